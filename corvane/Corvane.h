@@ -1,0 +1,121 @@
+/* Corvane: the helper library linked into both programs and into every generated program:
+ * library opening and requesters, font-relative layout, list-view memory, icon tool types and
+ * small utilities. Valid C and C++; platform records are only named here, never laid out. */
+#ifndef FORMLOOM_CORVANE_H
+#define FORMLOOM_CORVANE_H
+
+#include <stdint.h>
+#include <stdio.h>
+#include "StringFuncs.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct Screen;
+struct Window;
+struct TextAttr;
+struct Gadget;
+struct List;
+struct Node;
+struct TagItem;
+struct Menu;
+
+/* Font-scaling record: design coordinates to screen coordinates. */
+struct CompFont {
+    uint16_t FontX;
+    uint16_t FontY;
+    uint16_t OffX;
+    uint16_t OffY;
+};
+
+/* Fixed-size text slots with one list node per slot, allocated and released as a unit. */
+struct ListViewMem {
+    uint8_t     *lvm_NodeStrs;
+    struct Node *lvm_Nodes;
+    int32_t      lvm_Count;
+    int32_t      lvm_ElementSize;
+};
+
+/* ---- Library opening and user notification ---------------------------------------------- */
+int  OpenLibs(void);                 /* 0, or -1/-2/-3 for the library that failed */
+void CloseLibs(void);
+int  OpenIntuitionLib(void);
+int  checkForLibs(void);
+int  openASLLib(void);               /* 0 or 122 */
+int  openIconLib(void);
+int  openUtilityLib(void);
+void closeASLLib(void);
+void closeIconLib(void);
+void closeUtilityLib(void);
+void closeALib(void *base, void *iface);
+
+struct Window *GetActiveWindow(void);
+struct Screen *GetActiveScreen(void);
+
+struct Window *SetNotifyWindow(struct Window *window);
+void SetReqButtons(const char *buttons);
+int  NotifyUser(const char *text, const char *title, struct Window *window, long value);
+int  Handle_Problem(const char *text, const char *title, const int *code);
+int  GetUserResponse(const char *text, const char *title, long argument);
+int  SanityCheck(const char *question);
+void UserInfo(const char *text, const char *title);
+
+int  File_DirReq(char *path, char *drawer, struct TagItem *tags);
+int  FileReq(char *path, struct TagItem *tags);
+
+/* ---- Font-relative layout ---------------------------------------------------------------- */
+void     ComputeFont(struct Screen *screen, struct TextAttr *textAttr, struct CompFont *compFont,
+                     uint16_t width, uint16_t height);
+uint16_t ComputeX(uint16_t fontX, uint16_t value);
+uint16_t ComputeY(uint16_t fontY, uint16_t value);
+int      FontXDim(struct TextAttr *textAttr);
+struct TextAttr *getUserFont(struct TagItem *tags, struct Screen *screen, const char *title);
+
+/* ---- List-view memory -------------------------------------------------------------------- */
+extern int32_t LVMError;             /* 0 no error, 1 wrong size, 2 out of memory */
+struct ListViewMem *Guarded_AllocLV(int32_t count, int32_t size);
+void Guarded_FreeLV(struct ListViewMem *block);
+void ReportAllocLVError(void);
+void SetupList(struct List *list, struct ListViewMem *block);
+int  ModifyListView(struct Gadget *gadget, struct Window *window, struct List *list,
+                    int showSelected);
+int  HideListFromView(struct Gadget *gadget, struct Window *window);
+
+/* ---- Icon tool types --------------------------------------------------------------------- */
+char **FindTools(void *icon, const char *name, const char *drawer);
+long   FindIcon(long (*callback)(char **tools), void *icon, const char *name);
+char  *GetToolStr(char **tools, const char *name, char *defaultValue);
+int    GetToolInt(char **tools, const char *name, int defaultValue);
+int    GetToolBoolean(char **tools, const char *name, int defaultValue);
+
+/* ---- Miscellaneous utilities ------------------------------------------------------------- */
+char *TrimSpaces(char *text);
+FILE *OpenFile(char *name, const char *mode);
+int   strClear(char *text);
+int   reverse(char *text);
+int   itoa(int value, char *buffer);
+char *Byt2Str(char *buffer, int value);
+int   MakeHexASCIIStr(char *buffer, const uint8_t *data, int length);
+char *FGetS(char *buffer, int size, FILE *stream);
+char *GetPathName(char *buffer, const char *path, int length);
+
+void  SetTagItem(struct TagItem *tags, uint32_t tag, uint32_t value);
+struct TagItem *SetTagPair(struct TagItem *pair, uint32_t tag, uint32_t value);
+
+int   IsMenuChecked(void *menuItem);
+int   IsGadgetSelected(struct Gadget *gadget);
+void *CFFindMenuPtr(struct Menu *menuStrip, const char *name);
+int   DisplayTitle(struct Window *window, const char *title);
+long  getScreenModeID(struct TagItem *tags, struct Screen *screen, const char *title);
+void  drawArc(struct Window *window, int x, int y, int cx, int cy, double sweep);
+
+struct ColourModel { int32_t c1, c2, c3; };   /* (red, green, blue) or (hue, saturation, value) */
+void RGB2HSV(struct ColourModel *colour);
+void HSV2RGB(struct ColourModel *colour);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

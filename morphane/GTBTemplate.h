@@ -1,0 +1,56 @@
+// GTBTemplate: the template processor and the emitters of generated C code. The processor
+// copies a template byte for byte and replaces each $Identifier through decodeDollarIdent;
+// every emitter writes its block of the program to oFP, reading the run state and GUI model
+// of Cwright.h.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+extern FILE *oFP;
+
+// ---- Template processor -------------------------------------------------------------------
+int   processTemplate(FILE *input, FILE *output);   // always 0; closes input (not stdin)
+void  TranslateFile(FILE *input, FILE *output);
+char *getDollarString(FILE *input);                 // "$" + identifier, in a module buffer
+void  decodeDollarIdent(const char *name);
+void  outputStr(const char *text);
+
+// ---- Declaration emitters -----------------------------------------------------------------
+void outputGUIVars();
+void outputPgmOptions();
+void outputPragmaHeaders();
+void outputGadgetIDs();
+void outputITextArray();
+void outputMenuFuncDecls();
+void outputMenuArray();
+void outputGadgetTypesArray();
+void outputGadgetFuncDecls();
+void outputGadgetArray();
+void outputGadgetTagsArray();
+void outputLocaleStrs();
+void outputGadgetFuncDefs();
+void outputMenuFuncDefs();
+const char *drawModeToStr(uint32_t mode);
+const char *decodeCommKey(const char *key);         // in a module buffer
+
+// ---- Screen and window code emitters ------------------------------------------------------
+void outputSetupScreenCode();
+void outputCloseScreen();
+void outputCloseWindow();
+void outputBBoxDefn();
+void outputITextDefn();
+void outputOpenWindowCode();
+void outputUnrolledGadgets();
+void genSetupGadgetCalls();
+void outputW_IDCMPFlags(FILE *stream);
+void outputW_Flags(FILE *stream);
+void outputWindowTags(FILE *stream);
+
+// ---- Event-loop emitters ------------------------------------------------------------------
+void     outputIDCMPHandlers();
+void     outputIDCMPCode();
+void     outputOpenGUIs();
+void     outputCloseGUIs();
+uint32_t genVerifyHandler(uint32_t mask);
+void     outputTheIDCMPs(uint32_t mask);

@@ -1,0 +1,21 @@
+// GadgetTags: read-only symbol tables that turn the numbers of a GUI description into the
+// GadTools and Intuition names written into generated source. No lookup returns a null pointer.
+#pragma once
+
+#include <cstdint>
+
+const char *getGadgetType(int32_t kind);
+const char *getGadgetIDCMP(int32_t kind);
+const char *getGadgetTextLoc(int32_t placement);
+const char *getMenuType(int32_t type);
+const char *getMenuFlag(int32_t flag);
+const char *getMenuTag(int32_t tag);
+const char *getBevelBoxTag(int32_t tag);
+const char *getBevelBoxFrameType(int32_t frameType);
+const char *getTextJustifyType(int32_t justification);
+const char *getGadgetOrientation(int32_t orientation);
+
+// Gadget tags, both directions. An unknown value gives "GT_UNKNOWN_TAG_ERROR", an unknown
+// name -1.
+const char *getGadgetTag(uint32_t tag);
+uint32_t    gadgetStrToInt(const char *name);

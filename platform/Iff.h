@@ -1,0 +1,64 @@
+// Iff stand-in: an EA IFF-85 reader with the registration and lookup model the scanner expects:
+// chunks registered by (form type, chunk id) as properties, collections or stops; ParseIFF in
+// scanning mode stops at the end of every stop chunk; properties and collections are scoped to
+// the FORM (or LIST/CAT/PROP) that holds them and the groups nested in it.
+// Survives any bytes: every length is checked against the enclosing group and the file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+constexpr long IFFERR_EOF = -1;          // end of file (not an error)
+constexpr long IFFERR_EOC = -2;          // end of context: a stop
+constexpr long IFFERR_NOSCOPE = -3;
+constexpr long IFFERR_NOMEM = -4;
+constexpr long IFFERR_READ = -5;
+constexpr long IFFERR_WRITE = -6;
+constexpr long IFFERR_SEEK = -7;
+constexpr long IFFERR_MANGLED = -8;
+constexpr long IFFERR_SYNTAX = -9;
+constexpr long IFFERR_NOTIFF = -10;
+constexpr long IFFERR_NOHOOK = -11;
+constexpr long IFF_RETURN2CLIENT = -12;
+
+constexpr long IFFF_READ = 0;
+constexpr long IFFPARSE_SCAN = 0;
+
+constexpr uint32_t MakeID(char a, char b, char c, char d)
+{
+    return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) |
+           (uint32_t(uint8_t(c)) << 8) | uint32_t(uint8_t(d));
+}
+constexpr uint32_t ID_FORM = MakeID('F', 'O', 'R', 'M');
+constexpr uint32_t ID_LIST = MakeID('L', 'I', 'S', 'T');
+constexpr uint32_t ID_CAT  = MakeID('C', 'A', 'T', ' ');
+constexpr uint32_t ID_PROP = MakeID('P', 'R', 'O', 'P');
+
+struct StoredProperty {
+    int32_t  sp_Size;
+    void    *sp_Data;
+};
+
+struct CollectionItem {
+    CollectionItem *ci_Next;    // the next older item in scope
+    int32_t         ci_Size;
+    void           *ci_Data;
+};
+
+struct IFFHandle {
+    FILE *iff_Stream;           // set by the caller before OpenIFF; not closed by the reader
+    struct IFFState *state;     // private
+};
+
+IFFHandle      *AllocIFF();
+void            FreeIFF(IFFHandle *iff);            // also closes the parse if open
+void            InitIFFasDOS(IFFHandle *iff);
+long            OpenIFF(IFFHandle *iff, long rwMode);   // 0, or IFFERR_NOTIFF / IFFERR_READ ...
+void            CloseIFF(IFFHandle *iff);
+long            PropChunk(IFFHandle *iff, uint32_t type, uint32_t id);
+long            CollectionChunk(IFFHandle *iff, uint32_t type, uint32_t id);
+long            StopOnExit(IFFHandle *iff, uint32_t type, uint32_t id);
+// 0 or IFFERR_EOC at a stop, IFFERR_EOF at the end of the file, another negative code on error.
+long            ParseIFF(IFFHandle *iff, long control);
+StoredProperty *FindProp(IFFHandle *iff, uint32_t type, uint32_t id);
+CollectionItem *FindCollection(IFFHandle *iff, uint32_t type, uint32_t id);
