@@ -13,7 +13,7 @@ cmake --build build -j"$jobs" --target gleanor morphane >/dev/null
 mkdir -p out
 build/bin/gleanor --batch --author "${FORMLOOM_AUTHOR:-Formloom Demo}" \
     --email "${FORMLOOM_EMAIL:-demo@example.org}" "$example" "out/$name.ini" 2>out/gleanor.log
-# The description names the source file; run the generator where the outputs should land.
-(cd out && SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0} ../build/bin/morphane \
-    --generate "$name.ini" --template Dravik:Formloom/GenC.template --make --locale 2>morphane.log)
+# The description's ProjectFileName (out/<name>.ini) names the outputs: out/<name>.c and so on.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0} build/bin/morphane --generate "out/$name.ini" \
+    --template Dravik:Formloom/GenC.template --make --locale 2>out/morphane.log
 ls -l out
