@@ -61,6 +61,10 @@ int  GetUserResponse(const char *text, const char *title, long argument);
 int  SanityCheck(const char *question);
 void UserInfo(const char *text, const char *title);
 
+/* The tag list must hold ASLFR_Window. path (and drawer) hold FILEREQ_PATH_MAX + 1 bytes; a
+ * chosen name longer than that counts as no choice. Result: the length of path, 0 when nothing
+ * was chosen, -1 no ASL library, -2 no requester, -3 no utility library or window tag, -4 no path. */
+#define FILEREQ_PATH_MAX 511
 int  File_DirReq(char *path, char *drawer, struct TagItem *tags);
 int  FileReq(char *path, struct TagItem *tags);
 

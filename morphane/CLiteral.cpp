@@ -1,12 +1,15 @@
 #include "CLiteral.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-void appendEscaped(std::string &out, unsigned char c, char quote)
+// A double quote gets its backslash in both kinds of literal; a single quote only in a
+// character literal.
+void appendEscaped(std::string &out, unsigned char c, bool inCharLiteral)
 {
-    if (c == '\\' || c == static_cast<unsigned char>(quote)) {
+    if (c == '\\' || c == '"' || (inCharLiteral && c == '\'')) {
         out += '\\';
         out += static_cast<char>(c);
     } else if (c < 0x20 || c == 0x7F) {
@@ -18,6 +21,15 @@ void appendEscaped(std::string &out, unsigned char c, char quote)
     }
 }
 
+// C99 compilers read "??=" and the like as trigraphs, even inside a literal; "??/" would even
+// swallow the closing quote. The second '?' of such a sequence is written "\?", which reads back
+// as a plain '?'.
+bool startsTrigraph(const unsigned char *p)
+{
+    static const char follow[] = "=/'()!<>-";
+    return p[0] == '?' && p[1] == '?' && p[2] != '\0' && std::strchr(follow, p[2]) != nullptr;
+}
+
 } // namespace
 
 std::string EscapeCString(const char *text)
@@ -25,14 +37,19 @@ std::string EscapeCString(const char *text)
     std::string out;
     if (!text)
         return out;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p)
-        appendEscaped(out, *p, '"');
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+        appendEscaped(out, *p, false);
+        if (startsTrigraph(p)) {
+            out += "\\?";
+            ++p;
+        }
+    }
     return out;
 }
 
 std::string EscapeCChar(unsigned char c)
 {
     std::string out;
-    appendEscaped(out, c, '\'');
+    appendEscaped(out, c, true);
     return out;
 }

@@ -6,8 +6,9 @@
 #include <string>
 
 // The body of a string literal for text: '\' and '"' get a backslash; bytes below 0x20 and
-// 0x7F become three-digit octal escapes. None gives the empty text.
+// 0x7F become three-digit octal escapes; the second '?' of a trigraph ("??=" ...) becomes "\?".
+// None gives the empty text.
 std::string EscapeCString(const char *text);
 
-// The body of a character literal for c: as above, and '\'' gets a backslash too.
+// The body of a character literal for c: as above, and a single quote gets a backslash too.
 std::string EscapeCChar(unsigned char c);

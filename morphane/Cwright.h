@@ -104,6 +104,8 @@ void   *MyAllocVec(uint32_t size, uint32_t flags, const char *what);
 void    MyFreeVec(void *block, const char *what);
 // The generator's catalog lookup ("gtbproject.catalog"), shared by its modules.
 const char *CMsg(int id, const char *defaultText);
+// Test hook: a non-zero value makes openLibraries() fail as if GadTools could not be opened.
+void    SimulateMissingGadTools(int missing);
 
 // ---- Model storage ------------------------------------------------------------------------
 int32_t checkForBevelBoxes(IniDocument *doc);
@@ -123,6 +125,9 @@ void    setupGUIMemorySpaces(IniDocument *doc);
 char   *allocGField(const char *text);
 void    freeMultChoiceStrings();
 void    freeMemorySpace();
+// Slot `slot` of a choice kind's block; the empty text for a slot that was not allocated, so
+// readers stay inside the block whatever the gadgets' numbers of choices say.
+const char *getChoiceString(int kind, int32_t slot);
 
 // ---- Gadget, menu, bevel box and text loading ---------------------------------------------
 int32_t getWindowTags(IniDocument *doc);

@@ -2,15 +2,31 @@
 // description of the generated program, and the file-name helpers they share.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 struct IniDocument;
 
+// Set when a make file is written for a run with a catalog name; never cleared.
+extern int16_t needLocale;
+// The base-name buffer that clipOffExtension fills (at most 511 characters).
+extern char    codeFileName[512];
+
+// Writes the make file; cuts sourceFileName's extension in place (the .cd comments show it),
+// but leaves projectFileName alone. Returns 0.
 int   generateSMakeFile(FILE *file, const char *projectFileName);
+// Writes the catalog description, reading the two window titles from document (which it
+// navigates). Returns 0.
 int   generateLocaleFile(IniDocument *document, FILE *file, const char *projectFileName);
 char *filterMenuLabel(const char *label);           // in a module buffer
+// The key part of a MSG_MENUKEY_ name: a character other than a letter, digit or underscore
+// becomes its two upper-case hex digits ("?" gives "3F"). In a module buffer.
+const char *menuKeyMsgName(const char *key);
 void  printOutLocaleHeader(FILE *stream, const char *name);
-// The text after the last '/' or ':' of path (a pointer into it).
+// The text after the last '/' or ':' of path (a pointer into it); the first character never
+// separates. An absent path gives the empty text.
 const char *FileNamePart(const char *path);
-// Cuts text in place at its last dot; returns it.
+char       *FileNamePart(char *path);
+// Cuts text in place at its last dot (not its first character), copies the result into
+// codeFileName and returns that buffer.
 char *clipOffExtension(char *text);

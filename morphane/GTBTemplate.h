@@ -33,6 +33,7 @@ void outputGadgetFuncDefs();
 void outputMenuFuncDefs();
 const char *drawModeToStr(uint32_t mode);
 const char *decodeCommKey(const char *key);         // in a module buffer
+const char *decodeGadgetFlags(uint32_t flags);      // in a module buffer
 
 // ---- Screen and window code emitters ------------------------------------------------------
 void outputSetupScreenCode();

@@ -9,8 +9,8 @@ const char *getGadgetIDCMP(int32_t kind);
 const char *getGadgetTextLoc(int32_t placement);
 const char *getMenuType(int32_t type);
 const char *getMenuFlag(int32_t flag);
-const char *getMenuTag(int32_t tag);
-const char *getBevelBoxTag(int32_t tag);
+const char *getMenuTag(uint32_t tag);
+const char *getBevelBoxTag(uint32_t tag);
 const char *getBevelBoxFrameType(int32_t frameType);
 const char *getTextJustifyType(int32_t justification);
 const char *getGadgetOrientation(int32_t orientation);
@@ -19,3 +19,11 @@ const char *getGadgetOrientation(int32_t orientation);
 // name -1.
 const char *getGadgetTag(uint32_t tag);
 uint32_t    gadgetStrToInt(const char *name);
+
+// One row of the gadget tag table; gadgetTagRows gives the whole table in its order and its
+// number of rows, for walking it.
+struct GadgetTagRow {
+    uint32_t    value;
+    const char *name;
+};
+const GadgetTagRow *gadgetTagRows(int *count);

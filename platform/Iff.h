@@ -21,8 +21,11 @@ constexpr long IFFERR_NOTIFF = -10;
 constexpr long IFFERR_NOHOOK = -11;
 constexpr long IFF_RETURN2CLIENT = -12;
 
-constexpr long IFFF_READ = 0;
-constexpr long IFFPARSE_SCAN = 0;
+constexpr long IFFF_READ = 0;           // the only mode: OpenIFF answers IFFERR_WRITE to any other
+constexpr long IFFPARSE_SCAN = 0;       // the only control: every ParseIFF call scans to the next stop
+
+// Groups nested deeper than this end the scan with IFFERR_MANGLED (the top-level group counts).
+constexpr unsigned IFF_MAXDEPTH = 1000;
 
 constexpr uint32_t MakeID(char a, char b, char c, char d)
 {
@@ -50,15 +53,26 @@ struct IFFHandle {
     struct IFFState *state;     // private
 };
 
+// AllocIFF takes its handle from AllocVecClear (so the exec test hook can refuse it); null with
+// errno ENOMEM on failure.
 IFFHandle      *AllocIFF();
 void            FreeIFF(IFFHandle *iff);            // also closes the parse if open
-void            InitIFFasDOS(IFFHandle *iff);
-long            OpenIFF(IFFHandle *iff, long rwMode);   // 0, or IFFERR_NOTIFF / IFFERR_READ ...
+void            InitIFFasDOS(IFFHandle *iff);           // without it OpenIFF gives IFFERR_NOHOOK
+// Reads the first 12 bytes: a FORM, LIST or CAT header, size >= 4 and a valid type, else
+// IFFERR_NOTIFF. 0 on success.
+long            OpenIFF(IFFHandle *iff, long rwMode);
 void            CloseIFF(IFFHandle *iff);
 long            PropChunk(IFFHandle *iff, uint32_t type, uint32_t id);
 long            CollectionChunk(IFFHandle *iff, uint32_t type, uint32_t id);
 long            StopOnExit(IFFHandle *iff, uint32_t type, uint32_t id);
-// 0 or IFFERR_EOC at a stop, IFFERR_EOF at the end of the file, another negative code on error.
+// Registration returns 0, or IFFERR_NOMEM. It may happen before or after OpenIFF and lasts until
+// FreeIFF.
+// ParseIFF: IFFERR_EOC at each stop (the end of the data of a stop chunk; the data of every
+// registered chunk has been read whole by then), IFFERR_EOF at the end of the top-level group,
+// another negative code on error. The end and errors are sticky until CloseIFF.
 long            ParseIFF(IFFHandle *iff, long control);
+// Lookups in the scope of the current position: the newest property of the pair in the open
+// groups, the newest collection item (ci_Next leads to older ones, those of enclosing groups
+// included). Valid until the next ParseIFF call; null when there is none.
 StoredProperty *FindProp(IFFHandle *iff, uint32_t type, uint32_t id);
 CollectionItem *FindCollection(IFFHandle *iff, uint32_t type, uint32_t id);

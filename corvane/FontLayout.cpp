@@ -1,0 +1,134 @@
+// Font-relative layout: design coordinates to screen coordinates, and the font requester.
+#include "CorvaneLibs.h"
+
+namespace {
+
+char userFontName[80];
+TextAttr userFont = { userFontName, 0, 0, 0 };
+
+void setOffsets(const Screen *screen, CompFont *compFont)
+{
+    if (!screen) {
+        compFont->OffX = 0;
+        compFont->OffY = 0;
+        return;
+    }
+    int fontHeight = screen->Font ? screen->Font->ta_YSize : 0;
+    compFont->OffX = static_cast<uint16_t>(screen->WBorLeft);
+    compFont->OffY = static_cast<uint16_t>(screen->WBorTop + fontHeight + 1);
+}
+
+bool windowFits(const Screen *screen, const CompFont *compFont, uint16_t width, uint16_t height)
+{
+    if (!screen)
+        return true;
+    int right = ComputeX(compFont->FontX, width) + compFont->OffX + screen->WBorRight;
+    int bottom = ComputeY(compFont->FontY, height) + compFont->OffY + screen->WBorBottom;
+    return right <= screen->Width && bottom <= screen->Height;
+}
+
+} // namespace
+
+extern "C" {
+
+uint16_t ComputeX(uint16_t fontX, uint16_t value)
+{
+    if (fontX == 0)
+        return value;       // the formula's limit; a zero divisor would fault
+    return static_cast<uint16_t>((uint32_t{ fontX } * value + fontX / 2) / fontX);
+}
+
+uint16_t ComputeY(uint16_t fontY, uint16_t value)
+{
+    if (fontY == 0)
+        return value;
+    return static_cast<uint16_t>((uint32_t{ fontY } * value + fontY / 2) / fontY);
+}
+
+void ComputeFont(struct Screen *screen, struct TextAttr *textAttr, struct CompFont *compFont,
+                 uint16_t width, uint16_t height)
+{
+    if (!compFont)
+        return;
+    if (GfxBase) {
+        const TextFont *font = DefaultTextFont();
+        if (textAttr) {
+            textAttr->ta_Name = font->tf_Name;
+            textAttr->ta_YSize = font->tf_YSize;
+        }
+        compFont->FontY = font->tf_YSize;
+        compFont->FontX = font->tf_XSize;
+        setOffsets(screen, compFont);
+        if (!width || !height || windowFits(screen, compFont, width, height))
+            return;
+    }
+    if (textAttr) {
+        textAttr->ta_Name = "topaz.font";
+        textAttr->ta_YSize = 8;
+    }
+    compFont->FontX = 8;
+    compFont->FontY = 8;
+    setOffsets(screen, compFont);
+}
+
+int FontXDim(struct TextAttr *textAttr)
+{
+    bool openedHere = false;
+    if (!checkForLibs()) {
+        int result = OpenLibs();
+        if (result != 0)
+            return result;
+        openedHere = true;
+    }
+    IntuiText blank = { 1, 0, 0, 0, 0, textAttr, " ", nullptr };
+    int width = IntuiTextLength(&blank);
+    if (openedHere)
+        CloseLibs();
+    return width;
+}
+
+struct TextAttr *getUserFont(struct TagItem *tags, struct Screen *screen, const char *title)
+{
+    bool openedHere = false;
+    if (!checkForLibs()) {
+        if (OpenLibs() != 0)
+            return &userFont;
+        openedHere = true;
+    }
+    if (!screen)
+        screen = GetActiveScreen();
+
+    TextAttr *result = nullptr;
+    bool hasScreenTag = false;
+    if (openUtilityLib() == 0) {
+        hasScreenTag = HasTag(tags, ASLFO_Screen);
+        if (hasScreenTag) {
+            // Tag values are 32 bits wide: on this host the screen is only marked, not passed.
+            SetTagItem(tags, ASLFO_Screen, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(screen)));
+            if (HasTag(tags, ASLFO_TitleText))
+                SetTagItem(tags, ASLFO_TitleText, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(title)));
+        }
+        closeUtilityLib();
+    }
+    if (hasScreenTag && openASLLib() == 0) {
+        auto *request = static_cast<FontRequester *>(AllocAslRequest(ASL_FontRequest, tags));
+        if (request) {
+            if (AslRequest(request, tags)) {
+                // The name buffer holds 80 bytes with its terminator.
+                StringNCopy(userFontName, request->fo_Attr.ta_Name, sizeof userFontName - 1);
+                userFont.ta_Name = userFontName;
+                userFont.ta_YSize = request->fo_Attr.ta_YSize;
+                userFont.ta_Style = request->fo_Attr.ta_Style;
+                userFont.ta_Flags = request->fo_Attr.ta_Flags;
+                result = &userFont;
+            }
+            FreeAslRequest(request);
+        }
+        closeASLLib();
+    }
+    if (openedHere)
+        CloseLibs();
+    return result;
+}
+
+} // extern "C"

@@ -1,0 +1,1146 @@
+#include "IniFuncs.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <unistd.h>
+
+#include "Dos.h"
+#include "Locale.h"
+#include "StringFuncs.h"
+
+// ---- Library-wide state --------------------------------------------------------------------
+
+int32_t  numberOfElements            = 0;
+int32_t  currentLineNumber           = 0;
+int32_t  currentGroupStartLineNumber = 0;
+int32_t  currentGroupEndLineNumber   = 0;
+char     currentGroupName[512]       = "[Default Group Name]";
+char     currentItemName[512]        = "DefaultItem";
+char     currentItemValue[512]       = "NULL";
+int32_t  currentErrorNumber          = 0;
+int16_t  caseSensitive               = 1;
+int16_t  stringType                  = 1;
+char     itemDelimiters[32]          = DEFAULT_DELIMITERS;
+List    *currentFileList             = nullptr;
+int16_t  openedLibraries             = 0;
+
+namespace {
+
+// The line text of one slot and the terminator after it.
+constexpr int MAX_LINE_LENGTH = INI_LINE_SIZE - 1;
+constexpr int ERROR_TEXT_LENGTH = 80;
+
+// Beyond this many lines the line store would not fit in a signed 32-bit byte count.
+constexpr int32_t MAX_LINES = INT32_MAX / INI_LINE_SIZE;
+
+// ASL file requester tags (the platform's tag numbering: user tags + 0x80000).
+constexpr uint32_t ASLFR_TitleText      = 0x80080001;
+constexpr uint32_t ASLFR_Window         = 0x80080002;
+constexpr uint32_t ASLFR_InitialLeftEdge = 0x80080003;
+constexpr uint32_t ASLFR_InitialTopEdge = 0x80080004;
+constexpr uint32_t ASLFR_InitialWidth   = 0x80080005;
+constexpr uint32_t ASLFR_InitialHeight  = 0x80080006;
+constexpr uint32_t ASLFR_InitialFile    = 0x80080008;
+constexpr uint32_t ASLFR_InitialDrawer  = 0x80080009;
+constexpr uint32_t ASLFR_InitialPattern = 0x8008000A;
+constexpr uint32_t ASLFR_PositiveText   = 0x80080012;
+constexpr uint32_t ASLFR_NegativeText   = 0x80080013;
+constexpr uint32_t ASLFR_Flags1         = 0x80080014;   // 1: show the pattern field
+constexpr uint32_t ASLFR_Flags2         = 0x80080016;   // 4: hide icon files
+constexpr uint32_t ASLFR_SleepWindow    = 0x8008002B;
+
+Catalog *iniCatalog = nullptr;
+
+char fileReqTitle[81]    = "Enter a .ini File Name...";
+char fileReqOkay[81]     = " OKAY! ";
+char fileReqCancel[81]   = " CANCEL! ";
+char userErrorTitle[81]  = "User ERROR:";
+char systemErrorTitle[81] = "System Problem:";
+
+char errorTexts[12][ERROR_TEXT_LENGTH + 1] = {
+    ".ini: NO ERROR!",
+    ".ini: File NOT found!",
+    ".ini: File is EMPTY!",
+    ".ini: File did NOT open!",
+    ".ini: No group found!",
+    ".ini: Item NOT found!",
+    ".ini: Ran out of Memory!",
+    ".ini: Item was NOT found and Auto-added!",
+    ".ini: User/Programmer forgot/omitted something!",
+    ".ini: Unknown ERROR!",
+    ".ini: More than one group with the same name!",
+    ".ini: Wrong number of items in message!",
+};
+
+// The module buffers that iniGetItemName and iniGetItemValue hand out.
+char itemNameBuffer[INI_LINE_SIZE];
+char itemValueBuffer[INI_LINE_SIZE];
+
+const char *CMsg(long id, const char *defaultText)
+{
+    return GetCatalogStr(iniCatalog, id, defaultText);
+}
+
+// ---- Line store access ----------------------------------------------------------------------
+// Every read goes through these: an index outside the line store reads as no line at all.
+
+int32_t storeCount(const IniDocument *doc)
+{
+    if (!doc || !doc->lineStore || !doc->lineStore->lvm_NodeStrs)
+        return 0;
+    return doc->lineStore->lvm_Count;
+}
+
+bool inStore(const IniDocument *doc, int32_t index)
+{
+    return index >= 0 && index < storeCount(doc);
+}
+
+char *slotAt(IniDocument *doc, int32_t index)
+{
+    if (!inStore(doc, index))
+        return nullptr;
+    return reinterpret_cast<char *>(doc->lineStore->lvm_NodeStrs)
+           + static_cast<size_t>(index) * INI_LINE_SIZE;
+}
+
+const char *lineAt(IniDocument *doc, int32_t index)
+{
+    const char *slot = slotAt(doc, index);
+    return slot ? slot : "";
+}
+
+// The lines that searches and saving see: numberOfElements, never more than the store holds
+// (with two documents open it counts the one opened last).
+int32_t lineCount(const IniDocument *doc)
+{
+    const int32_t stored = storeCount(doc);
+    return numberOfElements < stored ? numberOfElements : stored;
+}
+
+bool isHeader(IniDocument *doc, int32_t index)
+{
+    return lineAt(doc, index)[0] == '[';
+}
+
+bool isDelimiter(char c)
+{
+    if (c == '\0')
+        return false;
+    for (int i = 0; i < 4 && itemDelimiters[i] != '\0'; ++i)
+        if (c == itemDelimiters[i])
+            return true;
+    return false;
+}
+
+// Names are compared with the start of a line: over the name's length when case counts,
+// else without regard to case over the shorter of the two.
+bool lineBeginsWith(const char *line, const char *name)
+{
+    if (!name)
+        return false;
+    if (caseSensitive == 1)
+        return StringNComp(line, name, StringLength(name)) == 0;
+    return StringIComp(line, name) == 0;
+}
+
+int32_t clampStart(int32_t index) { return index < 0 ? 0 : index; }
+
+// An item line: name, the first delimiter, value; at most 511 characters.
+void buildItemLine(char *line, const char *name, const char *value)
+{
+    char delimiter[2] = { itemDelimiters[0], '\0' };
+    StringNCopy(line, name, MAX_LINE_LENGTH);
+    StringNCat(line, delimiter, INI_LINE_SIZE);
+    StringNCat(line, value, INI_LINE_SIZE);
+}
+
+void setGroupText(const char *text, int length)
+{
+    StringNCopy(currentGroupName, text ? text : "", length);
+}
+
+// Moves the cursor onto header a and makes its group current (iniNextGroup, iniPrevGroup).
+int32_t enterGroup(IniDocument *doc, int32_t a)
+{
+    setGroupText(lineAt(doc, a), MAX_LINE_LENGTH);
+    if (a + 1 < lineCount(doc)) {
+        iniGetItemName(doc, a + 1);
+        iniGetItemValue(doc, a + 1);
+    }
+    currentGroupStartLineNumber = a + 1;
+    currentLineNumber = a;
+    currentGroupEndLineNumber = iniGetGroupEnd(doc);
+    currentErrorNumber = INI_NO_ERROR;
+    return a;
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+// Opens name, or a file the user picks when that fails; the pick lands in the caller's buffer.
+// On failure the result is none and *errorCode the system's code of the last failed open.
+FILE *openWithRequester(char *fileName, const char *mode, int *errorCode, bool *firstTry)
+{
+    *firstTry = false;
+    if (!fileName) {
+        *errorCode = EINVAL;
+        return nullptr;
+    }
+    errno = 0;
+    FILE *file = OpenINIFile(fileName, mode);
+    if (file) {
+        *firstTry = true;
+        return file;
+    }
+    *errorCode = IoErr();
+    char chosen[INI_LINE_SIZE] = "";
+    if (iniAskForFileName(chosen) > 0) {
+        StringNCopy(fileName, chosen, MAX_LINE_LENGTH);
+        errno = 0;
+        file = OpenINIFile(fileName, mode);
+        if (!file)
+            *errorCode = IoErr();
+    }
+    return file;
+}
+
+// Puts a newline at the end of the line in the store itself, as saving needs it.
+void AddNewline(char *line)
+{
+    const int length = StringLength(line);
+    if (length >= MAX_LINE_LENGTH)
+        line[MAX_LINE_LENGTH - 1] = '\n';
+    else if (length == 0 || line[length - 1] != '\n') {
+        line[length] = '\n';
+        line[length + 1] = '\0';
+    }
+}
+
+// Writes the document's lines to file; every failed write records the system's code.
+// The file is cut after the last line written.
+int32_t writeLines(IniDocument *doc, FILE *file, bool showRequester)
+{
+    int32_t result = 0;
+    auto failed = [&]() {
+        const int code = IoErr();
+        if (showRequester) {
+            char text[160];
+            snprintf(text, sizeof text, CMsg(36, "System says file write error #%d!"), code);
+            UserInfo(text, systemErrorTitle);
+        }
+        result = code;
+        clearerr(file);
+    };
+    const int32_t count = lineCount(doc);
+    for (int32_t i = 0; i < count; ++i) {
+        char *line = slotAt(doc, i);
+        if (StringLength(line) <= 1)
+            continue;
+        AddNewline(line);
+        errno = 0;
+        if (fputs(line, file) == EOF)
+            failed();
+    }
+    errno = 0;
+    if (fflush(file) != 0)
+        failed();
+    const long end = ftell(file);
+    errno = 0;
+    if (end < 0 || ftruncate(fileno(file), end) != 0)
+        failed();
+    if (result != 0)
+        currentErrorNumber = INI_UNKNOWN;
+    return result;
+}
+
+// A new line store of count slots, or none (with error 6) when count is beyond any store.
+ListViewMem *allocLineStore(int32_t count)
+{
+    if (count < 1 || count > MAX_LINES)
+        return nullptr;
+    return Guarded_AllocLV(count, INI_LINE_SIZE);
+}
+
+void linkDisplayList(IniDocument *doc)
+{
+    SetupList(&doc->displayList, doc->lineStore);
+    currentFileList = &doc->displayList;
+}
+
+void releaseDocument(IniDocument *doc)
+{
+    if (doc->file)
+        fclose(doc->file);
+    if (doc->lineStore)
+        Guarded_FreeLV(doc->lineStore);
+    if (currentFileList == &doc->displayList)
+        currentFileList = nullptr;
+    FreeVecMem(doc);
+}
+
+} // namespace
+
+// ---- Library set-up -------------------------------------------------------------------------
+
+void SetupCatalog()
+{
+    StringNCopy(fileReqTitle, CMsg(23, "Enter a .ini File Name..."), 80);
+    StringNCopy(fileReqOkay, CMsg(24, " OKAY! "), 80);
+    StringNCopy(fileReqCancel, CMsg(25, " CANCEL! "), 80);
+    StringNCopy(currentGroupName, CMsg(18, "[Default Group Name]"), MAX_LINE_LENGTH);
+    StringNCopy(currentItemName, CMsg(19, "DefaultItem"), MAX_LINE_LENGTH);
+    StringNCopy(currentItemValue, CMsg(20, "NULL"), MAX_LINE_LENGTH);
+    StringNCopy(userErrorTitle, CMsg(21, "User ERROR:"), 80);
+    StringNCopy(systemErrorTitle, CMsg(22, "System Problem:"), 80);
+
+    static const char *const defaults[12] = {
+        ".ini: NO ERROR!",
+        ".ini: File NOT found!",
+        ".ini: File is EMPTY!",
+        ".ini: File did NOT open!",
+        ".ini: No group found!",
+        ".ini: Item NOT found!",
+        ".ini: Ran out of Memory!",
+        ".ini: Item was NOT found and Auto-added!",
+        ".ini: User/Programmer forgot/omitted something!",
+        ".ini: Unknown ERROR!",
+        ".ini: More than one group with the same name!",
+        ".ini: Wrong number of items in message!",
+    };
+    for (int i = 0; i < 12; ++i)
+        StringNCopy(errorTexts[i], CMsg(37 + i, defaults[i]), ERROR_TEXT_LENGTH);
+
+    StringNCopy(itemDelimiters, DEFAULT_DELIMITERS, sizeof itemDelimiters - 1);
+}
+
+// There is no GadTools library to open on this host; only the catalog is set up.
+int setupLibraries(const char *catalogName)
+{
+    iniCatalog = OpenCatalog(catalogName, "english");
+    SetupCatalog();
+    openedLibraries = 1;
+    return 0;
+}
+
+void shutLibraries()
+{
+    if (iniCatalog) {
+        CloseCatalog(iniCatalog);
+        iniCatalog = nullptr;
+    }
+    openedLibraries = 0;
+}
+
+const char *iniTranslateErrorNumber(int32_t number)
+{
+    if (number < 0 || number > 11)
+        number = INI_UNKNOWN;
+    return errorTexts[number];
+}
+
+int32_t getCurrentLineNumber() { return currentLineNumber; }
+
+ListViewMem *iniGetListViewMem(IniDocument *doc) { return doc ? doc->lineStore : nullptr; }
+
+List *iniGetList(IniDocument *doc) { return doc ? &doc->displayList : nullptr; }
+
+// ---- Reading a file -------------------------------------------------------------------------
+
+void RewindFile(FILE *file)
+{
+    const long position = ftell(file);
+    if (position >= 0)
+        fseek(file, -position, SEEK_CUR);
+    else
+        rewind(file);
+}
+
+// One line of at most size - 1 characters, its newline removed. A NUL byte is read like any
+// other, so the line still runs to its newline; the text simply ends at the NUL.
+int myFGets(FILE *file, char *buffer, int size)
+{
+    if (!file || !buffer || size < 2)
+        return 0;
+    int length = 0;
+    while (length < size - 1) {
+        const int c = getc_unlocked(file);
+        if (c == EOF)
+            break;
+        buffer[length++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    buffer[length] = '\0';
+    if (length == 0)
+        return 0;
+    if (buffer[length - 1] == '\n')
+        buffer[length - 1] = '\0';
+    return 1;
+}
+
+int32_t iniCountLines(FILE *file)
+{
+    if (!file)
+        return 0;
+    char buffer[INI_LINE_SIZE];
+    int32_t count = 0;
+    // Past MAX_LINES no store can hold the file; stop counting there rather than overflow.
+    while (count <= MAX_LINES && myFGets(file, buffer, INI_LINE_SIZE))
+        ++count;
+    RewindFile(file);
+    return count;
+}
+
+int32_t iniReadInFile(IniDocument *doc)
+{
+    const int32_t count = lineCount(doc);
+    int32_t i = 0;
+    while (i < count && myFGets(doc->file, slotAt(doc, i), INI_LINE_SIZE))
+        ++i;
+    if (i < count) {
+        currentErrorNumber = INI_UNKNOWN;
+        SetNotifyWindow(GetActiveWindow());
+    }
+    return i;
+}
+
+// Read-write, creating the file empty when it does not exist; "w+" creates it anew.
+FILE *OpenINIFile(const char *name, const char *mode)
+{
+    FILE *file = DosOpen(name, mode);
+    if (!file && errno == ENOENT && mode && mode[0] == 'r' && std::strchr(mode, '+')) {
+        errno = 0;
+        file = DosOpen(name, "w+");
+    }
+    return file;
+}
+
+int iniAskForFileName(char *buffer)
+{
+    if (!buffer)
+        return 0;
+    // The platform's tag data is 32 bits wide: the texts of the requester cannot travel in it
+    // on this host, so their slots carry 0 and the requester shows its own defaults.
+    TagItem tags[] = {
+        { ASLFR_Window,          0 },
+        { ASLFR_TitleText,       0 },
+        { ASLFR_PositiveText,    0 },
+        { ASLFR_NegativeText,    0 },
+        { ASLFR_InitialDrawer,   0 },
+        { ASLFR_InitialFile,     0 },
+        { ASLFR_InitialPattern,  0 },
+        { ASLFR_Flags1,          1 },
+        { ASLFR_Flags2,          4 },
+        { ASLFR_InitialLeftEdge, 100 },
+        { ASLFR_InitialTopEdge,  16 },
+        { ASLFR_InitialWidth,    500 },
+        { ASLFR_InitialHeight,   400 },
+        { ASLFR_SleepWindow,     1 },
+        { TAG_DONE,              0 },
+    };
+    if (!GetActiveWindow())
+        return 0;
+    char path[INI_LINE_SIZE] = "RAM:";
+    const int length = FileReq(path, tags);
+    if (length <= 0)
+        return 0;
+    StringNCopy(buffer, path, MAX_LINE_LENGTH);
+    return length;
+}
+
+void SetupDefaultGrouping(IniDocument *doc, int32_t count)
+{
+    if (count > storeCount(doc))
+        count = storeCount(doc);
+    if (count < 1)
+        return;
+    StringNCopy(slotAt(doc, 0), CMsg(18, "[Default Group Name]"), 509);
+    for (int32_t i = 1; i < count; ++i)
+        StringNCopy(slotAt(doc, i), CMsg(28, "DefaultItem = NULL"), MAX_LINE_LENGTH);
+}
+
+void SetupGlobals(IniDocument *doc, char *name)
+{
+    setGroupText(lineAt(doc, 0), MAX_LINE_LENGTH);
+    currentLineNumber = 1;
+    currentGroupStartLineNumber = iniGetGroupStart(doc, currentGroupName);
+    currentGroupEndLineNumber = iniGetGroupEnd(doc);
+    iniGetItemName(doc, 1);
+    iniGetItemValue(doc, 1);
+    stringType = static_cast<int16_t>(iniItemTypeIsString(currentItemValue));
+    if (doc)
+        doc->fileName = name;
+}
+
+// ---- Documents ------------------------------------------------------------------------------
+
+IniDocument *iniOpenFile(char *fileName, int16_t caseFlag, const char *delimiters)
+{
+    Window *noted = GetActiveWindow();
+    currentErrorNumber = INI_NO_ERROR;
+    if (openedLibraries == 0)
+        setupLibraries("inifuncs.catalog");
+
+    auto *doc = static_cast<IniDocument *>(AllocVecClear(sizeof(IniDocument)));
+    if (!doc) {
+        currentErrorNumber = INI_NO_MEMORY;
+        return nullptr;
+    }
+    caseSensitive = caseFlag;
+    StringNCopy(itemDelimiters, delimiters ? delimiters : DEFAULT_DELIMITERS, 31);
+
+    int openError = 0;
+    bool firstTry = false;
+    doc->file = openWithRequester(fileName, "r+", &openError, &firstTry);
+    if (!doc->file) {
+        SetNotifyWindow(noted);
+        currentErrorNumber = openError;
+        FreeVecMem(doc);
+        return nullptr;
+    }
+    if (firstTry)
+        currentLineNumber = 1;
+
+    numberOfElements = iniCountLines(doc->file);
+    if (numberOfElements != 0) {
+        doc->lineStore = allocLineStore(numberOfElements);
+        if (!doc->lineStore) {
+            currentErrorNumber = INI_NO_MEMORY;
+            releaseDocument(doc);
+            SetNotifyWindow(noted);
+            ReportAllocLVError();
+            return nullptr;
+        }
+        iniReadInFile(doc);
+        linkDisplayList(doc);
+    } else {
+        currentErrorNumber = INI_FILE_EMPTY;
+        doc->lineStore = allocLineStore(100);
+        if (!doc->lineStore) {
+            currentErrorNumber = INI_NO_MEMORY;
+            releaseDocument(doc);
+            ReportAllocLVError();
+            return nullptr;
+        }
+        SetNotifyWindow(noted);
+        linkDisplayList(doc);
+        SetupDefaultGrouping(doc, 100);
+    }
+    SetupGlobals(doc, fileName);
+    return doc;
+}
+
+void iniExit(IniDocument *doc)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (!doc)
+        return;
+    releaseDocument(doc);
+    currentLineNumber = 0;
+    numberOfElements = 0;
+    StringNCopy(currentGroupName, "[NO_GROUP]", MAX_LINE_LENGTH);
+    StringNCopy(currentItemName, "NO_ITEM", MAX_LINE_LENGTH);
+    StringNCopy(currentItemValue, "NO_VALUE", MAX_LINE_LENGTH);
+    if (openedLibraries == 1)
+        shutLibraries();
+}
+
+// ---- Queries and navigation -----------------------------------------------------------------
+
+int iniIsGroup(IniDocument *doc, int32_t index)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (!isHeader(doc, index))
+        return 0;
+    setGroupText(lineAt(doc, index), 509);
+    return 1;
+}
+
+// Outside the store there is no line, neither a header nor an item.
+int iniIsItem(IniDocument *doc, int32_t index)
+{
+    if (iniIsGroup(doc, index))
+        return 0;
+    return inStore(doc, index) ? 1 : 0;
+}
+
+char *iniGetItemName(IniDocument *doc, int32_t index)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (iniIsGroup(doc, index)) {
+        currentErrorNumber = INI_OMITTED;
+        return nullptr;
+    }
+    if (!inStore(doc, index)) {
+        currentErrorNumber = INI_OMITTED;
+        itemNameBuffer[0] = '\0';
+        return itemNameBuffer;
+    }
+    const char *line = lineAt(doc, index);
+    int length = 0;
+    while (line[length] != '\0' && !isDelimiter(line[length]))
+        ++length;
+    memcpy(itemNameBuffer, line, static_cast<size_t>(length));
+    itemNameBuffer[length] = '\0';
+    StringNCopy(currentItemName, itemNameBuffer, MAX_LINE_LENGTH);
+    currentLineNumber = index < 2 ? 2 : index;
+    return itemNameBuffer;
+}
+
+char *iniGetItemValue(IniDocument *doc, int32_t index)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (iniIsGroup(doc, index)) {
+        currentErrorNumber = INI_OMITTED;
+        return nullptr;
+    }
+    if (!inStore(doc, index)) {
+        currentErrorNumber = INI_OMITTED;
+        itemValueBuffer[0] = '\0';
+        return itemValueBuffer;
+    }
+    const char *at = lineAt(doc, index);
+    while (*at != '\0' && !isDelimiter(*at))
+        ++at;
+    while (isDelimiter(*at))
+        ++at;
+    StringNCopy(itemValueBuffer, at, MAX_LINE_LENGTH);
+    StringNCopy(currentItemValue, itemValueBuffer, MAX_LINE_LENGTH);
+    stringType = 1;
+    currentLineNumber = index < 2 ? 2 : index;
+    return itemValueBuffer;
+}
+
+int iniItemTypeIsString(const char *text)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (!text)
+        return 0;
+    if (text[0] == '0' && text[1] == 'x')
+        return 0;
+    for (const char *at = text; *at != '\0'; ++at)
+        if (*at < '0' || *at > '9')
+            return 1;
+    return 0;
+}
+
+int32_t iniStringToNumber(const char *text)
+{
+    if (!text)
+        return 0;
+    while (*text == ' ')
+        ++text;
+    int64_t value = 0;
+    auto digit = [](char c, int base) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (base == 16 && c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (base == 16 && c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    int base = 10;
+    if (text[0] == '0' && text[1] == 'x') {
+        base = 16;
+        text += 2;
+    } else if (digit(*text, 10) < 0) {
+        return 0;
+    }
+    for (int d; (d = digit(*text, base)) >= 0; ++text) {
+        value = value * base + d;
+        if (value > INT32_MAX)
+            return INT32_MAX;
+    }
+    return static_cast<int32_t>(value);
+}
+
+int32_t iniGetGroupStart(IniDocument *doc, const char *name)
+{
+    const int32_t count = lineCount(doc);
+    for (int32_t i = clampStart(currentLineNumber); i < count; ++i)
+        if (lineBeginsWith(lineAt(doc, i), name))
+            return i + 1;
+    for (int32_t i = 0; i < count; ++i)
+        if (lineBeginsWith(lineAt(doc, i), name))
+            return i + 1;
+    currentErrorNumber = INI_NO_GROUP;
+    currentLineNumber = 0;
+    setGroupText(lineAt(doc, 0), MAX_LINE_LENGTH);
+    return 1;
+}
+
+// The scan does not touch currentGroupName: a group found by name keeps the searched name.
+int32_t iniGetGroupEnd(IniDocument *doc)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    const int32_t count = lineCount(doc);
+    int32_t i = clampStart(currentLineNumber);
+    if (isHeader(doc, i))
+        ++i;
+    for (; i < count; ++i) {
+        if (isHeader(doc, i)) {
+            currentGroupEndLineNumber = i;
+            return i;
+        }
+    }
+    return numberOfElements;
+}
+
+int32_t iniGroupLength(IniDocument *doc)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    char name[INI_LINE_SIZE];
+    StringNCopy(name, currentGroupName, MAX_LINE_LENGTH);
+    const int32_t start = iniGetGroupStart(doc, name);
+    return iniGetGroupEnd(doc) - start;
+}
+
+int32_t iniNamedGroupLen(IniDocument *doc, const char *name)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    const int32_t start = iniGetGroupStart(doc, name);
+    return iniGetGroupEnd(doc) - start;
+}
+
+char *iniCurrentGroup() { return currentGroupName; }
+
+int32_t FindGroup(IniDocument *doc, const char *name, int32_t startLine)
+{
+    currentLineNumber = startLine;
+    currentErrorNumber = INI_NO_ERROR;
+    if (!name || name[0] != '[') {
+        currentErrorNumber = INI_OMITTED;
+        return -1;
+    }
+    const int32_t count = lineCount(doc);
+    for (int32_t a = clampStart(startLine); a < count; ++a) {
+        if (lineBeginsWith(lineAt(doc, a), name)) {
+            setGroupText(name, MAX_LINE_LENGTH);
+            currentErrorNumber = INI_NO_ERROR;
+            currentLineNumber = a;
+            currentGroupStartLineNumber = a + 1;
+            currentGroupEndLineNumber = iniGetGroupEnd(doc);
+            return a;
+        }
+    }
+    currentErrorNumber = INI_UNKNOWN;
+    setGroupText("[GROUP_NOT_FOUND]", MAX_LINE_LENGTH);
+    return -1;
+}
+
+int32_t iniFindGroup(IniDocument *doc, const char *name)
+{
+    const int32_t a = FindGroup(doc, name, currentLineNumber);
+    if (currentErrorNumber != INI_NO_ERROR) {
+        currentErrorNumber = INI_NO_GROUP;
+        return 0;
+    }
+    return a;
+}
+
+int32_t iniSearchForGroup(IniDocument *doc, const char *name)
+{
+    const int32_t a = FindGroup(doc, name, 0);
+    if (currentErrorNumber != INI_NO_ERROR) {
+        currentErrorNumber = INI_NO_GROUP;
+        return 0;
+    }
+    return a;
+}
+
+int32_t iniFirstGroup(IniDocument *doc)
+{
+    currentLineNumber = 0;
+    setGroupText(lineAt(doc, 0), MAX_LINE_LENGTH);
+    currentGroupStartLineNumber = 1;
+    currentGroupEndLineNumber = iniGetGroupEnd(doc);
+    iniGetItemName(doc, 1);
+    iniGetItemValue(doc, 1);
+    stringType = static_cast<int16_t>(iniItemTypeIsString(currentItemValue));
+    currentLineNumber = 0;
+    return 0;
+}
+
+int32_t iniNextGroup(IniDocument *doc)
+{
+    const int32_t count = lineCount(doc);
+    if (currentLineNumber >= count)
+        return currentLineNumber;
+    int32_t a = clampStart(currentLineNumber);
+    if (iniIsGroup(doc, a))
+        ++a;
+    for (; a < count; ++a)
+        if (isHeader(doc, a))
+            return enterGroup(doc, a);
+    iniFirstGroup(doc);
+    currentErrorNumber = INI_NO_ERROR;
+    return 0;
+}
+
+int32_t iniPrevGroup(IniDocument *doc)
+{
+    const int32_t count = lineCount(doc);
+    int32_t a = currentLineNumber;
+    if (a >= count)
+        a = count - 1;
+    else if (a == 0 && iniIsGroup(doc, 0))
+        a = count - 1;
+    else if (a > 0 && iniIsGroup(doc, a))
+        --a;
+    for (; a >= 1; --a)
+        if (isHeader(doc, a))
+            return enterGroup(doc, a);
+    iniFirstGroup(doc);
+    currentErrorNumber = INI_NO_ERROR;
+    return 0;
+}
+
+int32_t iniLastGroup(IniDocument *doc)
+{
+    int32_t a = lineCount(doc) - 1;
+    while (a >= 0 && !isHeader(doc, a))
+        --a;
+    if (a < 0) {
+        currentErrorNumber = INI_NO_GROUP;
+        return 0;
+    }
+    setGroupText(lineAt(doc, a), MAX_LINE_LENGTH);
+    currentGroupEndLineNumber = numberOfElements;
+    if (a + 1 < lineCount(doc) && iniIsItem(doc, a + 1)) {
+        iniGetItemName(doc, a + 1);
+        iniGetItemValue(doc, a + 1);
+    }
+    if (a == 0)
+        a = 1;
+    currentGroupStartLineNumber = a + 1;
+    currentLineNumber = a;
+    stringType = static_cast<int16_t>(iniItemTypeIsString(currentItemValue));
+    return a;
+}
+
+int32_t iniFindItem(IniDocument *doc, const char *name)
+{
+    currentErrorNumber = INI_ITEM_NOT_FOUND;
+    const int32_t count = lineCount(doc);
+    int32_t i = clampStart(currentLineNumber);
+    if (iniIsGroup(doc, i))
+        ++i;
+    for (; i < count; ++i) {
+        if (iniIsGroup(doc, i)) {
+            currentErrorNumber = INI_ITEM_NOT_FOUND;
+            return 0;
+        }
+        if (lineBeginsWith(lineAt(doc, i), name)) {
+            StringNCopy(currentItemName, name, MAX_LINE_LENGTH);
+            currentErrorNumber = INI_NO_ERROR;
+            iniGetItemValue(doc, i);
+            currentLineNumber = i;
+            return i;
+        }
+    }
+    currentLineNumber = numberOfElements;
+    currentErrorNumber = INI_ITEM_NOT_FOUND;
+    return 0;
+}
+
+int32_t iniFindItemInGroup(IniDocument *doc, const char *group, const char *name)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    currentLineNumber = 0;
+    const int32_t header = iniFindGroup(doc, group);
+    const int32_t count = lineCount(doc);
+    for (int32_t i = header + 1; i < count; ++i) {
+        if (lineBeginsWith(lineAt(doc, i), name)) {
+            StringNCopy(currentItemName, name, MAX_LINE_LENGTH);
+            currentErrorNumber = INI_NO_ERROR;
+            iniGetItemValue(doc, i);
+            currentLineNumber = i;
+            return i;
+        }
+    }
+    return 0;
+}
+
+// ---- Editing --------------------------------------------------------------------------------
+
+int32_t iniSetItemName(IniDocument *doc, int32_t index, const char *name)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (!name || iniIsGroup(doc, index) || !inStore(doc, index)) {
+        currentErrorNumber = INI_OMITTED;
+        return INI_OMITTED;
+    }
+    char value[INI_LINE_SIZE];
+    StringNCopy(value, iniGetItemValue(doc, index), MAX_LINE_LENGTH);
+    char line[INI_LINE_SIZE];
+    buildItemLine(line, name, value);
+    StringNCopy(slotAt(doc, index), line, MAX_LINE_LENGTH);
+    StringNCopy(currentItemName, name, MAX_LINE_LENGTH);
+    currentErrorNumber = INI_NO_ERROR;
+    return 0;
+}
+
+int32_t iniSetItemValue(IniDocument *doc, int32_t index, const char *value)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (!value || iniIsGroup(doc, index) || !inStore(doc, index)) {
+        currentErrorNumber = INI_OMITTED;
+        return INI_OMITTED;
+    }
+    char name[INI_LINE_SIZE];
+    StringNCopy(name, iniGetItemName(doc, index), MAX_LINE_LENGTH);
+    char line[INI_LINE_SIZE];
+    buildItemLine(line, name, value);
+    StringNCopy(slotAt(doc, index), line, MAX_LINE_LENGTH);
+    StringNCopy(currentItemValue, value, MAX_LINE_LENGTH);
+    currentErrorNumber = INI_NO_ERROR;
+    return 0;
+}
+
+int32_t iniSetGroupName(IniDocument *doc, int32_t index, const char *name)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (!name || !iniIsGroup(doc, index)) {
+        currentErrorNumber = INI_OMITTED;
+        return INI_OMITTED;
+    }
+    char *line = slotAt(doc, index);
+    if (name[0] != '[') {
+        char header[INI_LINE_SIZE] = "[";
+        StringNCat(header, name, 1 + 509 + 1);
+        StringNCat(header, "]", INI_LINE_SIZE);
+        StringNCopy(line, header, MAX_LINE_LENGTH);
+        StringNCopy(currentGroupName, header, MAX_LINE_LENGTH);
+        currentErrorNumber = INI_NO_GROUP;
+        return INI_NO_GROUP;
+    }
+    const int length = StringLength(name);
+    if (length <= 509) {
+        StringNCopy(line, name, MAX_LINE_LENGTH);
+        StringNCopy(currentGroupName, name, MAX_LINE_LENGTH);
+        return 0;
+    }
+    char text[INI_LINE_SIZE * 3];
+    snprintf(text, sizeof text, CMsg(34, "Group Name:\n\n%s\n  was TRUNCATED!"), name);
+    UserInfo(text, userErrorTitle);
+    currentErrorNumber = INI_OMITTED;
+    if (name[509] == ']') {
+        StringNCopy(line, name, 509);
+        StringNCopy(currentGroupName, name, 509);
+        return 0;
+    }
+    StringNCopy(currentGroupName, name, 510);
+    StringNCat(currentGroupName, "]", sizeof currentGroupName);
+    return INI_OMITTED;
+}
+
+int32_t iniAddGroup(IniDocument *doc, const char *name, int32_t itemCount)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (!doc || !name) {
+        currentErrorNumber = INI_OMITTED;
+        return INI_OMITTED;
+    }
+    const int32_t saved = iniWrite(doc);
+    if (saved != 0)
+        return saved;
+
+    if (itemCount < 0)
+        itemCount = 0;
+    const int32_t oldCount = lineCount(doc);
+    const int64_t total = static_cast<int64_t>(oldCount) + itemCount + 1;
+    // The new store comes before the old one goes, so a failure leaves the document whole.
+    ListViewMem *store = total <= MAX_LINES ? allocLineStore(static_cast<int32_t>(total)) : nullptr;
+    if (!store) {
+        currentErrorNumber = INI_NO_MEMORY;
+        ReportAllocLVError();
+        return INI_NO_MEMORY;
+    }
+    Guarded_FreeLV(doc->lineStore);
+    doc->lineStore = store;
+    linkDisplayList(doc);
+    RewindFile(doc->file);
+    numberOfElements = oldCount;
+    iniReadInFile(doc);
+
+    currentLineNumber = oldCount;
+    StringNCopy(slotAt(doc, oldCount), name, MAX_LINE_LENGTH);
+    for (int32_t i = 1; i <= itemCount; ++i)
+        StringNCopy(slotAt(doc, oldCount + i), CMsg(28, "DefaultItem = NULL"), MAX_LINE_LENGTH);
+    numberOfElements = static_cast<int32_t>(total);
+
+    setGroupText(name, MAX_LINE_LENGTH);
+    currentGroupStartLineNumber = iniGetGroupStart(doc, name);
+    currentGroupEndLineNumber = iniGetGroupEnd(doc);
+    iniGetItemName(doc, oldCount + 1);
+    iniGetItemValue(doc, oldCount + 1);
+    stringType = static_cast<int16_t>(iniItemTypeIsString(currentItemValue));
+    currentErrorNumber = INI_NO_ERROR;
+    return 0;
+}
+
+// A group that no line begins with has no place for the item: 4, and nothing changes.
+int32_t iniAddItem(IniDocument *doc, const char *groupName, const char *itemName,
+                   const char *value)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (!doc || !groupName || !itemName || !value) {
+        currentErrorNumber = INI_OMITTED;
+        return INI_OMITTED;
+    }
+    char name[INI_LINE_SIZE];
+    StringNCopy(name, itemName, MAX_LINE_LENGTH);
+    const int valueLength = StringLength(value);
+    bool cut = false;
+    if (StringLength(itemName) + valueLength + 2 > INI_LINE_SIZE) {
+        const int room = MAX_LINE_LENGTH - 1 - valueLength;
+        name[room > 0 ? room : 0] = '\0';
+        cut = true;
+    }
+
+    const int32_t count = lineCount(doc);
+    int32_t group = 0;
+    while (group < count && !lineBeginsWith(lineAt(doc, group), groupName))
+        ++group;
+    if (group == count) {
+        currentErrorNumber = INI_NO_GROUP;
+        return INI_NO_GROUP;
+    }
+
+    ListViewMem *store = count < MAX_LINES ? allocLineStore(count + 1) : nullptr;
+    if (!store) {
+        currentErrorNumber = INI_NO_MEMORY;
+        return INI_NO_MEMORY;
+    }
+    uint8_t *from = doc->lineStore->lvm_NodeStrs;
+    uint8_t *to = store->lvm_NodeStrs;
+    const size_t head = static_cast<size_t>(group + 1) * INI_LINE_SIZE;
+    memcpy(to, from, head);
+    buildItemLine(reinterpret_cast<char *>(to + head), name, value);
+    memcpy(to + head + INI_LINE_SIZE, from + head, static_cast<size_t>(count - group - 1) * INI_LINE_SIZE);
+
+    Guarded_FreeLV(doc->lineStore);
+    doc->lineStore = store;
+    linkDisplayList(doc);
+    numberOfElements = count + 1;
+    currentLineNumber = group + 1;
+    currentGroupStartLineNumber = group + 1;
+    setGroupText(groupName, MAX_LINE_LENGTH);
+    StringNCopy(currentItemName, name, MAX_LINE_LENGTH);
+    StringNCopy(currentItemValue, value, MAX_LINE_LENGTH);
+    currentGroupEndLineNumber = iniGetGroupEnd(doc);
+    currentErrorNumber = cut ? INI_OMITTED : INI_NO_ERROR;
+    return 0;
+}
+
+// The group argument is not used: the item is searched in the current group.
+int32_t iniRemoveItem(IniDocument *doc, const char * /*group*/, const char *itemName)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    const int32_t line = iniFindItem(doc, itemName);
+    if (currentErrorNumber != INI_NO_ERROR || !inStore(doc, line)) {
+        currentErrorNumber = INI_ITEM_NOT_FOUND;
+        return INI_ITEM_NOT_FOUND;
+    }
+    StringNCopy(slotAt(doc, line), "\n", MAX_LINE_LENGTH);
+    return 0;
+}
+
+int32_t iniRemoveGroup(IniDocument *doc, const char *groupName)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    const int32_t header = FindGroup(doc, groupName, currentLineNumber);
+    if (header < 0) {
+        currentErrorNumber = INI_NO_GROUP;
+        return INI_NO_GROUP;
+    }
+    const int32_t count = lineCount(doc);
+    for (int32_t i = header; i < count && (i == header || !isHeader(doc, i)); ++i)
+        StringNCopy(slotAt(doc, i), "\n", MAX_LINE_LENGTH);
+    currentErrorNumber = INI_NO_ERROR;
+    return 0;
+}
+
+// ---- Saving ---------------------------------------------------------------------------------
+
+int32_t iniWrite(IniDocument *doc)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (!doc || !doc->file) {
+        currentErrorNumber = INI_OMITTED;
+        return INI_OMITTED;
+    }
+    RewindFile(doc->file);
+    return writeLines(doc, doc->file, true);
+}
+
+int32_t iniWriteToFile(IniDocument *doc, char *fileName)
+{
+    currentErrorNumber = INI_NO_ERROR;
+    if (!fileName || fileName[0] == '\0') {
+        currentErrorNumber = INI_FILE_NOT_FOUND;
+        return INI_FILE_NOT_FOUND;
+    }
+    int openError = 0;
+    bool firstTry = false;
+    FILE *file = openWithRequester(fileName, "w+", &openError, &firstTry);
+    if (!file) {
+        currentErrorNumber = INI_OMITTED;
+        return INI_OMITTED;
+    }
+    int32_t result = writeLines(doc, file, false);
+    errno = 0;
+    if (fclose(file) != 0) {
+        result = IoErr();
+        currentErrorNumber = INI_UNKNOWN;
+    }
+    return result;
+}
+
+IniDocument *iniCreateNewFile(char *fileName, int32_t lineCount, int16_t caseFlag,
+                              const char *delimiters)
+{
+    Window *noted = GetActiveWindow();
+    currentErrorNumber = INI_NO_ERROR;
+    if (openedLibraries == 0)
+        setupLibraries("inifuncs.catalog");
+
+    auto *doc = static_cast<IniDocument *>(AllocVecClear(sizeof(IniDocument)));
+    if (!doc) {
+        currentErrorNumber = INI_NO_MEMORY;
+        return nullptr;
+    }
+    caseSensitive = caseFlag;
+    StringNCopy(itemDelimiters, delimiters ? delimiters : DEFAULT_DELIMITERS, 31);
+
+    int openError = 0;
+    bool firstTry = false;
+    doc->file = openWithRequester(fileName, "w+", &openError, &firstTry);
+    if (!doc->file) {
+        SetNotifyWindow(noted);
+        currentErrorNumber = openError;
+        FreeVecMem(doc);
+        return nullptr;
+    }
+
+    if (lineCount < 0)
+        lineCount = 0;
+    numberOfElements = lineCount;
+    const int32_t slots = lineCount > 0 ? lineCount : 100;
+    if (lineCount == 0)
+        currentErrorNumber = INI_FILE_EMPTY;
+    doc->lineStore = allocLineStore(slots);
+    if (!doc->lineStore) {
+        currentErrorNumber = INI_NO_MEMORY;
+        releaseDocument(doc);
+        SetNotifyWindow(noted);
+        ReportAllocLVError();
+        return nullptr;
+    }
+    linkDisplayList(doc);
+    SetupDefaultGrouping(doc, slots);
+    SetupGlobals(doc, fileName);
+    return doc;
+}

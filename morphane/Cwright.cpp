@@ -1,0 +1,405 @@
+#include "Cwright.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "Dos.h"
+#include "Exec.h"
+#include "GTBGenMiscC.h"
+#include "GTBTemplate.h"
+#include "IniFuncs.h"
+#include "Locale.h"
+#include "StringFuncs.h"
+
+// ---- Run state ----------------------------------------------------------------------------
+char     projectName[80]        = "";
+char     projectFileName[80]    = "";
+char     pFName[82]             = "";
+char     projectAuthorName[80]  = "";
+char     projectAuthorEMail[80] = "";
+char     projectVersion[80]     = "1.0";
+char     screenFontName[80]     = "helvetica";
+int32_t  screenFontSize         = 13;
+char     catalogName[80]        = "";
+char     sourceFileName[512]    = "";
+int16_t  useToolTypes = 0, useASLReq = 0, useActiveScreen = 1, unrollGadgetLoop = 0,
+         usePragmas = 0, useBoopsiImage = 0;
+uint16_t winLeft = 0, winTop = 0, winWidth = 0, winHeight = 0;
+uint32_t windowIDCMP = 0, windowFlags = 0;
+int16_t  generateMakeFileFlg = 0, generateLocaleFileFlg = 0;
+IniDocument *aicopy      = nullptr;
+FILE        *outFile     = nullptr;
+FILE        *InputFP     = nullptr;
+Catalog     *scanCatalog = nullptr;
+
+namespace {
+
+constexpr int TEXT_CAPACITY = 79;
+
+char tSFN[512];
+
+// The platform has no GadTools library to open; this flag keeps the open/close pairing (and
+// lets a test take the library away).
+bool gadToolsOpenedHere = false;
+bool gadToolsMissing    = false;
+
+// The stream's identity in the trace lines: the low 32 bits of its address, 0 for none.
+unsigned long streamId(const FILE *stream)
+{
+    return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(stream) & 0xFFFFFFFFu);
+}
+
+// "Failed to find %s!" for a project item, or copies its value (79 characters at most).
+int32_t readProjectItem(IniDocument *doc, int id, const char *defaultName, char *destination)
+{
+    const char *name = CMsg(id, defaultName);
+    if (iniFindItem(doc, name) == 0) {
+        fprintf(stderr, "Failed to find %s!\n", name);
+        return 5;
+    }
+    StringNCopy(destination, currentItemValue, TEXT_CAPACITY);
+    return 0;
+}
+
+// A flag is on exactly when its value reads as the number 1.
+bool readFlag(IniDocument *doc, int id, const char *defaultName, int16_t *flag)
+{
+    if (iniFindItem(doc, CMsg(id, defaultName)) == 0)
+        return false;
+    *flag = (myAtoi(currentItemValue) == 1) ? 1 : 0;
+    return true;
+}
+
+void resetModelCounts()
+{
+    gadgetCount = menuCount = bboxCount = itextCount = 0;
+    listviewGCount = mxGCount = cycleGCount = 0;
+    numListStrings = numMxStrings = numCycleStrings = 0;
+}
+
+// Opens a side output of the run; on failure the result is the system's error code.
+FILE *openSideOutput(const char *format, int32_t *result)
+{
+    char name[512];
+    memset(name, 0, sizeof name);
+    snprintf(name, sizeof name, format, projectFileName);
+    FILE *stream = myFOpen(name, "w", "cwright()");
+    if (!stream)
+        *result = IoErr();
+    return stream;
+}
+
+} // namespace
+
+// Test hook: makes openLibraries() fail as if the GadTools library were missing.
+void SimulateMissingGadTools(int missing) { gadToolsMissing = missing != 0; }
+
+const char *CMsg(int id, const char *defaultText)
+{
+    if (scanCatalog)
+        return GetCatalogStr(scanCatalog, id, defaultText);
+    return defaultText;
+}
+
+// ---- The run ------------------------------------------------------------------------------
+
+int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag)
+{
+    int32_t result = 0;
+
+    generateMakeFileFlg   = makeFlag;
+    generateLocaleFileFlg = localeFlag;
+    resetModelCounts();
+
+    StringNCopy(sourceFileName, makeSourceName(iniFile), sizeof sourceFileName - 1);
+    fprintf(stderr, "sourceFileName = %s\n", sourceFileName);
+
+    if ((result = SetupProgram(iniFile)) != 0) {
+        // Closing the output before the shut-down writes the same trace and leaves no handle.
+        if (outFile) {
+            myFClose(outFile, "cwright()");
+            outFile = nullptr;
+        }
+        ShutdownProgram();
+        fprintf(stderr, "SetupProgram() Failed with %d!\n", result);
+        return result;
+    }
+
+    if (!(InputFP = myFOpen(templateFile, "r", "cwright()"))) {
+        result = IoErr();
+        fprintf(stderr, "cwright() Could NOT open %s for input!\n", templateFile ? templateFile : "");
+        myFClose(outFile, "cwright()");
+        outFile = nullptr;
+        ShutdownProgram();
+        return result;
+    }
+
+    processTemplate(InputFP, outFile);
+    InputFP = nullptr;                     // processTemplate closed it
+    fprintf(stderr, "processTemplate() File scan complete.\n");
+
+    if (outFile != stdout)
+        myFClose(outFile, "cwright()");
+    outFile = nullptr;
+
+    if (generateMakeFileFlg == 1) {
+        FILE *makeFile = openSideOutput("%s.smake", &result);
+        if (!makeFile) {
+            ShutdownProgram();
+            return result;
+        }
+        generateSMakeFile(makeFile, projectFileName);
+        myFClose(makeFile, "cwright()");
+    }
+
+    if (generateLocaleFileFlg == 1) {
+        IniDocument *document = iniOpenFile(iniFile, 1, "= &|");
+        if (!document) {
+            result = IoErr();
+            ShutdownProgram();
+            return result;
+        }
+        FILE *cdFile = openSideOutput("%s.cd", &result);
+        if (!cdFile) {
+            iniExit(document);
+            ShutdownProgram();
+            return result;
+        }
+        generateLocaleFile(document, cdFile, projectFileName);
+        iniExit(document);
+        myFClose(cdFile, "cwright()");
+    }
+
+    ShutdownProgram();
+    return result;
+}
+
+int32_t SetupProgram(char *iniFile)
+{
+    int32_t error;
+
+    IniDocument *document = iniOpenFile(iniFile, 1, "= &|");
+    // Recorded at once, so that the shut-down releases it also when the libraries fail.
+    aicopy = document;
+
+    if ((error = openLibraries()) != 0)
+        return error;
+
+    scanCatalog = OpenCatalog("gtbproject.catalog", "english");
+
+    if (!document) {
+        fprintf(stderr, "iniOpenFile() returned a NULL!\n");
+        return 9;
+    }
+
+    if ((error = setupProjectStuff(aicopy)) != 0) {
+        fprintf(stderr, "setupProjectStuff() failed with %d\n", error);
+        return error;
+    }
+
+    if (!(outFile = myFOpen(pFName, "w", "SetupProgram()"))) {
+        error = IoErr();
+        fprintf(stderr, "Could NOT open %s for output!\n", pFName);
+        return error;
+    }
+
+    if ((error = getWindowTags(aicopy)) != 0)
+        return error;
+    if ((error = checkForBevelBoxes(aicopy)) != 0)
+        return error;
+    if ((error = checkForIntuiTexts(aicopy)) != 0)
+        return error;
+    if ((error = checkForGadgets(aicopy)) != 0)
+        return error;
+    if ((error = checkForMenus(aicopy)) != 0)
+        return error;
+
+    setupGUIMemorySpaces(aicopy);
+    filterBadStrings();
+
+    return 0;
+}
+
+void ShutdownProgram()
+{
+    freeMultChoiceStrings();
+    freeMemorySpace();
+    resetModelCounts();
+
+    if (scanCatalog) {
+        CloseCatalog(scanCatalog);
+        scanCatalog = nullptr;
+    }
+
+    if (aicopy) {
+        iniExit(aicopy);
+        aicopy = nullptr;
+    }
+
+    closeLibraries();
+
+    // A caller that set up without cwright() may still hold the run's streams.
+    if (InputFP) {
+        myFClose(InputFP, "ShutdownProgram()");
+        InputFP = nullptr;
+    }
+    if (outFile) {
+        myFClose(outFile, "ShutdownProgram()");
+        outFile = nullptr;
+    }
+}
+
+// ---- Project data -------------------------------------------------------------------------
+
+int32_t setupProjectStuff(IniDocument *doc)
+{
+    const char *projectGroup = CMsg(60, "[ProjectDataTags]");
+    const char *screenGroup  = CMsg(61, "[ScreenDataTags]");
+
+    iniFirstGroup(doc);
+    iniFindGroup(doc, projectGroup);
+    if (StringNComp(currentGroupName, projectGroup, 512) != 0) {
+        fprintf(stderr, "Failed to find %s!\n", projectGroup);
+        return 4;
+    }
+
+    if (readProjectItem(doc, 69, "ProjectName", projectName) != 0)
+        return 5;
+    if (readProjectItem(doc, 70, "ProjectFileName", pFName) != 0)
+        return 5;
+    StringNCopy(projectFileName, pFName, TEXT_CAPACITY);
+    massageSrcFileName(projectFileName);
+    massageSrcFileName(pFName);
+    StringCat(pFName, ".c");
+    if (readProjectItem(doc, 71, "ProjectAuthorName", projectAuthorName) != 0)
+        return 5;
+    if (readProjectItem(doc, 72, "ProjectAuthorEMail", projectAuthorEMail) != 0)
+        return 5;
+    if (readProjectItem(doc, 73, "ProjectVersion", projectVersion) != 0)
+        return 5;
+
+    // Forward from the project group: a screen group standing before it is not found.
+    iniFindGroup(doc, screenGroup);
+    if (iniFindItem(doc, "ScreenFontName") == 0) {
+        fprintf(stderr, "Failed to find ScreenFontName!\n");
+        return 5;
+    }
+    StringNCopy(screenFontName, currentItemValue, TEXT_CAPACITY);
+
+    iniFirstGroup(doc);
+    iniFindGroup(doc, projectGroup);
+    if (setupProgramFlags(doc) != 0)
+        return 5;
+
+    makeCatalogName(pFName);
+
+    iniFirstGroup(doc);
+    iniFindGroup(doc, screenGroup);
+    if (iniFindItem(doc, "ScreenFontSize") == 0) {
+        fprintf(stderr, "Failed to find ScreenFontSize!\n");
+        return 5;
+    }
+    screenFontSize = myAtoi(currentItemValue);
+
+    return 0;
+}
+
+int32_t setupProgramFlags(IniDocument *doc)
+{
+    iniFirstGroup(doc);
+    iniFindGroup(doc, CMsg(60, "[ProjectDataTags]"));
+
+    if (!readFlag(doc, 74, "ProjectGenerateIconSupport", &useToolTypes)
+        || !readFlag(doc, 75, "ProjectGenerateASLSupport", &useASLReq)
+        || !readFlag(doc, 76, "ProjectGenerateActiveScreenCode", &useActiveScreen)
+        || !readFlag(doc, 78, "ProjectGenerateUnrolledGadgetLoop", &unrollGadgetLoop)
+        || !readFlag(doc, 80, "ProjectGeneratePragmas", &usePragmas)
+        || !readFlag(doc, 79, "ProjectGenerateImageCode", &useBoopsiImage))
+        return 20;
+
+    return 0;
+}
+
+// ---- Libraries ----------------------------------------------------------------------------
+
+int32_t openLibraries()
+{
+    if (gadToolsMissing)
+        return 122;
+    gadToolsOpenedHere = true;
+    return 0;
+}
+
+void closeLibraries()
+{
+    gadToolsOpenedHere = false;
+}
+
+// ---- Names --------------------------------------------------------------------------------
+
+char *makeSourceName(const char *path)
+{
+    // Room is kept for ".c", so a name of 510 characters or more loses its last ones instead.
+    StringNCopy(tSFN, FileNamePart(path ? path : ""), sizeof tSFN - 3);
+    massageSrcFileName(tSFN);
+    StringCat(tSFN, ".c");
+    return tSFN;
+}
+
+void makeCatalogName(const char *name)
+{
+    const char *base = FileNamePart(name ? name : "");
+    int n = 0;
+    while (n < 71 && base[n] != '\0' && base[n] != '.') {
+        catalogName[n] = base[n];
+        n++;
+    }
+    catalogName[n] = '\0';
+    StringCat(catalogName, ".catalog");
+}
+
+char *massageSrcFileName(char *text)
+{
+    if (!text)
+        return text;
+    for (int i = StringLength(text) - 1; i > 0; i--) {
+        if (text[i] == '.') {
+            text[i] = '\0';
+            break;
+        }
+    }
+    return text;
+}
+
+// ---- Streams and memory -------------------------------------------------------------------
+
+FILE *myFOpen(const char *path, const char *mode, const char *caller)
+{
+    FILE *stream = DosOpen(path, mode);
+    const int saved = errno;
+    fprintf(stderr, "fopen( \"%s\", \"%s\" ) => 0x%08lX; called from %s\n",
+            path ? path : "", mode ? mode : "", streamId(stream), caller ? caller : "");
+    errno = saved;
+    return stream;
+}
+
+void myFClose(FILE *stream, const char *caller)
+{
+    fprintf(stderr, "fclose( 0x%08lX ); called from %s\n", streamId(stream), caller ? caller : "");
+    if (stream && stream != stdin && stream != stdout)
+        fclose(stream);
+}
+
+void *MyAllocVec(uint32_t size, uint32_t /*flags*/, const char * /*what*/)
+{
+    if (size == 0)
+        return nullptr;
+    return AllocVecClear(size);
+}
+
+void MyFreeVec(void *block, const char * /*what*/)
+{
+    if (!block || block == reinterpret_cast<void *>(~static_cast<uintptr_t>(0)))
+        return;
+    FreeVecMem(block);
+}

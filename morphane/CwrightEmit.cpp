@@ -1,0 +1,403 @@
+// The generator core's emitters: choice-label arrays, the locale-string block, and the IDCMP,
+// flag and tag lines of the generated window-opening call.
+#include "Cwright.h"
+
+#include <cstring>
+#include <string>
+
+#include "CLiteral.h"
+#include "GTBGenMiscC.h"
+#include "GTBTemplate.h"
+#include "IniFuncs.h"
+
+namespace {
+
+// A slot holds at most 79 characters; the bound keeps a damaged slot from running on.
+std::string choiceSlot(int kind, int32_t slot)
+{
+    const char *text = getChoiceString(kind, slot);
+    return std::string(text, strnlen(text, CHOICE_SLOT_SIZE - 1));
+}
+
+bool hasText(const char *text)
+{
+    return text && *text;
+}
+
+const char *orEmpty(const char *text)
+{
+    return text ? text : "";
+}
+
+void choiceLocaleStrings(FILE *stream, int gadget)
+{
+    const GadgetRecord &g = ngads[gadget];
+    int n  = g.numChoices;
+    int id = g.ng_GadgetID;
+
+    if (n == 0)
+        return;
+
+    switch (g.kind) {
+    case MX_KIND:
+        for (int j = 0; j < n; j++)
+            fprintf(stream, "   MX_%dLbls[%d] = CMsg( MSG_GAD_%d%d_MXLBL, MSG_GAD_%d%d_MXLBL_STR );\n",
+                    id, j, id, j, id, j);
+        fprintf(stream, "   // MX_%dLbls[%d] = NULL;\n\n", id, n);
+        break;
+
+    case LISTVIEW_KIND:
+        for (int j = 0; j < n; j++)
+            fprintf(stream, "   LV_%dLbls[%d] = CMsg( MSG_GAD_%d%d_LVLBL, MSG_GAD_%d%d_LVLBL_STR );\n",
+                    id, j, id, j, id, j);
+        fprintf(stream, "   // LV_%dLbls[%d] = NULL;\n\n", id, n);
+        break;
+
+    case CYCLE_KIND:
+        for (int j = 0; j < n; j++)
+            fprintf(stream, "   CY_%dLbls[%d] = CMsg( MSG_GAD_%d%d_CYLBL, MSG_GAD_%d%d_CYLBL_STR );\n",
+                    id, j, id, j, id, j);
+        fprintf(stream, "   // CY_%dLbls[%d] = NULL;\n\n", id, n);
+        break;
+
+    default:
+        break;
+    }
+}
+
+struct GadgetIDCMP {
+    uint16_t    kind;
+    const char *macro;
+    uint32_t    covered;
+};
+
+constexpr GadgetIDCMP gadgetIDCMPs[] = {
+    {  1, "BUTTONIDCMP | ",                  0x00000040 },
+    {  2, "CHECKBOXIDCMP | ",                0x00000040 },
+    {  3, "INTEGERIDCMP | ",                 0x00000040 },
+    {  4, "LISTVIEWIDCMP |\n           ",    0x00400078 },
+    {  5, "MXIDCMP | ",                      0x00000020 },
+    {  6, "NUMBERIDCMP | ",                  0x00000000 },
+    {  7, "CYCLEIDCMP | ",                   0x00000040 },
+    {  8, "PALETTEIDCMP | ",                 0x00000040 },
+    {  9, "SCROLLERIDCMP | ",                0x00000070 },
+    { 11, "SLIDERIDCMP | ",                  0x00000070 },
+    { 12, "STRINGIDCMP | ",                  0x00000040 },
+    { 13, "TEXTIDCMP | ",                    0x00000000 },
+};
+
+struct FlagName {
+    uint32_t    bit;
+    const char *name;
+};
+
+constexpr FlagName windowIDCMPNames[] = {
+    { 0x00000200, "IDCMP_CLOSEWINDOW"    },
+    { 0x00000020, "IDCMP_GADGETDOWN"     },
+    { 0x00000040, "IDCMP_GADGETUP"       },
+    { 0x00000100, "IDCMP_MENUPICK"       },
+    { 0x00200000, "IDCMP_VANILLAKEY"     },
+    { 0x00000400, "IDCMP_RAWKEY"         },
+    { 0x00000002, "IDCMP_NEWSIZE"        },
+    { 0x00000004, "IDCMP_REFRESHWINDOW"  },
+    { 0x00000008, "IDCMP_MOUSEBUTTONS"   },
+    { 0x00000010, "IDCMP_MOUSEMOVE"      },
+    { 0x00000080, "IDCMP_REQSET"         },
+    { 0x00001000, "IDCMP_REQCLEAR"       },
+    { 0x00004000, "IDCMP_NEWPREFS"       },
+    { 0x00008000, "IDCMP_DISKINSERTED"   },
+    { 0x00010000, "IDCMP_DISKREMOVED"    },
+    { 0x00040000, "IDCMP_ACTIVEWINDOW"   },
+    { 0x00080000, "IDCMP_INACTIVEWINDOW" },
+    { 0x00100000, "IDCMP_DELTAMOVE"      },
+    { 0x00400000, "IDCMP_INTUITICKS"     },
+    { 0x00800000, "IDCMP_IDCMPUPDATE"    },
+    { 0x01000000, "IDCMP_MENUHELP"       },
+    { 0x02000000, "IDCMP_CHANGEWINDOW"   },
+    { 0x04000000, "IDCMP_GADGETHELP"     },
+    { 0x00002000, "IDCMP_MENUVERIFY"     },
+    { 0x00000001, "IDCMP_SIZEVERIFY"     },
+    { 0x00000800, "IDCMP_REQVERIFY"      },
+};
+
+struct WindowFlagName {
+    uint32_t    mask;           // every bit of it must be set
+    const char *name;
+    bool        lineBreak;      // after the " | " form
+};
+
+constexpr WindowFlagName windowFlagNames[] = {
+    { 0x00001000, "WFLG_ACTIVATE",       false },
+    { 0x00000001, "WFLG_SIZEGADGET",     false },
+    { 0x00000002, "WFLG_DRAGBAR",        false },
+    { 0x00000004, "WFLG_DEPTHGADGET",    true  },
+    { 0x00000008, "WFLG_CLOSEGADGET",    false },
+    { 0x00000010, "WFLG_SIZEBRIGHT",     false },
+    { 0x00000020, "WFLG_SIZEBBOTTOM",    false },
+    { 0x00000040, "WFLG_SIMPLE_REFRESH", true  },
+    { 0x00000080, "WFLG_SUPER_BITMAP",   true  },
+    { 0x000000C0, "WFLG_OTHER_REFRESH",  true  },
+    { 0x00000100, "WFLG_BACKDROP",       false },
+    { 0x00000200, "WFLG_REPORTMOUSE",    false },
+    { 0x00000400, "WFLG_GIMMEZEROZERO",  true  },
+    { 0x00000800, "WFLG_BORDERLESS",     false },
+    { 0x00010000, "WFLG_RMBTRAP",        false },
+    { 0x00020000, "WFLG_NOCAREREFRESH",  true  },
+    { 0x00040000, "WFLG_NW_EXTENDED",    false },
+    { 0x00200000, "WFLG_NEWLOOKMENUS",   false },
+};
+
+} // namespace
+
+void genMultStrings(int kind)
+{
+    int32_t index = 0;
+
+    if (kind != MX_KIND && kind != CYCLE_KIND && kind != LISTVIEW_KIND)
+        return;
+
+    for (int32_t i = 0; ngads && i < gadgetCount; i++) {
+        const GadgetRecord &g = ngads[i];
+        int n  = g.numChoices;
+        int id = g.ng_GadgetID;
+
+        if (g.kind != kind || n == 0)
+            continue;
+
+        if (kind == MX_KIND) {
+            fprintf(oFP, "#define MX_%d_CNT   %d\n\n", id, n + 1);
+            fprintf(oFP, "PRIVATE UBYTE *MX_%dLbls[ MX_%d_CNT ] = {\n\n", id, id);
+        } else if (kind == CYCLE_KIND) {
+            fprintf(oFP, "#define CY_%d_CNT   %d\n\n", id, n + 1);
+            fprintf(oFP, "PRIVATE UBYTE *CY_%dLbls[ CY_%d_CNT ] = {\n\n", id, id);
+        } else {
+            const char *label = g.ng_UserData ? g.ng_UserData : "";
+
+            fprintf(oFP, "#define LV%d_NUM_ELEMENTS  %d\n#define ELEMENT_SIZE       %d\n\n",
+                    id, n + 1, CHOICE_SLOT_SIZE);
+            fprintf(oFP, "PRIVATE struct List         %sList   = { 0, };\n", label);
+            fprintf(oFP, "PRIVATE struct ListViewMem *%s%d_lvm = NULL;\n\n", label, id);
+            fprintf(oFP, "#define LV_%d_CNT %d\n\n", id, n + 1);
+            fprintf(oFP, "PRIVATE UBYTE *LV_%dLbls[ LV_%d_CNT ] = {\n\n", id, id);
+        }
+
+        for (int j = 0; j < n; j++)
+            fprintf(oFP, "   \"%s\",\n", EscapeCString(choiceSlot(kind, index + j).c_str()).c_str());
+
+        fprintf(oFP, "   NULL\n");
+        index += n;
+        fprintf(oFP, "};\n");
+    }
+
+    fflush(oFP);
+}
+
+void outputChoiceLocaleStrings(int gadget)
+{
+    if (!ngads || gadget < 0 || gadget >= gadgetCount)
+        return;
+
+    choiceLocaleStrings(oFP, gadget);
+    fflush(oFP);
+}
+
+void outputITextLocaleStrings(FILE *stream)
+{
+    if (itextCount <= 0)
+        return;
+
+    if (itextCount == 1) {
+        fprintf(stream, "   %sIT.IText = (UBYTE *) CMsg( MSG_ITXT_%s0, MSG_ITXT_%s0_STR );\n\n",
+                projectName, projectName, projectName);
+    } else {
+        for (int32_t i = 0; i < itextCount; i++)
+            fprintf(stream, "   %sIT[%d].IText = (UBYTE *) CMsg( MSG_ITXT_%s%d, MSG_ITXT_%s%d_STR );\n",
+                    projectName, i, projectName, i, projectName, i);
+
+        fprintf(stream, "\n");
+    }
+    fflush(stream);
+}
+
+void LocaleStrings(FILE *stream)
+{
+    fprintf(stream, "   ScrTitle = CMsg( MSG_%s_STITLE, MSG_%s_STITLE_STR ); // WA_ScreenTitle\n",
+            projectName, projectName);
+    fprintf(stream, "   %sWdt  = CMsg( MSG_%s_WTITLE, MSG_%s_WTITLE_STR ); // WA_Title\n\n",
+            projectName, projectName, projectName);
+
+    outputITextLocaleStrings(stream);
+
+    for (int32_t i = 0; ngads && i < gadgetCount; i++) {
+        const GadgetRecord &g = ngads[i];
+
+        choiceLocaleStrings(stream, i);
+
+        // The catalog description names a gadget's label by its source label; without one
+        // there is no message to look up.
+        if (hasText(g.ng_GadgetText) && hasText(g.ng_UserData))
+            fprintf(stream, "   %sNGad[ %d ].ng_GadgetText = CMsg( MSG_GAD_%s, MSG_GAD_%s_STR );\n",
+                    projectName, i, g.ng_UserData, g.ng_UserData);
+        else
+            fprintf(stream, "   // Generic (or Unlabeled) Gadget?? ---------------- \n");
+    }
+
+    fprintf(stream, "\n   // ---- Menu Strings (if any): -------------------------------- \n");
+
+    if (nmenus && menuCount > 0) {
+        for (int32_t i = 0; i < menuCount; i++) {
+            const char *label = nmenus[i].nm_Label;
+
+            if (label != NM_BARLABEL && hasText(label)) {
+                std::string name = orEmpty(filterMenuLabel(label));
+
+                fprintf(stream, "   %sNMenu[ %d ].nm_Label = CMsg( MSG_MENU_%s, MSG_MENU_%s_STR );\n",
+                        projectName, i, name.c_str(), name.c_str());
+            } else {
+                fprintf(stream, "   // BAR_LABEL?? ------------------------------------- \n");
+            }
+        }
+
+        fprintf(stream, "\n   // ----- Menu Key strings (if any): ---------------------------- \n");
+
+        for (int32_t i = 0; i < menuCount; i++) {
+            const char *key = nmenus[i].nm_CommKey;
+
+            if (hasText(key) && strcmp(key, "0") != 0) {
+                std::string name = orEmpty(menuKeyMsgName(key));
+
+                fprintf(stream, "   %sNMenu[ %d ].nm_CommKey = CMsg( MSG_MENUKEY_%s, MSG_MENUKEY_%s_STR );\n",
+                        projectName, i, name.c_str(), name.c_str());
+            }
+        }
+    }
+
+    fprintf(stream, "\n#  ifdef USE_ASL_REQ\n   SetTagItem( FileTags, ASLFR_TitleText,    (ULONG) CMsg( MSG_ASL_RTITLE,    MSG_ASL_RTITLE_STR    ));\n   SetTagItem( FileTags, ASLFR_PositiveText, (ULONG) CMsg( MSG_ASL_OKAY_BT,   MSG_ASL_OKAY_BT_STR   ));\n   SetTagItem( FileTags, ASLFR_NegativeText, (ULONG) CMsg( MSG_ASL_CANCEL_BT, MSG_ASL_CANCEL_BT_STR ));\n#  endif\n");
+
+    fflush(stream);
+}
+
+uint32_t genGadgetIDCMPs(FILE *stream, uint32_t idcmp)
+{
+    bool seen[sizeof gadgetIDCMPs / sizeof gadgetIDCMPs[0]] = {};
+
+    if (!ngads || gadgetCount <= 0)
+        return idcmp;
+
+    for (int32_t i = 0; i < gadgetCount; i++) {
+        for (size_t k = 0; k < sizeof gadgetIDCMPs / sizeof gadgetIDCMPs[0]; k++) {
+            if (gadgetIDCMPs[k].kind != ngads[i].kind || seen[k])
+                continue;
+
+            seen[k] = true;
+            fprintf(stream, "%s", gadgetIDCMPs[k].macro);
+            idcmp &= ~gadgetIDCMPs[k].covered;
+        }
+    }
+
+    fprintf(stream, "\n           ");
+    fflush(stream);
+    return idcmp;
+}
+
+void genWIDCMPFlags(FILE *stream)
+{
+    fprintf(stream, "         WA_IDCMP,        ");
+
+    // IDCMP_WBENCHMESSAGE and the bits above 26 are not the window's to ask for.
+    uint32_t idcmp = windowIDCMP & 0x07FDFFFF;
+
+    if (!idcmp) {
+        fprintf(stream, "0L,\n\n");
+        fflush(stream);
+        return;
+    }
+
+    idcmp = genGadgetIDCMPs(stream, idcmp);
+
+    if (!idcmp) {
+        fprintf(stream, "0L");
+    } else {
+        bool first = true;
+
+        for (const FlagName &f : windowIDCMPNames) {
+            if (!(idcmp & f.bit))
+                continue;
+
+            if (first)
+                fprintf(stream, "%s", f.name);
+            else
+                fprintf(stream, " | %s", f.name);
+            first = false;
+        }
+    }
+
+    fprintf(stream, ",\n\n");
+    fflush(stream);
+}
+
+void genWindowFlags(FILE *stream)
+{
+    fprintf(stream, "         WA_Flags,         ");
+
+    uint32_t flags = windowFlags & 0x00271FFF;
+
+    if (!flags) {
+        fprintf(stream, "0L,\n\n");
+        fflush(stream);
+        return;
+    }
+
+    bool first = true;
+
+    for (const WindowFlagName &f : windowFlagNames) {
+        if ((flags & f.mask) != f.mask)
+            continue;
+
+        if (first)
+            fprintf(stream, "%s", f.name);
+        else if (f.lineBreak)
+            fprintf(stream, " | %s\n          ", f.name);
+        else
+            fprintf(stream, " | %s", f.name);
+        first = false;
+    }
+
+    fprintf(stream, ",\n\n");
+    fflush(stream);
+}
+
+void genWindowTags(FILE *stream)
+{
+    if (!aicopy) {
+        fflush(stream);
+        return;
+    }
+
+    iniFirstGroup(aicopy);
+    (void) iniFindGroup(aicopy, CMsg(62, "[WindowDataTags]"));
+
+    // Each search goes on from where the one before stopped, so items that stand before an
+    // earlier one in the group are not found.
+    if (iniFindItem(aicopy, "WA_AutoAdjust") > 0)
+        fprintf(stream, "         WA_AutoAdjust,    %s,\n",
+                currentItemValue[0] == '0' ? "FALSE" : "TRUE");
+
+    if (iniFindItem(aicopy, "WA_NewLookMenus") > 0)
+        fprintf(stream, "         WA_NewLookMenus,  %s,\n",
+                currentItemValue[0] == '0' ? "FALSE" : "TRUE");
+
+    if (iniFindItem(aicopy, "WA_MinWidth") > 0)
+        fprintf(stream, "         WA_MinWidth,      %d,\n", myAtoi(currentItemValue));
+
+    if (iniFindItem(aicopy, "WA_MinHeight") > 0)
+        fprintf(stream, "         WA_MinHeight,     %d,\n", myAtoi(currentItemValue));
+
+    if (iniFindItem(aicopy, "WA_MaxWidth") > 0)
+        fprintf(stream, "         WA_MaxWidth,      %d,\n", myAtoi(currentItemValue));
+
+    if (iniFindItem(aicopy, "WA_MaxHeight") > 0)
+        fprintf(stream, "         WA_MaxHeight,     %d,\n", myAtoi(currentItemValue));
+
+    fflush(stream);
+}

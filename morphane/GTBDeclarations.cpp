@@ -1,0 +1,464 @@
+// The declaration emitters: the GUI variables, option defines, gadget IDs, the static arrays of
+// texts, menus, gadget kinds, gadgets and gadget tags, and the handler declarations and stubs.
+#include "GTBTemplate.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "CLiteral.h"
+#include "Cwright.h"
+#include "GadgetTags.h"
+#include "StringFuncs.h"
+
+namespace {
+
+std::array<char, 8>   commKeyText;      // '"', up to four characters of escape, '"', NUL
+std::array<char, 512> gadgetFlagsText;
+
+constexpr uint8_t NM_END = 0, NM_TITLE = 1, NM_ITEM = 2, NM_SUB = 3, NM_IGNORE = 0x40,
+                  IM_ITEM = 0x82, IM_SUB = 0x83;
+
+constexpr uint32_t IDCMP_MENUPICK = 0x00000100;
+
+bool hasText(const char *text)
+{
+    return text && *text;
+}
+
+// The event loop's menu-pick case looks up items in <P>Menus whenever the window wants menu
+// picks, so the variable must exist then, even for a description without menu entries.
+bool menusWanted()
+{
+    return (windowIDCMP & IDCMP_MENUPICK) != 0;
+}
+
+// The text of a menu row's string label: a missing label, or a bar marker in a row that
+// does not test for it, has no text to print.
+std::string menuLabelLiteral(char *label, bool strip)
+{
+    if (!label || label == NM_BARLABEL)
+        return "GARBAGE";
+
+    return EscapeCString(strip ? stripOffLabelBadChars(label) : label);
+}
+
+} // namespace
+
+const char *drawModeToStr(uint32_t mode)
+{
+    switch (mode) {
+    case 0:  return "JAM1";
+    case 1:  return "JAM2";
+    case 2:  return "COMPLEMENT";
+    case 3:  return "JAM2 | COMPLEMENT";
+    case 4:  return "INVERSVID";
+    case 5:  return "JAM2 | INVERSVID";
+    default: return "JAM1";
+    }
+}
+
+const char *decodeCommKey(const char *key)
+{
+    if (!key || !*key || strcmp(key, "NULL") == 0 || strcmp(key, "0") == 0) {
+        snprintf(commKeyText.data(), commKeyText.size(), "0");
+        return commKeyText.data();
+    }
+
+    const char first[2] = { key[0], '\0' };
+
+    snprintf(commKeyText.data(), commKeyText.size(), "\"%s\"", EscapeCString(first).c_str());
+    return commKeyText.data();
+}
+
+const char *decodeGadgetFlags(uint32_t flags)
+{
+    if (flags == 0) {
+        snprintf(gadgetFlagsText.data(), gadgetFlagsText.size(), "0");
+        return gadgetFlagsText.data();
+    }
+
+    if (flags & 0x20) {
+        flags &= ~0x20u;
+
+        if (flags == 0)
+            snprintf(gadgetFlagsText.data(), gadgetFlagsText.size(), "%s",
+                     getGadgetTextLoc(0x20));
+        else
+            snprintf(gadgetFlagsText.data(), gadgetFlagsText.size(), "%s | %s",
+                     getGadgetTextLoc(0x20), getGadgetTextLoc(static_cast<int32_t>(flags)));
+    } else {
+        snprintf(gadgetFlagsText.data(), gadgetFlagsText.size(), "%s",
+                 getGadgetTextLoc(static_cast<int32_t>(flags)));
+    }
+
+    return gadgetFlagsText.data();
+}
+
+void outputGUIVars()
+{
+    fprintf(oFP, "PRIVATE struct Screen *%sScr        = NULL;\n", projectName);
+    fprintf(oFP, "PRIVATE UBYTE         *PubScreenName = \"Workbench\";\n");
+    fprintf(oFP, "PRIVATE APTR           VisualInfo    = NULL;\n\n");
+    fprintf(oFP, "PRIVATE struct TextFont     *%sFont = NULL;\n", projectName);
+    fprintf(oFP, "PRIVATE struct TextAttr     *Font, Attr;\n");
+    fprintf(oFP, "PRIVATE struct CompFont      CFont = { 0, };\n\n");
+    fprintf(oFP, "PRIVATE struct Window       *%sWnd   = NULL;\n", projectName);
+
+    if (menuCount > 0 || menusWanted())
+        fprintf(oFP, "PRIVATE struct Menu         *%sMenus = NULL;\n", projectName);
+
+    // The window code creates its gadget context in GList also when there are no gadgets.
+    fprintf(oFP, "PRIVATE struct Gadget       *%sGList = NULL;\n", projectName);
+
+    if (gadgetCount > 0)
+        fprintf(oFP, "PRIVATE struct Gadget       *%sGadgets[ %s_CNT ] = { 0, };\n\n",
+                projectName, projectName);
+
+    fprintf(oFP, "PRIVATE struct IntuiMessage  %sMsg = { 0, };\n\n", projectName);
+    fprintf(oFP, "PRIVATE UWORD  %sLeft   = %d;\n", projectName, winLeft);
+    fprintf(oFP, "PRIVATE UWORD  %sTop    = %d;\n", projectName, winTop);
+    fprintf(oFP, "PRIVATE UWORD  %sWidth  = %d;\n", projectName, winWidth);
+    fprintf(oFP, "PRIVATE UWORD  %sHeight = %d;\n", projectName, winHeight);
+    fprintf(oFP, "PRIVATE UBYTE *%sWdt    = NULL;   // WA_Title\n", projectName);
+    fprintf(oFP, "PRIVATE UBYTE *ScrTitle = NULL;   // WA_ScreenTitle\n");
+    fflush(oFP);
+}
+
+void outputPgmOptions()
+{
+    if (useActiveScreen == 1)
+        fprintf(oFP, "#define USE_ACTIVE_SCREEN  1\n");
+    if (useToolTypes == 1)
+        fprintf(oFP, "#define USE_TOOLTYPES      1\n");
+    if (useBoopsiImage == 1)
+        fprintf(oFP, "#define USE_BOOPSI_IMAGE   1\n");
+    if (useASLReq == 1)
+        fprintf(oFP, "#define USE_ASL_REQ        1\n");
+    if (usePragmas == 1)
+        fprintf(oFP, "#define USE_PRAGMA_HEADERS 1\n");
+    if (unrollGadgetLoop == 1)
+        fprintf(oFP, "#define UNROLL_GADGET_LOOP 1\n");
+    fflush(oFP);
+}
+
+void outputPragmaHeaders()
+{
+    if (usePragmas == 1) {
+        fprintf(oFP, "#include <pragmas/exec_pragmas.h>\n");
+        fprintf(oFP, "#include <pragmas/intuition_pragmas.h>\n");
+        fprintf(oFP, "#include <pragmas/gadtools_pragmas.h>\n");
+        fprintf(oFP, "#include <pragmas/graphics_pragmas.h>\n");
+        fprintf(oFP, "#include <pragmas/utility_pragmas.h>\n");
+    }
+    fflush(oFP);
+}
+
+void outputGadgetIDs()
+{
+    if (gadgetCount <= 0 || !ngads) {
+        fflush(oFP);
+        return;
+    }
+
+    for (int32_t i = 0; i < gadgetCount; i++) {
+        GadgetRecord &g = ngads[i];
+
+        if (g.ng_UserData)
+            fprintf(oFP, "#define ID_%s \t%d\n", stripOffBadChars(g.ng_UserData), i);
+        else
+            fprintf(oFP, "#define ID_%d \t%d\n", g.ng_GadgetID, i);
+    }
+
+    fprintf(oFP, "\n#define %s_CNT \t\t%d\n", projectName, gadgetCount);
+    fflush(oFP);
+}
+
+void outputITextArray()
+{
+    if (itextCount <= 0 || !itxt) {
+        fflush(oFP);
+        return;
+    }
+
+    if (itextCount == 1) {
+        const ITextRecord &t = itxt[0];
+
+        fprintf(oFP, "PRIVATE struct IntuiText %sIT = {\n\n", projectName);
+        fprintf(oFP, "   %d, %d, %s, %3d, %3d, NULL, \"%s\", NULL",
+                t.FrontPen, t.BackPen, drawModeToStr(t.DrawMode), t.LeftEdge, t.TopEdge,
+                EscapeCString(t.IText).c_str());
+    } else {
+        fprintf(oFP, "#define %s_TNUM %d\n\n", projectName, itextCount);
+        fprintf(oFP, "PRIVATE struct IntuiText %sIT[ %s_TNUM ] = {\n\n", projectName, projectName);
+
+        for (int32_t i = 0; i < itextCount; i++) {
+            const ITextRecord &t = itxt[i];
+
+            fprintf(oFP, "   %d, %d, %s, %3d, %3d, NULL, \"%s\", NULL,\n",
+                    t.FrontPen, t.BackPen, drawModeToStr(t.DrawMode), t.LeftEdge, t.TopEdge,
+                    EscapeCString(t.IText).c_str());
+        }
+    }
+
+    fprintf(oFP, "\n};\n");
+    fflush(oFP);
+}
+
+void outputMenuFuncDecls()
+{
+    for (int32_t i = 0; nmenus && i < menuCount; i++) {
+        MenuRecord &m = nmenus[i];
+
+        if (m.nm_Type != NM_ITEM && m.nm_Type != NM_SUB && m.nm_Type != IM_ITEM
+            && m.nm_Type != IM_SUB)
+            continue;
+
+        if (!m.nm_UserData)
+            fprintf(oFP, "// Menu item %d has NO User-Defined Action (BAR_LABEL?\?)! ------------ \n", i);
+        else if (*stripOffBadChars(m.nm_UserData))
+            fprintf(oFP, "PRIVATE int %s( void );\n", m.nm_UserData);
+    }
+    fflush(oFP);
+}
+
+void outputMenuArray()
+{
+    if (menuCount <= 0 || !nmenus) {
+        fflush(oFP);
+        return;
+    }
+
+    fprintf(oFP, "PRIVATE struct NewMenu %sNMenu[ %d ] = {\n\n", projectName, menuCount + 1);
+
+    for (int32_t i = 0; i < menuCount; i++) {
+        MenuRecord &m = nmenus[i];
+        bool        separator = m.nm_Label == NM_BARLABEL;
+        const char *action = nullptr;
+
+        if (m.nm_UserData && StringLength(stripOffBadChars(m.nm_UserData)) >= 2)
+            action = m.nm_UserData;
+
+        const char *key = (m.nm_Type == NM_END || m.nm_Type == NM_TITLE) ? "" : decodeCommKey(m.nm_CommKey);
+        unsigned    flags = m.nm_Flags;
+
+        switch (m.nm_Type) {
+        case NM_END:
+            break;
+
+        case NM_TITLE:
+            fprintf(oFP, "   NM_TITLE, \"%s\", NULL, 0, 0L, NULL,\n\n",
+                    menuLabelLiteral(m.nm_Label, true).c_str());
+            break;
+
+        case NM_ITEM:
+            if (separator) {
+                fprintf(oFP, "    NM_ITEM, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
+                fprintf(oFP, "    // ---------------------------------------------\n\n");
+            } else if (action) {
+                fprintf(oFP, "    NM_ITEM, \"%s\", %s, 0x%04X, 0L, (APTR) %s,\n\n",
+                        menuLabelLiteral(m.nm_Label, false).c_str(), key, flags, action);
+            } else {
+                fprintf(oFP, "    NM_ITEM, \"%s\", %s, 0x%04X, 0L, (APTR) NULL,\n\n",
+                        menuLabelLiteral(m.nm_Label, false).c_str(), key, flags);
+            }
+            break;
+
+        case NM_SUB:
+            if (separator) {
+                fprintf(oFP, "     NM_SUB, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
+                fprintf(oFP, "     // ---------------------------------------------\n\n");
+            } else if (action) {
+                fprintf(oFP, "     NM_SUB, \"%s\", %s, 0x%04X, 0L, (APTR) %s,\n\n",
+                        menuLabelLiteral(m.nm_Label, false).c_str(), key, flags, action);
+            } else {
+                fprintf(oFP, "     NM_SUB, \"%s\", %s, 0x%04X, 0L, (APTR) NULL,\n\n",
+                        menuLabelLiteral(m.nm_Label, false).c_str(), key, flags);
+            }
+            break;
+
+        case NM_IGNORE:
+            if (action)
+                fprintf(oFP, "    NM_IGNORE, \"%s\", %s, 0x%04X, 0L, (APTR) %s,\n\n",
+                        menuLabelLiteral(m.nm_Label, false).c_str(), key, flags, action);
+            else
+                fprintf(oFP, "    NM_IGNORE, \"%s\", %s, 0x%04X, 0L, (APTR) NULL,\n\n",
+                        menuLabelLiteral(m.nm_Label, false).c_str(), key, flags);
+            break;
+
+        case IM_ITEM:
+            if (separator) {
+                fprintf(oFP, "    IM_ITEM, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
+                fprintf(oFP, "    // ---------------------------------------------\n\n");
+            } else if (action) {
+                fprintf(oFP, "    IM_ITEM, 0x%08X, %s, 0x%04X, 0L, (APTR) %s,\n\n",
+                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(m.nm_Label)), key, flags,
+                        action);
+            } else {
+                fprintf(oFP, "    IM_ITEM, 0x%08X, %s, 0x%04X, 0L, (APTR) NULL,\n\n",
+                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(m.nm_Label)), key, flags);
+            }
+            break;
+
+        case IM_SUB:
+            if (separator) {
+                fprintf(oFP, "     IM_SUB, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
+                fprintf(oFP, "     // ---------------------------------------------\n\n");
+            } else if (action) {
+                fprintf(oFP, "     IM_SUB, 0x%08X, %s, 0x%04X, 0L, (APTR) %s,\n\n",
+                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(m.nm_Label)), key, flags,
+                        action);
+            } else {
+                fprintf(oFP, "     IM_SUB, 0x%08X, %s, 0x%04X, 0L, (APTR) NULL,\n\n",
+                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(m.nm_Label)), key, flags);
+            }
+            break;
+
+        default:
+            fprintf(oFP, "    NM_ITEM, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
+            fprintf(oFP, "    // ---------------------------------------------\n\n");
+            break;
+        }
+    }
+
+    fprintf(oFP, "   NM_END, NULL, NULL, 0, 0L, NULL\n\n");
+    fprintf(oFP, "};\n");
+    fflush(oFP);
+}
+
+void outputGadgetTypesArray()
+{
+    if (gadgetCount <= 0 || !ngads) {
+        fflush(oFP);
+        return;
+    }
+
+    fprintf(oFP, "PRIVATE UWORD %sGTypes[ %s_CNT ] = {\n\n", projectName, projectName);
+
+    for (int32_t i = 0; i < gadgetCount; i++) {
+        fprintf(oFP, "   %14.14s,", getGadgetType(ngads[i].kind));
+
+        if ((i + 1) % 3 == 0)
+            fprintf(oFP, "\n");
+    }
+
+    fprintf(oFP, "\n};\n\n");
+    fflush(oFP);
+}
+
+void outputGadgetFuncDecls()
+{
+    for (int32_t i = 0; ngads && i < gadgetCount; i++) {
+        GadgetRecord &g = ngads[i];
+
+        if (!g.ng_UserData)
+            fprintf(oFP, "// Gadget %d has NO User-defined Action! ----------------- \n", i);
+        else if (*stripOffBadChars(g.ng_UserData))
+            fprintf(oFP, "PRIVATE int %sClicked( void );\n", g.ng_UserData);
+    }
+    fflush(oFP);
+}
+
+void outputGadgetArray()
+{
+    if (gadgetCount <= 0 || !ngads) {
+        fflush(oFP);
+        return;
+    }
+
+    fprintf(oFP, "PRIVATE struct NewGadget %sNGad[ %s_CNT ] = {\n\n", projectName, projectName);
+
+    for (int32_t i = 0; i < gadgetCount; i++) {
+        GadgetRecord &g = ngads[i];
+        // decodeGadgetFlags answers in one buffer; keep a copy for the call's arguments.
+        std::string   flags = decodeGadgetFlags(g.ng_Flags);
+
+        if (hasText(g.ng_GadgetText)) {
+            std::string label = EscapeCString(stripOffLabelBadChars(g.ng_GadgetText));
+
+            if (g.ng_UserData) {
+                const char *action = stripOffBadChars(g.ng_UserData);
+
+                fprintf(oFP, "   %3d, %3d, %3d, %3d, \"%s\", NULL,\n   ID_%s, %s, NULL, (APTR) %sClicked,\n\n",
+                        g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, label.c_str(),
+                        action, flags.c_str(), action);
+            } else {
+                char idSuffix[8];
+
+                snprintf(idSuffix, sizeof idSuffix, "%d", g.ng_GadgetID);
+                fprintf(oFP, "   %3d, %3d, %3d, %3d, \"%s\", NULL,\n   ID_%s, %s, NULL, (APTR) NULL,\n\n",
+                        g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, label.c_str(),
+                        idSuffix, flags.c_str());
+            }
+        } else if (g.ng_UserData) {
+            const char *action = stripOffBadChars(g.ng_UserData);
+
+            fprintf(oFP, "   %3d, %3d, %3d, %3d, NULL, NULL,\n   ID_%s, %s, NULL, (APTR) %sClicked,\n\n",
+                    g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, action, flags.c_str(),
+                    action);
+        } else {
+            fprintf(oFP, "   %3d, %3d, %3d, %3d, NULL, NULL,\n   ID_%d, %s, NULL, (APTR) NULL,\n\n",
+                    g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, g.ng_GadgetID,
+                    flags.c_str());
+        }
+    }
+
+    fprintf(oFP, "};\n");
+    fflush(oFP);
+}
+
+void outputGadgetTagsArray()
+{
+    if (gadgetCount <= 0 || !ngads) {
+        fflush(oFP);
+        return;
+    }
+
+    fprintf(oFP, "PRIVATE ULONG %sGTags[] = {\n\n", projectName);
+
+    for (int32_t i = 0; i < gadgetCount; i++) {
+        const char *tags = gtags ? gtags[i] : nullptr;
+
+        if (hasText(tags))
+            fprintf(oFP, "   %s\n", tags);
+        else
+            fprintf(oFP, "   TAG_DONE,\n");
+    }
+
+    fprintf(oFP, "\n};\n");
+    fflush(oFP);
+}
+
+void outputLocaleStrs()
+{
+    LocaleStrings(oFP);
+    fflush(oFP);
+}
+
+void outputGadgetFuncDefs()
+{
+    for (int32_t i = 0; ngads && i < gadgetCount; i++) {
+        GadgetRecord &g = ngads[i];
+
+        if (!g.ng_UserData || !*stripOffBadChars(g.ng_UserData))
+            continue;
+
+        fprintf(oFP, "PRIVATE int %sClicked( void )\n", g.ng_UserData);
+        fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n", g.ng_UserData);
+    }
+    fflush(oFP);
+}
+
+void outputMenuFuncDefs()
+{
+    for (int32_t i = 0; nmenus && i < menuCount; i++) {
+        MenuRecord &m = nmenus[i];
+
+        if (!m.nm_UserData || !*stripOffBadChars(m.nm_UserData))
+            continue;
+
+        fprintf(oFP, "PRIVATE int %s( void )\n", m.nm_UserData);
+        fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n", m.nm_UserData);
+    }
+    fflush(oFP);
+}

@@ -1,0 +1,355 @@
+// The side outputs of a generation run: the SMake make file and the CatComp catalog
+// description (.cd) of the generated program. Both read the run state and the GUI model of
+// Cwright; the .cd text is written as it stands, without C escaping.
+#include "GTBGenMiscC.h"
+
+#include <cstring>
+
+#include "Cwright.h"
+#include "IniFuncs.h"
+#include "StringFuncs.h"
+
+int16_t needLocale = 0;
+char    codeFileName[512];
+
+namespace {
+
+char menuLabelBuffer[80];
+// Every character of a 511-character key may become two digits.
+char menuKeyBuffer[2 * 511 + 2];
+char emptyText[1];
+
+bool hasText(const char *text)
+{
+    return text && *text;
+}
+
+bool isIdentifierChar(unsigned char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+           ch == '_';
+}
+
+} // namespace
+
+// ---- File names ---------------------------------------------------------------------------
+
+const char *FileNamePart(const char *path)
+{
+    if (!path)
+        return emptyText;
+    for (size_t i = strlen(path); i-- > 1;)
+        if (path[i] == '/' || path[i] == ':')
+            return path + i + 1;
+    return path;
+}
+
+char *FileNamePart(char *path)
+{
+    return const_cast<char *>(FileNamePart(static_cast<const char *>(path)));
+}
+
+char *clipOffExtension(char *text)
+{
+    codeFileName[0] = '\0';
+    if (!text)
+        return codeFileName;
+    for (size_t i = strlen(text); i-- > 1;) {
+        if (text[i] == '.') {
+            text[i] = '\0';
+            break;
+        }
+    }
+    StringNCopy(codeFileName, text, 511);
+    return codeFileName;
+}
+
+// ---- Make file ----------------------------------------------------------------------------
+
+static void outputMakeHeader(FILE *file)
+{
+    fprintf(file, "####################################################################\n#\n");
+    fprintf(file, "#             MAKEFILE FOR %s program(s)\n#\n", codeFileName);
+    fprintf(file, "####################################################################\n#\nCOPTS    = opt optsize strmer cpu=68040 ignore=100,225,304,147,315 nostkchk idir=Include:\n#\n");
+    fprintf(file, "LIBS     = LIB:scm.lib,LIB:sc.lib,LIB:Amiga.lib\n#\nDOPTS    = DEBUG=SYMBOL nostkchk ansi strmer cpu=68040 ignore=51,147,100,225 idir=INCLUDE:\n");
+    fprintf(file, "#\nGLO      = CPGM:GlobalObjects/\n#\n");
+    if (useBoopsiImage == 1)
+        fprintf(file, "GLOB     = $(GLO)Corvane.o $(GLO)boopsi.o\n#\n");
+    else
+        fprintf(file, "GLOB     = $(GLO)Corvane.o\n#\n");
+    fprintf(file, "#\nCC       = GCC:Bin/gcc\n#\nCFLAGS   = -c -ISDK:Local/Include\n#\nDBGFLAGS = -c -ggdb -gdwarf-2 -ISDK:Local/Include\n#\n");
+    fprintf(file, "PPCLIBS  = -lm -lstringfuncs -lamiga -lauto\n#\nPPCGLOB  = GlobalObjects/CorvanePPC.o\n#\n");
+}
+
+static void outputMakeTargets(FILE *file)
+{
+    const char *n = codeFileName;
+
+    fprintf(file, "clean :\n\tDelete *.o QUIET\n#\nall   :\n");
+    fprintf(file, "\tSMake %s\n", n);
+    fprintf(file, "\tSDK:c/make %sPPC\n", n);
+    fprintf(file, "#\n#\n");
+    fprintf(file, "# -------------------- Final target(s): ----------------------------------\n#\n");
+    fprintf(file, "%s: %s.o $(GLOB)\n\tSLink LIB:c.o,%s.o,$(GLOB) TO %s LIB $(LIBS) STRIPDEBUG\n#\n",
+            n, n, n, n);
+    if (needLocale == 1)
+        fprintf(file, "%s.o : %s.c %sLocale.h\n\tSC $(COPTS) %s.c\n#\n#\n", n, n, n, n);
+    else
+        fprintf(file, "%s.o : %s.c\n\tSC $(COPTS) %s.c\n#\n#\n", n, n, n);
+    fprintf(file, "%sPPC : %sPPC.o\n\t$(CC) $< CPGM:$(PPCGLOB) -o $@ $(PPCLIBS)\n#\n", n, n);
+    if (needLocale == 1)
+        fprintf(file, "%sPPC.o : %s.c %sLocale.h\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(CFLAGS) -o $@ $<\n#\n#\n",
+                n, n, n);
+    else
+        fprintf(file, "%sPPC.o : %s.c\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(CFLAGS) -o $@ $<\n#\n#\n",
+                n, n);
+    fprintf(file, "# -------------------- Debug target(s): ----------------------------------\n#\n");
+    fprintf(file, "%sDBG: %sDBG.o $(GLOB)\n\tSLink LIB:c.o,%sDBG.o,$(GLOB) TO %sDBG LIB $(LIBS) ADDSYM\n#\n",
+            n, n, n, n);
+    if (needLocale == 1)
+        fprintf(file, "%sDBG.o : %s.c %sLocale.h\n\tSC $(DOPTS) objname=%sDBG.o %s.c\n#\n#\n",
+                n, n, n, n, n);
+    else
+        fprintf(file, "%sDBG.o : %s.c\n\tSC $(DOPTS) -objname=%sDBG.o %s.c\n#\n#\n", n, n, n, n);
+    fprintf(file, "%sPPCDBG : %sPPCDBG.o\n\t$(CC) $< CPGM:$(PPCGLOB) -o $@ $(PPCLIBS) -lnet -lz\n#\n",
+            n, n);
+    if (needLocale == 1)
+        fprintf(file, "%sPPCDBG.o : %s.c %sLocale.h\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(DBGFLAGS) -o $@ $<\n#\n#\n",
+                n, n, n);
+    else
+        fprintf(file, "%sPPCDBG.o : %s.c\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(DBGFLAGS) -o $@ $<\n#\n#\n",
+                n, n);
+}
+
+static void outputMakeLocale(FILE *file)
+{
+    if (needLocale == 0)
+        return;
+    fprintf(file, "#\n# -------------------- Misc Targets: -------------------------------------\n#\n");
+    fprintf(file, "%sLocale.h : %s.cd\n\tCatComp $< CFILE  $@ NOCODE NOARRAY NOBLOCK\n\tCatComp $< CTFILE %s.ct\n#\n",
+            codeFileName, codeFileName, codeFileName);
+}
+
+int generateSMakeFile(FILE *file, const char *projectFileName)
+{
+    // Cutting the caller's text would change the .cd file's name and its #header line, which
+    // are formed from projectFileName after this.
+    char projectCopy[512];
+
+    StringNCopy(projectCopy, projectFileName, 511);
+    clipOffExtension(FileNamePart(projectCopy));
+    clipOffExtension(sourceFileName);
+    if (catalogName[0] != '\0')
+        needLocale = 1;
+    if (!file)
+        return 0;
+    outputMakeHeader(file);
+    outputMakeTargets(file);
+    outputMakeLocale(file);
+    return 0;
+}
+
+// ---- Catalog description ------------------------------------------------------------------
+
+char *filterMenuLabel(const char *label)
+{
+    int length = 0;
+
+    menuLabelBuffer[0] = '\0';
+    for (const char *p = label; p && *p && length < 79; p++) {
+        unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch == ' ')
+            menuLabelBuffer[length++] = '_';
+        else if (isIdentifierChar(ch))
+            menuLabelBuffer[length++] = static_cast<char>(ch);
+        else
+            break;
+    }
+    menuLabelBuffer[length] = '\0';
+    return menuLabelBuffer;
+}
+
+const char *menuKeyMsgName(const char *key)
+{
+    static const char hexDigits[] = "0123456789ABCDEF";
+    size_t length = 0;
+
+    menuKeyBuffer[0] = '\0';
+    for (const char *p = key; p && *p; p++) {
+        unsigned char ch = static_cast<unsigned char>(*p);
+        if (isIdentifierChar(ch)) {
+            if (length + 1 >= sizeof menuKeyBuffer)
+                break;
+            menuKeyBuffer[length++] = static_cast<char>(ch);
+        } else {
+            if (length + 2 >= sizeof menuKeyBuffer)
+                break;
+            menuKeyBuffer[length++] = hexDigits[ch >> 4];
+            menuKeyBuffer[length++] = hexDigits[ch & 0x0F];
+        }
+    }
+    menuKeyBuffer[length] = '\0';
+    return menuKeyBuffer;
+}
+
+void printOutLocaleHeader(FILE *stream, const char *name)
+{
+    fprintf(stream, "#include \"%sLocale.h\"", FileNamePart(name));
+}
+
+static void outputLocaleHeader(FILE *file, const char *projectFileName)
+{
+    char projectCopy[512];
+
+    fprintf(file, "; ------------------------------------------------------------------\n; TRANSLATOR NOTES:\n;  \n;   1. Be sure to obey the limits (if any) associated with each\n;      string that you translate into your native language.\n;\n");
+    fprintf(file, ";   2. In general, all strings should be less than 80 bytes in \n;      size, even after formatted numbers are taken into \n;      consideration because a lot of the strings in the program\n;      are sent via sprintf() into a buffer that is only 80 bytes\n;      in size before being displayed or written to a file.\n;\n");
+    fprintf(file, ";   3. MSGs with TITLE in the name are mostly used as Window/\n;      Requester titles, so limit them to 80 characters in length.\n;      Intuition will try to display longer ones, but they will be\n;      clipped by the end of the Window.\n;\n");
+    fprintf(file, ";   4. As a bare minimum, please translate the _GAD strings.  \n;      Currently, there is no way to change the HotKey\n;      equivalents for the Gadgets used in the program.  If anyone\n;      knows how to do this at run-time, please send me instructions\n;      or example code on how to correct this.\n;\n");
+    fprintf(file, ";   5. MSGs with _FMT in them are used by either fprintf() or\n;      sprintf() to create error messages (see note 2).\n");
+    fprintf(file, ";\n;   6. This Locale file was automatically generated by %s\n;      written by %s -- EMail:  %s\n",
+            "Formloom", projectAuthorName, projectAuthorEMail);
+    fprintf(file, "; ------------------------------------------------------------------\n;\n");
+    StringNCopy(projectCopy, projectFileName, 511);
+    fprintf(file, "#header %sLOCALE\n;\n", clipOffExtension(FileNamePart(projectCopy)));
+}
+
+// A failed find leaves currentItemValue as it was; that text is written all the same.
+static void outputTitleStrings(IniDocument *document, FILE *file)
+{
+    if (document) {
+        iniFirstGroup(document);
+        iniNextGroup(document);
+        iniFindItem(document, "SA_ScreenTitle");
+    }
+    fprintf(file, "MSG_%s_STITLE (//80)\n", projectName);
+    fprintf(file, "%s\n;\n", currentItemValue);
+
+    if (document) {
+        iniNextGroup(document);
+        iniFindItem(document, "WA_Title");
+    }
+    fprintf(file, "MSG_%s_WTITLE (//80)\n", projectName);
+    fprintf(file, "%s\n;\n", currentItemValue);
+}
+
+static void outputMenuStrings(FILE *file)
+{
+    fprintf(file, ";\n; ---------- %s Menu Strings: ---------------------\n;\n", sourceFileName);
+    for (int32_t i = 0; i < menuCount; i++) {
+        const char *label = nmenus[i].nm_Label;
+        // Only labels that the source's locale block looks up get a message.
+        if (label == NM_BARLABEL || !hasText(label))
+            continue;
+        fprintf(file, "MSG_MENU_%s (//32)\n", filterMenuLabel(label));
+        fprintf(file, "%s\n;\n", label);
+    }
+
+    fprintf(file, ";\n; ---------- %s Menu Key Strings: -----------------\n;\n", sourceFileName);
+    for (int32_t i = 0; i < menuCount; i++) {
+        const char *key = nmenus[i].nm_CommKey;
+        if (!hasText(key) || strcmp(key, "0") == 0)
+            continue;
+        fprintf(file, "MSG_MENUKEY_%s (//4)\n", menuKeyMsgName(key));
+        fprintf(file, "%s\n;\n", key);
+    }
+}
+
+// The choices of every gadget of one kind; a gadget's strings start after those of the
+// gadgets of its kind before it.
+static void outputChoiceStrings(FILE *file, int kind)
+{
+    int64_t firstSlot = 0;
+
+    for (int32_t i = 0; i < gadgetCount; i++) {
+        const GadgetRecord &g = ngads[i];
+        if (g.kind != kind)
+            continue;
+        int id = g.ng_GadgetID;
+        if (kind == CYCLE_KIND)
+            fprintf(file, ";\n; ---------- %d Cycle Gadget Strings: -------------\n;\n", id);
+        else if (kind == MX_KIND)
+            fprintf(file, ";\n; ---------- %d MX Gadget Strings: ----------------\n;\n", id);
+        else if (g.numChoices != 0)
+            fprintf(file, ";\n; ---------- %d ListView Gadget Strings: ----------\n;\n", id);
+
+        for (int j = 0; j < g.numChoices; j++) {
+            int64_t slot = firstSlot + j;
+            const char *choice = getChoiceString(kind, slot <= INT32_MAX ? static_cast<int32_t>(slot) : -1);
+            if (kind == CYCLE_KIND)
+                fprintf(file, "MSG_GAD_%d%d_CYLBL (//32)\n", id, j);
+            else if (kind == MX_KIND)
+                fprintf(file, "MSG_GAD_%d%d_MXLBL (//32)\n", id, j);
+            else
+                fprintf(file, "MSG_GAD_%d%d_LVLBL (//32)\n", id, j);
+            fprintf(file, "%s\n;\n", choice);
+        }
+        firstSlot += g.numChoices;
+    }
+}
+
+static void outputGadgetStrings(FILE *file)
+{
+    fprintf(file, ";\n; ---------- %s Gadget Strings: -------------------\n;\n", sourceFileName);
+    for (int32_t i = 0; i < gadgetCount; i++) {
+        const GadgetRecord &g = ngads[i];
+        if (!hasText(g.ng_GadgetText) || !hasText(g.ng_UserData))
+            continue;
+        fprintf(file, "MSG_GAD_%s (//32)\n", g.ng_UserData);
+        fprintf(file, "%s\n;\n", g.ng_GadgetText);
+    }
+    if (cycleGCount > 0)
+        outputChoiceStrings(file, CYCLE_KIND);
+    if (mxGCount > 0)
+        outputChoiceStrings(file, MX_KIND);
+    if (listviewGCount > 0)
+        outputChoiceStrings(file, LISTVIEW_KIND);
+}
+
+static void outputITextStrings(FILE *file)
+{
+    fprintf(file, ";\n; ------------- IntuiText Strings for %s: ---------------------\n;\n", sourceFileName);
+    for (int32_t i = 0; i < itextCount; i++) {
+        fprintf(file, "MSG_ITXT_%s%d (//80)\n", projectName, i);
+        fprintf(file, "%s\n;\n", itxt[i].IText ? itxt[i].IText : "");
+    }
+}
+
+// Their %s, %d and backslash-n belong to the messages, for the generated program's own
+// formatting, so they go out with fputs.
+static void outputMiscStrings(FILE *file)
+{
+    fprintf(file, ";\n; ------------- Misc ERROR Strings for %s: --------------------\n;\n", sourceFileName);
+    fputs("MSG_SYSTEM_PROBLEM (//80)\nSystem PROBLEM:\n;\n", file);
+    fputs("MSG_USER_ERROR (//80)\nUser ERROR:\n;\n", file);
+    fputs("MSG_FMT_NO_FILEOPEN (//80)\nCould NOT open %s file!\n;\n", file);
+    fputs("MSG_FMT_LIB_UNOPENED (//80)\nCould NOT open %s V%d library!\n;\n", file);
+    fputs("MSG_FILE_WRITE_ERR (//80)\nThe file did NOT get written correctly!\n;\n", file);
+    fputs("MSG_FMT_NOGUI_ERR (//80)\nCould NOT open a %s GUI (error # %d)!\\n\n;\n", file);
+}
+
+int generateLocaleFile(IniDocument *document, FILE *file, const char *projectFileName)
+{
+    if (!file)
+        return 0;
+    outputLocaleHeader(file, projectFileName);
+    outputTitleStrings(document, file);
+
+    if (useToolTypes == 1) {
+        fprintf(file, ";\n; ------------- %s Icon ToolTypes: -------------------\n;\n", sourceFileName);
+        fprintf(file, "MSG_%s_TT_SAVEPATH (//32)\nSAVEPATH\n;\n", projectName);
+    }
+    if (useASLReq == 1) {
+        fprintf(file, ";\n; -------------- %s ASL Requester: -------------------\n;\n", sourceFileName);
+        fprintf(file, "MSG_ASL_RTITLE (//80)\nEnter a File Name...\n;\n");
+        fprintf(file, "MSG_ASL_OKAY_BT (//20)\n OKAY! \n;\n");
+        fprintf(file, "MSG_ASL_CANCEL_BT (//20)\n CANCEL! \n;\n");
+    }
+    if (menuCount > 0 && nmenus)
+        outputMenuStrings(file);
+    if (gadgetCount > 0 && ngads)
+        outputGadgetStrings(file);
+    if (itextCount > 0 && itxt)
+        outputITextStrings(file);
+    outputMiscStrings(file);
+    return 0;
+}

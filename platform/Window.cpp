@@ -1,0 +1,447 @@
+#include "Window.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+
+namespace {
+
+// ---- libraries
+std::map<std::string, LibraryFault> libraryFaults;
+std::map<std::string, long> libraryOpens;
+int openNow = 0;
+
+// ---- headless screen, window, fonts
+char defaultFontName[80];
+TextFont defaultFont;
+TextAttr screenFont;
+Screen headlessScreen;
+Window headlessWindow;
+Window *activeWindow = nullptr;
+bool headlessReady = false;
+
+struct FileAnswer { std::string drawer, file; };
+struct FontAnswer { std::string name; uint16_t ySize; uint8_t style, flags; };
+std::deque<int32_t> easyAnswers;
+std::deque<FileAnswer> fileAnswers;
+std::deque<FontAnswer> fontAnswers;
+std::deque<uint32_t> screenModeAnswers;
+std::vector<ShownRequester> shownRequesters;
+std::vector<DrawOp> drawnOps;
+
+constexpr uint16_t HEADLESS_FONT_WIDTH = 8;
+
+void setUpHeadless()
+{
+    std::snprintf(defaultFontName, sizeof defaultFontName, "%s", "headless.font");
+    defaultFont = TextFont{ defaultFontName, 8, 8, 0, 0 };
+    screenFont = TextAttr{ "headless.font", 8, 0, 0 };
+    headlessScreen = Screen{ 0, 0, 640, 480, 2, 4, 4, 2, &screenFont, "Formloom headless screen" };
+    headlessWindow = Window{};
+    headlessWindow.Width = 640;
+    headlessWindow.Height = 480;
+    headlessWindow.Title = "";
+    headlessWindow.ScreenTitle = headlessScreen.Title;
+    headlessWindow.WScreen = &headlessScreen;
+    activeWindow = &headlessWindow;
+    headlessReady = true;
+}
+
+void ensureHeadless()
+{
+    if (!headlessReady)
+        setUpHeadless();
+}
+
+// Requester records are allocated with their answer space, so freeing is one call.
+struct AslRecord {
+    uint32_t type;
+    union {
+        FileRequester file;
+        FontRequester font;
+        ScreenModeRequester mode;
+    } r;
+    char drawer[512];
+    char file[512];
+    char fontName[80];
+};
+
+template <typename T>
+void appendFormatted(std::string &out, const char *format, T value)
+{
+    int size = std::snprintf(nullptr, 0, format, value);
+    if (size <= 0)
+        return;
+    std::string piece(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(&piece[0], piece.size(), format, value);
+    piece.resize(static_cast<size_t>(size));
+    out += piece;
+}
+
+void copyBounded(char *dest, size_t size, const std::string &src)
+{
+    std::snprintf(dest, size, "%s", src.c_str());
+}
+
+} // namespace
+
+// ---- Libraries ---------------------------------------------------------------------------------
+
+Library *OpenLibrary(const char *name, uint32_t version)
+{
+    if (!name)
+        return nullptr;
+    auto fault = libraryFaults.find(name);
+    if (fault != libraryFaults.end() && fault->second == LIBRARY_FAILS)
+        return nullptr;
+    libraryOpens[name]++;
+    openNow++;
+    return new Library{ name, static_cast<uint16_t>(version) };
+}
+
+void CloseLibrary(Library *library)
+{
+    if (!library)
+        return;
+    openNow--;
+    delete library;
+}
+
+Interface *GetInterface(Library *library, const char *name, uint32_t version, TagItem *)
+{
+    if (!library)
+        return nullptr;
+    auto fault = libraryFaults.find(library->lib_Name);
+    if (fault != libraryFaults.end() && fault->second == INTERFACE_FAILS)
+        return nullptr;
+    openNow++;
+    return new Interface{ library, name, version };
+}
+
+void DropInterface(Interface *iface)
+{
+    if (!iface)
+        return;
+    openNow--;
+    delete iface;
+}
+
+void SetLibraryFault(const char *name, LibraryFault fault)
+{
+    if (fault == LIBRARY_OPENS)
+        libraryFaults.erase(name);
+    else
+        libraryFaults[name] = fault;
+}
+
+void ClearLibraryFaults() { libraryFaults.clear(); }
+
+int OpenLibrariesNow() { return openNow; }
+
+long LibraryOpenCount(const char *name)
+{
+    auto it = libraryOpens.find(name);
+    return it == libraryOpens.end() ? 0 : it->second;
+}
+
+// ---- Fonts, screens, windows -------------------------------------------------------------------
+
+const TextFont *DefaultTextFont()
+{
+    ensureHeadless();
+    return &defaultFont;
+}
+
+uint32_t LockIBase(uint32_t) { return 1; }
+void UnlockIBase(uint32_t) {}
+
+Window *ActiveWindowNow()
+{
+    ensureHeadless();
+    return activeWindow;
+}
+
+Screen *ActiveScreenNow()
+{
+    ensureHeadless();
+    return activeWindow ? activeWindow->WScreen : nullptr;
+}
+
+void ModifyIDCMP(Window *window, uint32_t flags)
+{
+    if (window)
+        window->IDCMPFlags = flags;
+}
+
+void SetWindowTitles(Window *window, const char *title, const char *screenTitle)
+{
+    if (!window)
+        return;
+    if (title != TITLE_UNCHANGED)
+        window->Title = title;
+    if (screenTitle != TITLE_UNCHANGED)
+        window->ScreenTitle = screenTitle;
+}
+
+void GT_SetGadgetAttrsA(Gadget *gadget, Window *, void *, const GadgetTag *tags)
+{
+    if (!gadget || !tags)
+        return;
+    for (; tags->ti_Tag != TAG_DONE; tags++) {
+        switch (tags->ti_Tag) {
+        case GTLV_Labels:
+            gadget->Labels = reinterpret_cast<List *>(tags->ti_Data);
+            break;
+        case GTTX_Text:         gadget->Text = reinterpret_cast<const char *>(tags->ti_Data); break;
+        case GTLV_ShowSelected: gadget->ShowSelected = tags->ti_Data; break;
+        case GTLV_Selected:     gadget->Selected = static_cast<int32_t>(tags->ti_Data); break;
+        case GTCB_Checked:      gadget->Checked = tags->ti_Data != 0; break;
+        default: break;
+        }
+    }
+}
+
+int IntuiTextLength(const IntuiText *itext)
+{
+    ensureHeadless();
+    if (!itext || !itext->IText)
+        return 0;
+    int width = HEADLESS_FONT_WIDTH;
+    const TextAttr *font = itext->ITextFont;
+    if (font && font->ta_Name && std::strcmp(font->ta_Name, defaultFont.tf_Name) == 0 &&
+        font->ta_YSize == defaultFont.tf_YSize)
+        width = defaultFont.tf_XSize;
+    return width * static_cast<int>(std::strlen(itext->IText));
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+void Move(Window *window, int x, int y)
+{
+    drawnOps.push_back(DrawOp{ DRAW_MOVE, window, x, y, 0, 0, 0, {} });
+}
+
+void Draw(Window *window, int x, int y)
+{
+    drawnOps.push_back(DrawOp{ DRAW_LINE, window, x, y, 0, 0, 0, {} });
+}
+
+void DrawEllipse(Window *window, int cx, int cy, int rx, int ry)
+{
+    drawnOps.push_back(DrawOp{ DRAW_ELLIPSE, window, cx, cy, rx, ry, 0, {} });
+}
+
+void DrawBevelBox(Window *window, int left, int top, int width, int height, const TagItem *)
+{
+    drawnOps.push_back(DrawOp{ DRAW_BEVELBOX, window, left, top, width, height, 0, {} });
+}
+
+void PrintText(Window *window, int x, int y, int pen, const char *text)
+{
+    drawnOps.push_back(DrawOp{ DRAW_TEXT, window, x, y, 0, 0, pen, text ? text : "" });
+}
+
+// ---- Requesters --------------------------------------------------------------------------------
+
+std::string FormatRequesterText(const char *format, long argument)
+{
+    std::string out;
+    if (!format)
+        return out;
+    bool used = false;
+    for (const char *p = format; *p && out.size() < 65536; p++) {
+        if (*p != '%') {
+            out += *p;
+            continue;
+        }
+        if (p[1] == '%') {
+            out += '%';
+            p++;
+            continue;
+        }
+        // %[-][0][width][.precision][l]conversion
+        const char *start = p++;
+        std::string spec = "%";
+        while (*p == '-' || *p == '0')
+            spec += *p++;
+        int digits = 0;
+        while (*p >= '0' && *p <= '9' && digits++ < 3)
+            spec += *p++;
+        if (*p == '.') {
+            spec += *p++;
+            digits = 0;
+            while (*p >= '0' && *p <= '9' && digits++ < 3)
+                spec += *p++;
+        }
+        while (*p >= '0' && *p <= '9')
+            p++;                                   // widths past three digits are dropped
+        if (*p == 'l')
+            p++;
+        char conversion = *p;
+        if (!conversion || !std::strchr("dxXusc", conversion) || used) {
+            // unknown, or a second argument that the requester does not have: shown as written
+            out.append(start, conversion ? p + 1 - start : p - start);
+            if (!conversion)
+                break;
+            continue;
+        }
+        used = true;
+        switch (conversion) {
+        case 'd':
+            appendFormatted(out, (spec + "ld").c_str(), argument);
+            break;
+        case 'u':
+        case 'x':
+        case 'X':
+            appendFormatted(out, (spec + 'l' + conversion).c_str(), static_cast<unsigned long>(argument));
+            break;
+        case 'c':
+            appendFormatted(out, (spec + 'c').c_str(), static_cast<int>(argument & 0xFF));
+            break;
+        default: {
+            const char *text = reinterpret_cast<const char *>(argument);
+            appendFormatted(out, (spec + 's').c_str(), text ? text : "");
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+int32_t EasyRequestArgs(Window *window, const EasyStruct *easy, uint32_t *, long argument)
+{
+    if (!easy)
+        return 0;
+    ShownRequester shown;
+    shown.title = easy->es_Title ? easy->es_Title : "";
+    shown.text = FormatRequesterText(easy->es_TextFormat, argument);
+    shown.buttons = easy->es_GadgetFormat ? easy->es_GadgetFormat : "";
+    shown.idcmpWhileShown = window ? window->IDCMPFlags : 0;
+    std::fprintf(stderr, "%s\n%s\n", shown.title.c_str(), shown.text.c_str());
+    shownRequesters.push_back(shown);
+
+    int32_t answer = 0;
+    if (!easyAnswers.empty()) {
+        answer = easyAnswers.front();
+        easyAnswers.pop_front();
+    }
+    return answer;
+}
+
+void *AllocAslRequest(uint32_t type, const TagItem *)
+{
+    if (type > ASL_ScreenModeRequest)
+        return nullptr;
+    auto *record = static_cast<AslRecord *>(AllocVecClear(sizeof(AslRecord)));
+    if (!record)
+        return nullptr;
+    record->type = type;
+    if (type == ASL_FileRequest) {
+        record->r.file.fr_Drawer = record->drawer;
+        record->r.file.fr_File = record->file;
+    } else if (type == ASL_FontRequest) {
+        record->r.font.fo_Attr.ta_Name = record->fontName;
+    }
+    return &record->r;
+}
+
+static AslRecord *recordOf(void *requester)
+{
+    return reinterpret_cast<AslRecord *>(static_cast<char *>(requester) - offsetof(AslRecord, r));
+}
+
+bool AslRequest(void *requester, const TagItem *)
+{
+    if (!requester)
+        return false;
+    AslRecord *record = recordOf(requester);
+    switch (record->type) {
+    case ASL_FileRequest:
+        if (fileAnswers.empty())
+            return false;
+        copyBounded(record->drawer, sizeof record->drawer, fileAnswers.front().drawer);
+        copyBounded(record->file, sizeof record->file, fileAnswers.front().file);
+        fileAnswers.pop_front();
+        return true;
+    case ASL_FontRequest:
+        if (fontAnswers.empty())
+            return false;
+        copyBounded(record->fontName, sizeof record->fontName, fontAnswers.front().name);
+        record->r.font.fo_Attr.ta_YSize = fontAnswers.front().ySize;
+        record->r.font.fo_Attr.ta_Style = fontAnswers.front().style;
+        record->r.font.fo_Attr.ta_Flags = fontAnswers.front().flags;
+        fontAnswers.pop_front();
+        return true;
+    default:
+        if (screenModeAnswers.empty())
+            return false;
+        record->r.mode.sm_DisplayID = screenModeAnswers.front();
+        screenModeAnswers.pop_front();
+        return true;
+    }
+}
+
+void FreeAslRequest(void *requester)
+{
+    if (requester)
+        FreeVecMem(recordOf(requester));
+}
+
+// ---- Headless back end -------------------------------------------------------------------------
+
+Screen *HeadlessScreen()
+{
+    ensureHeadless();
+    return &headlessScreen;
+}
+
+Window *HeadlessWindow()
+{
+    ensureHeadless();
+    return &headlessWindow;
+}
+
+void ResetHeadless()
+{
+    setUpHeadless();
+    easyAnswers.clear();
+    fileAnswers.clear();
+    fontAnswers.clear();
+    screenModeAnswers.clear();
+    shownRequesters.clear();
+    drawnOps.clear();
+}
+
+void SetActiveWindow(Window *window)
+{
+    ensureHeadless();
+    activeWindow = window;
+}
+
+void SetDefaultTextFont(const char *name, uint16_t xSize, uint16_t ySize)
+{
+    ensureHeadless();
+    std::snprintf(defaultFontName, sizeof defaultFontName, "%s", name ? name : "");
+    defaultFont.tf_XSize = xSize;
+    defaultFont.tf_YSize = ySize;
+}
+
+void QueueEasyAnswer(int32_t answer) { easyAnswers.push_back(answer); }
+
+void QueueFileAnswer(const char *drawer, const char *file)
+{
+    fileAnswers.push_back(FileAnswer{ drawer ? drawer : "", file ? file : "" });
+}
+
+void QueueFontAnswer(const char *name, uint16_t ySize, uint8_t style, uint8_t flags)
+{
+    fontAnswers.push_back(FontAnswer{ name ? name : "", ySize, style, flags });
+}
+
+void QueueScreenModeAnswer(uint32_t displayID) { screenModeAnswers.push_back(displayID); }
+
+std::vector<ShownRequester> &ShownRequesters() { return shownRequesters; }
+
+std::vector<DrawOp> &DrawnOps() { return drawnOps; }
