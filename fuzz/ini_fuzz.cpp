@@ -115,8 +115,10 @@ void Edit(IniDocument *doc)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (path[0] == '\0')
+    if (path[0] == '\0') {
         std::snprintf(path, sizeof path, "RAM:ini_fuzz_%ld.ini", static_cast<long>(getpid()));
+        std::atexit([] { unlink(HostPath(path).c_str()); });
+    }
     FILE *out = DosOpen(path, "w");
     if (!out)
         return 0;

@@ -254,11 +254,13 @@ int32_t writeLines(IniDocument *doc, FILE *file, bool showRequester)
     return result;
 }
 
-// A new line store of count slots, or none (with error 6) when count is beyond any store.
+// A new line store of count slots; a count beyond any store counts as running out of memory.
 ListViewMem *allocLineStore(int32_t count)
 {
-    if (count < 1 || count > MAX_LINES)
+    if (count > MAX_LINES) {
+        LVMError = 2;
         return nullptr;
+    }
     return Guarded_AllocLV(count, INI_LINE_SIZE);
 }
 
@@ -441,7 +443,7 @@ int iniAskForFileName(char *buffer)
     };
     if (!GetActiveWindow())
         return 0;
-    char path[INI_LINE_SIZE] = "RAM:";
+    char path[FILEREQ_PATH_MAX + 1] = "";
     const int length = FileReq(path, tags);
     if (length <= 0)
         return 0;
@@ -1079,6 +1081,10 @@ int32_t iniWrite(IniDocument *doc)
 int32_t iniWriteToFile(IniDocument *doc, char *fileName)
 {
     currentErrorNumber = INI_NO_ERROR;
+    if (!doc) {
+        currentErrorNumber = INI_OMITTED;
+        return INI_OMITTED;
+    }
     if (!fileName || fileName[0] == '\0') {
         currentErrorNumber = INI_FILE_NOT_FOUND;
         return INI_FILE_NOT_FOUND;

@@ -50,11 +50,14 @@ List        *iniGetList(IniDocument *doc);
 const char  *iniTranslateErrorNumber(int32_t number);
 int32_t      getCurrentLineNumber();
 
-// Steps of opening, shared with the editing half.
+// Steps of opening, shared with the editing half. A file of more lines than a store of 2 GiB
+// holds is refused like a store that does not fit in memory (error 6).
 int32_t iniCountLines(FILE *file);
+// Reads the file's lines into the slots; the number of lines read (fewer: error 9).
 int32_t iniReadInFile(IniDocument *doc);
 void    RewindFile(FILE *file);
 int     myFGets(FILE *file, char *buffer, int size);
+// mode "r+": read-write, creating the file empty when it does not exist; "w+": created anew.
 FILE   *OpenINIFile(const char *name, const char *mode);
 int     iniAskForFileName(char *buffer);
 void    SetupGlobals(IniDocument *doc, char *name);
@@ -64,6 +67,8 @@ void    shutLibraries();
 void    SetupCatalog();
 
 // ---- Queries and navigation ---------------------------------------------------------------
+// A line index outside the line store is no line: neither group nor item; iniGetItemName and
+// iniGetItemValue give an empty text for it with error 8, the cursor and texts unchanged.
 int     iniIsGroup(IniDocument *doc, int32_t index);
 int     iniIsItem(IniDocument *doc, int32_t index);
 char   *iniGetItemName(IniDocument *doc, int32_t index);
@@ -81,6 +86,7 @@ int32_t iniSearchForGroup(IniDocument *doc, const char *name);
 int32_t iniFirstGroup(IniDocument *doc);
 int32_t iniNextGroup(IniDocument *doc);
 int32_t iniPrevGroup(IniDocument *doc);
+// 0 with error 4, nothing changed, for a document without any group header.
 int32_t iniLastGroup(IniDocument *doc);
 int32_t iniFindItem(IniDocument *doc, const char *name);
 int32_t iniFindItemInGroup(IniDocument *doc, const char *group, const char *name);
@@ -89,7 +95,9 @@ int32_t iniFindItemInGroup(IniDocument *doc, const char *group, const char *name
 int32_t      iniSetItemName(IniDocument *doc, int32_t index, const char *name);
 int32_t      iniSetItemValue(IniDocument *doc, int32_t index, const char *value);
 int32_t      iniSetGroupName(IniDocument *doc, int32_t index, const char *name);
+// Saves first; without memory for the grown store the document stays as saved (result 6).
 int32_t      iniAddGroup(IniDocument *doc, const char *name, int32_t itemCount);
+// 4 (error 4) and nothing changed when no line begins with groupName.
 int32_t      iniAddItem(IniDocument *doc, const char *groupName, const char *itemName,
                         const char *value);
 int32_t      iniRemoveItem(IniDocument *doc, const char *group, const char *itemName);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -29,6 +30,23 @@ std::string tempDir()
     }
     return dir;
 }
+
+// Removes the files the tests leave in the temporary directory, and the directory.
+class TempDirCleanup : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        const std::string dir = tempDir();
+        if (DIR *d = opendir(dir.c_str())) {
+            while (dirent *entry = readdir(d))
+                if (entry->d_name[0] != '.')
+                    unlink((dir + "/" + entry->d_name).c_str());
+            closedir(d);
+        }
+        rmdir(dir.c_str());
+    }
+};
+const auto *const cleanup = ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
 
 void writeBytes(const std::string &path, const std::string &bytes)
 {
@@ -139,6 +157,8 @@ struct SplitCase {
     std::string bytes;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.what; }
 
 class LineSplitting : public IniTest, public ::testing::WithParamInterface<SplitCase> {};
 
@@ -252,6 +272,17 @@ TEST_F(IniTest, NoMemoryAtAnyStepFailsCleanly)
         EXPECT_EQ(currentErrorNumber, INI_NO_MEMORY) << "allocation " << n;
     }
     FAIL() << "the open never succeeded";
+}
+
+TEST_F(IniTest, MoreLinesThanAStoreCanHoldIsOutOfMemory)
+{
+    ASSERT_EQ(open(std::string(INT32_MAX / INI_LINE_SIZE + 1, '\n')), nullptr);
+    EXPECT_EQ(currentErrorNumber, INI_NO_MEMORY);
+    ASSERT_EQ(ShownRequesters().size(), 1u);
+    EXPECT_EQ(ShownRequesters()[0].text, "Guarded_AllocLV() ran out of Memory!");
+
+    EXPECT_EQ(iniCreateNewFile(path, INT32_MAX, 1, "= &|"), nullptr);
+    EXPECT_EQ(currentErrorNumber, INI_NO_MEMORY);
 }
 
 TEST_F(IniTest, FileShorterOnReadingThanOnCountingLeavesEmptySlots)

@@ -153,6 +153,7 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     }
 
     if (generateLocaleFileFlg == 1) {
+        errno = 0;
         IniDocument *document = iniOpenFile(iniFile, 1, "= &|");
         if (!document) {
             result = IoErr();

@@ -127,11 +127,10 @@ void outputTheIDCMPs(uint32_t mask)
                 break;
 
             case IDCMP_MENUPICK:
-                // Without menu entries the program has no menu strip to pick from, and no
-                // <P>Menus to look the item up in.
-                if (menuCount > 0)
-                    fprintf(oFP, "            case IDCMP_MENUPICK:\n               if (%sMsg.Code != MENUNULL)\n                  {\n                  int (*mfunc)( void );\n\n                  struct MenuItem *n = ItemAddress( %sMenus, %sMsg.Code );\n\n                  if (n)               // != NULL\n                     mfunc = (int (*)( void )) (GTMENUITEM_USERDATA( n ));\n\n                  if (mfunc)           // != NULL\n                     running = mfunc();\n                  }\n\n               break;\n\n",
-                            P, P, P);
+                // mfunc starts as NULL: an item that ItemAddress() does not find must not call
+                // through an unset pointer.
+                fprintf(oFP, "            case IDCMP_MENUPICK:\n               if (%sMsg.Code != MENUNULL)\n                  {\n                  int (*mfunc)( void ) = NULL;\n\n                  struct MenuItem *n = ItemAddress( %sMenus, %sMsg.Code );\n\n                  if (n)               // != NULL\n                     mfunc = (int (*)( void )) (GTMENUITEM_USERDATA( n ));\n\n                  if (mfunc)           // != NULL\n                     running = mfunc();\n                  }\n\n               break;\n\n",
+                        P, P, P);
                 break;
 
             case IDCMP_VANILLAKEY:

@@ -27,6 +27,24 @@ const char *fontIdent()
     return name.data();
 }
 
+// The project version as it may stand inside a block comment: a "*/" in it would end the
+// comment early, so its slash is set apart.
+const char *commentSafe(const char *text)
+{
+    static std::array<char, 2 * sizeof(projectVersion)> safe;
+    size_t n = 0;
+
+    for (const char *c = text; *c && n + 2 < safe.size(); c++)
+    {
+        if (c[0] == '/' && c > text && c[-1] == '*')
+            safe[n++] = ' ';
+        safe[n++] = *c;
+    }
+    safe[n] = '\0';
+
+    return safe.data();
+}
+
 // The ID suffix of gadget i: its action name, or its gadget ID in decimal without a source label.
 const char *idSuffix(int i)
 {
@@ -39,16 +57,16 @@ const char *idSuffix(int i)
     return number.data();
 }
 
-} // namespace
-
 // The generated window gets a menu strip when it listens to menu picks, the right mouse button
 // is not trapped, and the description has menu entries to build the strip from (without them
-// <P>NMenu and <P>Menus are never declared).
+// there is no <P>NMenu).
 bool windowHasMenus()
 {
     return (windowIDCMP & IDCMP_MENUPICK) != 0 && (windowFlags & WFLG_RMBTRAP) == 0
         && menuCount > 0;
 }
+
+} // namespace
 
 void outputSetupScreenCode()
 {
@@ -103,8 +121,10 @@ void outputCloseWindow()
     if (windowHasMenus())
     {
         fprintf(oFP, "   if (%sMenus) // != NULL\n", P);
-        fprintf(oFP, "      {\n      ClearMenuStrip( %sWnd );\n      FreeMenus( %sMenus );\n      %sMenus = NULL;\n      }\n\n",
-                P, P, P);
+        // The menus exist before the window opens; when opening it failed there is no strip
+        // to clear, and ClearMenuStrip() must not get the absent window.
+        fprintf(oFP, "      {\n      if (%sWnd) // != NULL\n         ClearMenuStrip( %sWnd );\n      FreeMenus( %sMenus );\n      %sMenus = NULL;\n      }\n\n",
+                P, P, P, P);
     }
 
     fprintf(oFP, "   if (%sWnd) // != NULL\n      {\n      CloseWindow( %sWnd );\n\n      %sWnd = NULL;\n      }\n\n",
@@ -200,7 +220,7 @@ void outputUnrolledGadgets()
         return;
 
     fprintf(oFP, "/****i* SetupGadget() [%s] *******************************************\n*\n* NAME\n*    SetupGadget()\n*\n* DESCRIPTION\n*    Unrolled the setup gadgets loop that GadToolsBox generated in\n*    Open%sWindow() so that each gadget can be sized differently.\n************************************************************************\n*\n*/\n\n",
-            projectVersion, P);
+            commentSafe(projectVersion), P);
     fprintf(oFP, "PRIVATE int tagcount = 0;\n\n");
     fprintf(oFP, "SUBFUNC struct Gadget *SetupGadget( struct Gadget *g, int idx, int w, int h )\n{\n");
     fprintf(oFP, "   IMPORT UWORD     %sGTypes[];\n   IMPORT ULONG     %sGTags[];\n\n", P, P);
@@ -289,9 +309,11 @@ void outputOpenWindowCode()
             P, P, P, P);
     fprintf(oFP, "   if (!(g = CreateContext( &%sGList ))) // == NULL\n      return( -1 );\n\n", P);
 
+    // Without gadgets there is no gadget table (<P>_CNT, <P>NGad ...) for the loop to walk;
+    // the unrolled variant writes no calls then either.
     if (unrollGadgetLoop == 1)
         genSetupGadgetCalls();
-    else
+    else if (gadgetCount > 0)
     {
         fprintf(oFP, "   for (lc = 0, tc = 0; lc < %s_CNT; lc++)\n", P);
         fprintf(oFP, "      {\n");

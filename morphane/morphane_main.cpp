@@ -19,7 +19,7 @@ void printUsage(FILE *stream, const char *program)
             "       %s --help | --version\n"
             "\n"
             "  --generate INI       generate the C program that the GUI description INI names\n"
-            "                       (its ProjectFileName item, with the extension \".c\")\n"
+            "                       (its ProjectFileName item, extension replaced by \".c\")\n"
             "  --template TEMPLATE  the C template (default %s)\n"
             "  --make               also write the make file (<ProjectFileName>.smake)\n"
             "  --locale             also write the catalog description (<ProjectFileName>.cd)\n"
@@ -58,7 +58,9 @@ bool isOption(const char *arg, const char *name)
 
 int main(int argc, char **argv)
 {
-    const char *program = argc > 0 && argv[0] ? argv[0] : "morphane";
+    const char *program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "morphane";
+    if (const char *slash = strrchr(program, '/'); slash && slash[1])
+        program = slash + 1;
     const char *iniName = nullptr;
     const char *templateName = CTEMPLATEFILE;
     int16_t makeFlag = 0, localeFlag = 0;

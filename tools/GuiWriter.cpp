@@ -174,6 +174,7 @@ struct Token {
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
+    int line = 0;   // set when the failure belongs to an earlier line than the current one
 };
 
 [[noreturn]] void Fail(const std::string &message) { throw Failure(message); }
@@ -516,6 +517,7 @@ std::string FourCC(const Token &t, const std::string &what)
 
 class Writer {
 public:
+    int lineNumber = 0;
     void Line(const std::vector<Token> &tokens);
     std::string Finish();
 
@@ -527,7 +529,7 @@ private:
     Node *Container();
     void StartRecord(const RecordSpec &spec, const std::vector<Token> &tokens);
 
-    Node file{Node::Group};
+    Node file;
     bool started = false;
     bool automatic = false;     // the file is laid out as GadToolsBox does
     Node *gui = nullptr;        // FORM GXUI of the automatic layout
@@ -556,10 +558,16 @@ Node *Writer::Container()
     return window ? window : gui;
 }
 
+// A record is complete when the next statement begins; its errors name its own line.
 void Writer::CloseRecord()
 {
     if (record) {
-        ::Finish(*record);
+        try {
+            ::Finish(*record);
+        } catch (Failure &f) {
+            f.line = record->line;
+            throw;
+        }
         record.reset();
     }
 }
@@ -622,6 +630,7 @@ void Writer::StartRecord(const RecordSpec &spec, const std::vector<Token> &token
     }
     record.emplace();
     record->spec = &spec;
+    record->line = lineNumber;
     record->node = Add(parent, std::move(node));
     while (i < tokens.size())
         i = Field(tokens, i);
@@ -818,18 +827,17 @@ bool GuiTextToBytes(const std::string &text, const std::string &name, std::strin
     Writer writer;
     std::istringstream in(text);
     std::string line;
-    int number = 0;
     try {
         while (std::getline(in, line)) {
-            ++number;
+            ++writer.lineNumber;
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             writer.Line(Tokenize(line));
         }
-        ++number;
+        ++writer.lineNumber;
         out = writer.Finish();
     } catch (const Failure &f) {
-        error = name + ":" + std::to_string(number) + ": " + f.what();
+        error = name + ":" + std::to_string(f.line ? f.line : writer.lineNumber) + ": " + f.what();
         return false;
     }
     return true;
@@ -855,8 +863,7 @@ std::string DumpIffOutline(const std::string &bytes)
         out << std::string(2 * (open.size() - 1), ' ');
         if (group.end - pos < 8) {
             out << pos << ": !! " << group.end - pos << " stray bytes\n";
-            pos = group.end;
-            continue;
+            break;
         }
         const std::string id = bytes.substr(pos, 4);
         const uint32_t size = GetBE32(bytes, pos + 4);
@@ -864,15 +871,20 @@ std::string DumpIffOutline(const std::string &bytes)
         out << pos << ": " << Printable(id) << " " << size;
         if (isGroup && size >= 4 && pos + 12 <= bytes.size())
             out << " " << Printable(bytes.substr(pos + 8, 4));
-        const uint64_t end = uint64_t(pos) + 8 + size;
-        if (end > group.end) {
-            out << " !! runs past its " << (open.size() == 1 ? "file" : "group") << " (to " << end
-                << ", room to " << group.end << ")\n";
-            break;
-        }
         if (isGroup && size < 4) {
             out << " !! too small for a type\n";
             break;
+        }
+        uint64_t end = uint64_t(pos) + 8 + size;
+        if (end > group.end) {
+            out << " !! runs past its " << (open.size() == 1 ? "file" : "group") << " (to " << end
+                << ", room to " << group.end << ")";
+            // The contents of a cut group are still worth seeing; a cut chunk ends the outline.
+            if (!isGroup || pos + 12 > group.end) {
+                out << "\n";
+                break;
+            }
+            end = group.end;
         }
         out << "\n";
         const bool pad = (size & 1) && end < group.end;

@@ -2,6 +2,7 @@
 // structure of a file.
 #include "GuiWriter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
         std::fputs(DumpIffOutline(bytes).c_str(), stdout);
         return 0;
     }
-    if (argc < 2 || argc > 3 || argv[1][0] == '-' && argv[1][1] != '\0') {
+    if (argc < 2 || argc > 3 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
         std::fputs(usage, stderr);
         return 2;
     }

@@ -1,8 +1,9 @@
 # Makes the locale header of a generated program from its catalog description (.cd), as the
 # make file's CatComp rule does on the target: for every message a number MSG_x and a default
-# text MSG_x_STR. The texts are escaped for a C string literal (the .cd holds them raw), and a
-# message name that comes again keeps its first definition, so that the header always compiles;
-# the compile check needs the names, not CatComp's own handling of such input.
+# text MSG_x_STR. The texts are escaped for a C string literal, since the .cd holds them raw
+# (a second "?" of "??" gets a backslash too, as it could start a trigraph), and a message name
+# that comes again keeps its first definition, so that the header always compiles: the compile
+# check needs the names, not CatComp's own handling of such input.
 #
 #   awk -v guard=NAME_LOCALE_H -f cd2header.awk Name.cd > NameLocale.h
 
@@ -18,7 +19,7 @@ function escape(text,    out, i, c, n) {
     for (i = 1; i <= length(text); i++) {
         c = substr(text, i, 1)
         n = ord[c]
-        if (c == "\\" || c == "\"")
+        if (c == "\\" || c == "\"" || (c == "?" && substr(text, i - 1, 1) == "?"))
             out = out "\\" c
         else if (n < 32 || n == 127)
             out = out sprintf("\\%03o", n)

@@ -4,9 +4,6 @@
 #define DOS_DOS_H
 
 #define RETURN_OK            0
-#define RETURN_WARN          5
-#define RETURN_ERROR        10
-#define RETURN_FAIL         20
 
 #define ERROR_NO_FREE_STORE 103
 

@@ -16,8 +16,6 @@ typedef const void    *CONST_APTR;
 typedef char          *STRPTR;
 typedef const char    *CONST_STRPTR;
 
-#define VOID void
-
 #ifndef TRUE
 #define TRUE  1
 #endif

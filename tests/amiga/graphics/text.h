@@ -11,13 +11,9 @@ struct TextAttr {
     UBYTE  ta_Flags;
 };
 
-struct TextFont {
-    UWORD tf_YSize;
-    UWORD tf_XSize;
-};
+struct TextFont;
 
 #define FS_NORMAL     0x00
-#define FPF_ROMFONT   0x01
 #define FPF_DISKFONT  0x02
 
 #endif

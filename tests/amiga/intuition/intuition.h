@@ -14,16 +14,10 @@ struct Requester;
 
 struct Gadget {
     struct Gadget *NextGadget;
-    WORD           LeftEdge, TopEdge, Width, Height;
     UWORD          Flags;
     UWORD          Activation;
-    UWORD          GadgetType;
     APTR           GadgetRender;
     APTR           SelectRender;
-    APTR           GadgetText;
-    LONG           MutualExclude;
-    APTR           SpecialInfo;
-    UWORD          GadgetID;
     APTR           UserData;
 };
 
@@ -44,42 +38,23 @@ struct IntuiText {
 
 struct MenuItem {
     struct MenuItem *NextItem;
-    WORD             LeftEdge, TopEdge, Width, Height;
     UWORD            Flags;
-    LONG             MutualExclude;
-    APTR             ItemFill;
-    APTR             SelectFill;
-    BYTE             Command;
     struct MenuItem *SubItem;
     UWORD            NextSelect;
 };
 
-struct Menu {
-    struct Menu     *NextMenu;
-    WORD             LeftEdge, TopEdge, Width, Height;
-    UWORD            Flags;
-    CONST_STRPTR     MenuName;
-    struct MenuItem *FirstItem;
-};
+struct Menu;
 
 #define MENUNULL 0xFFFF
 
 struct Screen {
-    struct Screen *NextScreen;
-    WORD           LeftEdge, TopEdge;
-    WORD           Width, Height;
-    BYTE           WBorTop, WBorLeft, WBorRight, WBorBottom;
-    struct TextAttr *Font;
+    WORD  Width, Height;
+    BYTE  WBorTop, WBorLeft, WBorRight, WBorBottom;
 };
 
 struct Window {
-    struct Window   *NextWindow;
-    WORD             LeftEdge, TopEdge;
-    WORD             Width, Height;
     struct RastPort *RPort;
-    struct Screen   *WScreen;
     struct MsgPort  *UserPort;
-    ULONG            IDCMPFlags;
 };
 
 struct IntuiMessage {

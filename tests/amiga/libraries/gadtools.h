@@ -75,10 +75,6 @@ struct NewMenu {
 #define IM_SUB       0x83
 #define NM_BARLABEL  ((STRPTR) -1)
 
-#define NM_MENUDISABLED   0x0001
-#define NM_COMMANDSTRING  0x0004
-#define NM_ITEMDISABLED   0x0010
-
 /* A menu item made by CreateMenus carries the NewMenu's user data right behind it. */
 #define GTMENUITEM_USERDATA(item)  (*(APTR *) ((struct MenuItem *) (item) + 1))
 
@@ -86,8 +82,6 @@ struct NewMenu {
 #define GTJ_RIGHT   1
 #define GTJ_CENTER  2
 
-#define BBFT_BUTTON       1
-#define BBFT_RIDGE        2
 #define BBFT_ICONDROPBOX  3
 
 #define GT_TagBase           (TAG_USER + 0x80000)
@@ -123,7 +117,6 @@ struct NewMenu {
 #define GTST_MaxChars        (GT_TagBase + 46)
 #define GTIN_Number          (GT_TagBase + 47)
 #define GTIN_MaxChars        (GT_TagBase + 48)
-#define GTMN_TextAttr        (GT_TagBase + 49)
 #define GTMN_FrontPen        (GT_TagBase + 50)
 #define GTBB_Recessed        (GT_TagBase + 51)
 #define GT_VisualInfo        (GT_TagBase + 52)

@@ -12,7 +12,6 @@ struct TagItem {
 };
 
 #define TAG_DONE  0UL
-#define TAG_END   0UL
 #define TAG_USER  0x80000000UL
 
 #endif

@@ -1,0 +1,46 @@
+// GTBProject: the project information of the scanner: asks for the project's author, e-mail,
+// version and six generation switches for each window and writes them as the [ProjectDataTags]
+// group that opens every description. A batch run confirms the dialog at once with its presets.
+#pragma once
+
+struct Catalog;
+
+namespace GTBProject {
+
+constexpr int AUTHOR_CAPACITY = 512;
+constexpr int VERSION_CAPACITY = 32;
+
+// Dialog state.
+extern char        ProjectFile[513];
+extern const char *ProjectName;
+extern char        authorName[AUTHOR_CAPACITY + 1];
+extern char        authorEMail[AUTHOR_CAPACITY + 1];
+extern char        versionString[VERSION_CAPACITY + 1];
+extern int         iconSupport, aslSupport, activeSupport, unrollSupport, imageSupport, pragmaSupport;
+extern int         setupErrorNum;
+extern Catalog    *catalog;
+
+// What the dialog's gadgets start with: the texts of the three string fields and the states of
+// the six check boxes (ASL, icon, active screen, unroll, image, pragmas).
+extern char DefAuthorName[AUTHOR_CAPACITY + 1];
+extern char DefAuthorEMail[AUTHOR_CAPACITY + 1];
+extern char DefVersionString[VERSION_CAPACITY + 1];
+extern int  DefASLChk, DefIconChk, DefActiveScrChk, DefUnrollChk, DefImageChk, DefPragmaChk;
+
+// Fills the presets from the settings: the author from FORMLOOM_AUTHOR, else the account's
+// full name (GECOS), else its login name; the e-mail from FORMLOOM_EMAIL, else empty; version
+// "1.0"; the active-screen box set and the other five clear.
+void LoadDefaultSettings();
+// Forgets the confirmed texts: a new run starts with none.
+void ResetProjectInfo();
+
+// Shows the dialog for the window named at the start of windowData with fileName, writes the
+// project file on confirmation; 0 once the dialog closed, else the error number of its set-up
+// (or 116 when a batch run cannot confirm without an author).
+int  getProjectInfo(const char *windowData, const char *fileName);
+// Forces the extension ".ini" on a file name (buffer of at least 512 bytes), in place.
+void MassageFileName(char *fileName);
+// Creates ProjectFile with the [ProjectDataTags] group; 0, or the system's last error code.
+int  writeOutProjectInfo();
+
+} // namespace GTBProject

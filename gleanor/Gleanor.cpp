@@ -1,0 +1,412 @@
+#include "Gleanor.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Corvane.h"
+#include "Dos.h"
+#include "GTBProject.h"
+#include "Locale.h"
+#include "StringFuncs.h"
+
+namespace gleanor {
+
+char        inFileName[FILENAME_CAPACITY + 1];
+char        outFileName[FILENAME_CAPACITY + 1];
+const char *tempName = "RAM:TempScan.ini";
+IFFHandle  *iff;
+FILE       *outFile;
+Catalog    *scanCatalog;
+char        ErrMsg[512];
+
+Library   *IFFParseBase;
+Interface *IIFFParse;
+Library   *LocaleBase;
+Interface *ILocale;
+
+namespace {
+
+bool openedLocale;
+
+constexpr const char *errIFFDefaults[12] = {
+    "IFF ERROR: End of file (not an error).",
+    "IFF ERROR: End of context (not an error).",
+    "IFF ERROR: No lexical scope.",
+    "IFF ERROR: Insufficient memory.",
+    "IFF ERROR: Stream read error.",
+    "IFF ERROR: Stream write error.",
+    "IFF ERROR: Stream seek error.",
+    "IFF ERROR: File is corrupt.",
+    "IFF ERROR: IFF syntax error.",
+    "IFF ERROR: Not an IFF file.",
+    "IFF ERROR: Required call-back hook missing.",
+    "IFF ERROR: Return to client.  You should never see this.",
+};
+
+} // namespace
+
+char errIFF[13][81] = {
+    "IFF ERROR: End of file (not an error).",
+    "IFF ERROR: End of context (not an error).",
+    "IFF ERROR: No lexical scope.",
+    "IFF ERROR: Insufficient memory.",
+    "IFF ERROR: Stream read error.",
+    "IFF ERROR: Stream write error.",
+    "IFF ERROR: Stream seek error.",
+    "IFF ERROR: File is corrupt.",
+    "IFF ERROR: IFF syntax error.",
+    "IFF ERROR: Not an IFF file.",
+    "IFF ERROR: Required call-back hook missing.",
+    "IFF ERROR: Return to client.  You should never see this.",
+    "",
+};
+
+namespace {
+
+constexpr uint32_t ID_GXUI = MakeID('G', 'X', 'U', 'I');
+constexpr uint32_t ID_GGUI = MakeID('G', 'G', 'U', 'I');
+constexpr uint32_t ID_PREF = MakeID('P', 'R', 'E', 'F');
+constexpr uint32_t ID_PRHD = MakeID('P', 'R', 'H', 'D');
+constexpr uint32_t ID_GTCO = MakeID('G', 'T', 'C', 'O');
+constexpr uint32_t ID_GENC = MakeID('G', 'E', 'N', 'C');
+constexpr uint32_t ID_GENA = MakeID('G', 'E', 'N', 'A');
+constexpr uint32_t ID_GXWD = MakeID('G', 'X', 'W', 'D');
+constexpr uint32_t ID_WDDA = MakeID('W', 'D', 'D', 'A');
+constexpr uint32_t ID_GXBX = MakeID('G', 'X', 'B', 'X');
+constexpr uint32_t ID_BBOX = MakeID('B', 'B', 'O', 'X');
+constexpr uint32_t ID_GXTX = MakeID('G', 'X', 'T', 'X');
+constexpr uint32_t ID_ITXT = MakeID('I', 'T', 'X', 'T');
+constexpr uint32_t ID_GXGA = MakeID('G', 'X', 'G', 'A');
+constexpr uint32_t ID_GADA = MakeID('G', 'A', 'D', 'A');
+constexpr uint32_t ID_GXMN = MakeID('G', 'X', 'M', 'N');
+constexpr uint32_t ID_MEDA = MakeID('M', 'E', 'D', 'A');
+
+// The ten chunks of a .gui file the scanner reads, in registration order: five properties,
+// then five collections.
+struct ChunkPair {
+    uint32_t type, id;
+};
+constexpr ChunkPair scanChunks[10] = {
+    { ID_GXUI, ID_GGUI }, { ID_PREF, ID_PRHD }, { ID_PRHD, ID_GTCO }, { ID_PRHD, ID_GENC },
+    { ID_PRHD, ID_GENA }, { ID_GXWD, ID_WDDA }, { ID_GXBX, ID_BBOX }, { ID_GXTX, ID_ITXT },
+    { ID_GXGA, ID_GADA }, { ID_GXMN, ID_MEDA },
+};
+
+const char *errIFFText(long code)
+{
+    return (code <= -1 && code >= -12) ? errIFF[-code - 1] : errIFF[12];
+}
+
+void printUsage(FILE *stream, const char *program)
+{
+    fprintf(stream, "USAGE: %s <inputFile.gui> <outputFile.ini>\n", program);
+}
+
+void printHelp(const char *program)
+{
+    printUsage(stdout, program);
+    printf("Reads a GadToolsBox .gui file and writes a GUI description (.ini) for each of its\n"
+           "windows, the first to OUTPUT.ini, each further one to a name made from it.\n"
+           "\n"
+           "Options:\n"
+           "  --batch                  confirm the project information at once (also when\n"
+           "                           standard input is not a terminal)\n"
+           "  --author TEXT            project author (default: FORMLOOM_AUTHOR, else the\n"
+           "                           account's full name, else its login name)\n"
+           "  --email TEXT             author's e-mail (default: FORMLOOM_EMAIL, else empty)\n"
+           "  --project-version TEXT   project version (default 1.0)\n"
+           "  --asl --icon --unroll --image --pragmas\n"
+           "                           select those generation switches\n"
+           "  --no-active-screen       clear the active-screen switch\n"
+           "  --help                   show this text\n"
+           "  --version                show the version\n");
+}
+
+// "--name VALUE" or "--name=VALUE"; the value, or none when it is missing.
+const char *optionValue(int argc, char **argv, int *index, const char *name)
+{
+    const char *arg = argv[*index];
+    const size_t length = strlen(name);
+    if (arg[length] == '=')
+        return arg + length + 1;
+    if (*index + 1 >= argc)
+        return nullptr;
+    return argv[++*index];
+}
+
+bool isOption(const char *arg, const char *name)
+{
+    const size_t length = strlen(name);
+    return strncmp(arg, name, length) == 0 && (arg[length] == '\0' || arg[length] == '=');
+}
+
+int closeLibraries()
+{
+    closeALib(IFFParseBase, IIFFParse);
+    IFFParseBase = nullptr;
+    IIFFParse = nullptr;
+    if (openedLocale) {
+        closeALib(LocaleBase, ILocale);
+        LocaleBase = nullptr;
+        ILocale = nullptr;
+        openedLocale = false;
+    }
+    return 0;
+}
+
+int openLibraries()
+{
+    const char *failed = nullptr;
+    if (!(IFFParseBase = OpenLibrary("iffparse.library", 50)))
+        failed = "iffparse.library";
+    else if (!(IIFFParse = GetInterface(IFFParseBase, "main", 1, nullptr)))
+        failed = "iffparse.IFace";
+    else if (!LocaleBase) {
+        if (!(LocaleBase = OpenLibrary("locale.library", 50)))
+            failed = "locale.library";
+        else {
+            openedLocale = true;
+            if (!(ILocale = GetInterface(LocaleBase, "main", 1, nullptr)))
+                failed = "LocaleIFace";
+        }
+    }
+    if (failed) {
+        fprintf(stderr, CMsg(55, "Could NOT open %s V%s!\n"), failed, "50");
+        closeLibraries();
+        return 122;
+    }
+    return 0;
+}
+
+} // namespace
+
+const char *CMsg(long id, const char *defaultText)
+{
+    if (scanCatalog && LocaleBase)
+        return GetCatalogStr(scanCatalog, id, defaultText);
+    return defaultText;
+}
+
+void SetupScanCatalog()
+{
+    for (int i = 0; i < 12; i++)
+        StringNCopy(errIFF[i], CMsg(41 + i, errIFFDefaults[i]), 80);
+}
+
+void ResetScannerState()
+{
+    inFileName[0] = '\0';
+    outFileName[0] = '\0';
+    iff = nullptr;
+    outFile = nullptr;
+    scanCatalog = nullptr;
+    ErrMsg[0] = '\0';
+    printedCSI = 0;
+    printedCWI = 0;
+    prevCPrj[0] = '\0';
+    pCount = 0;
+    longFName[0] = '\0';
+    FontName[0] = '\0';
+}
+
+int SetupProgram(const char *fileName)
+{
+    const int libraries = openLibraries();
+    if (libraries != 0)
+        return libraries;
+
+    scanCatalog = OpenCatalog("gtbproject.catalog", "english");
+    SetupScanCatalog();
+
+    if (!(iff = AllocIFF())) {
+        const int error = IoErr();
+        fprintf(stderr, CMsg(56, "%s function FAILED!\n"), "AllocIFF()");
+        ShutdownProgram();
+        return error;
+    }
+
+    if (!(iff->iff_Stream = DosOpen(fileName, "rb"))) {
+        const int error = IoErr();
+        fprintf(stderr, CMsg(57, "Could NOT open file %s!\n"), fileName);
+        ShutdownProgram();
+        return error;
+    }
+
+    InitIFFasDOS(iff);
+    const long error = OpenIFF(iff, IFFF_READ);
+    if (error != 0) {
+        fprintf(stderr, CMsg(56, "%s function FAILED!\n"), "OpenIFF()");
+        ShutdownProgram();
+        fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
+        return 20;
+    }
+    return 0;
+}
+
+void ShutdownProgram()
+{
+    if (iff) {
+        CloseIFF(iff);
+        if (iff->iff_Stream)
+            fclose(iff->iff_Stream);
+        FreeIFF(iff);
+        iff = nullptr;
+    }
+    if (scanCatalog) {
+        CloseCatalog(scanCatalog);
+        scanCatalog = nullptr;
+    }
+    closeLibraries();
+}
+
+void SetupChunks()
+{
+    for (int i = 0; i < 5; i++)
+        PropChunk(iff, scanChunks[i].type, scanChunks[i].id);
+    for (int i = 5; i < 10; i++)
+        CollectionChunk(iff, scanChunks[i].type, scanChunks[i].id);
+    for (int i = 0; i < 10; i++)
+        StopOnExit(iff, scanChunks[i].type, scanChunks[i].id);
+}
+
+void PrintFileInfo()
+{
+    if (StoredProperty *sp = FindProp(iff, ID_GXUI, ID_GGUI))
+        PrintScreenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
+
+    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GTCO))
+        PrintAuthorInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
+    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GENC))
+        PrintCGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
+    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GENA))
+        PrintAssyGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
+
+    if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA))
+        PrintWindowInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+
+    if (CollectionItem *ci = FindCollection(iff, ID_GXBX, ID_BBOX))
+        PrintBevelBoxInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(iff, ID_GXTX, ID_ITXT))
+        PrintIntuiTextInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(iff, ID_GXGA, ID_GADA))
+        PrintGadgetInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(iff, ID_GXMN, ID_MEDA))
+        PrintMenuInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+}
+
+int ScanGuiFile(const char *inputName, const char *outputName)
+{
+    ResetScannerState();
+    GTBProject::ResetProjectInfo();
+    StringNCopy(inFileName, inputName, FILENAME_CAPACITY);
+    StringNCopy(outFileName, outputName, FILENAME_CAPACITY);
+
+    const int setup = SetupProgram(inFileName);
+    if (setup != 0)
+        return setup;
+
+    SetupChunks();
+
+    for (;;) {
+        const long error = ParseIFF(iff, IFFPARSE_SCAN);
+        if (error == 0 || error == IFFERR_EOC) {
+            PrintFileInfo();
+            continue;
+        }
+        if (error == IFFERR_EOF)
+            break;
+        fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
+        break;
+    }
+
+    UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
+                      "that you might NOT want, I suggest that you click on the\n"
+                      "   'Edit Output' Button next & correct this."),
+             CMsg(33, "User INFORMATION:"));
+
+    if (outFile) {
+        fclose(outFile);
+        outFile = nullptr;
+    }
+    ShutdownProgram();
+    return 0;
+}
+
+int GleanorMain(int argc, char **argv)
+{
+    const char *program = argc > 0 && argv[0] ? argv[0] : "gleanor";
+    GTBProject::LoadDefaultSettings();
+
+    // Until the project window can be shown in the terminal, every run confirms it at once, so
+    // --batch (and standard input not being a terminal) changes nothing yet.
+    std::vector<char *> names;
+    bool optionsDone = false;
+    for (int i = 1; i < argc; i++) {
+        char *arg = argv[i];
+        if (optionsDone || strncmp(arg, "--", 2) != 0) {
+            names.push_back(arg);
+            continue;
+        }
+        if (strcmp(arg, "--") == 0) {
+            optionsDone = true;
+        } else if (strcmp(arg, "--help") == 0) {
+            printHelp(program);
+            return 0;
+        } else if (strcmp(arg, "--version") == 0) {
+            printf("gleanor (Formloom) 0.1\n");
+            return 0;
+        } else if (strcmp(arg, "--batch") == 0) {
+        } else if (strcmp(arg, "--asl") == 0) {
+            GTBProject::DefASLChk = 1;
+        } else if (strcmp(arg, "--icon") == 0) {
+            GTBProject::DefIconChk = 1;
+        } else if (strcmp(arg, "--unroll") == 0) {
+            GTBProject::DefUnrollChk = 1;
+        } else if (strcmp(arg, "--image") == 0) {
+            GTBProject::DefImageChk = 1;
+        } else if (strcmp(arg, "--pragmas") == 0) {
+            GTBProject::DefPragmaChk = 1;
+        } else if (strcmp(arg, "--no-active-screen") == 0) {
+            GTBProject::DefActiveScrChk = 0;
+        } else if (isOption(arg, "--author") || isOption(arg, "--email") ||
+                   isOption(arg, "--project-version")) {
+            const char *name = isOption(arg, "--author") ? "--author"
+                             : isOption(arg, "--email") ? "--email" : "--project-version";
+            const char *value = optionValue(argc, argv, &i, name);
+            if (!value) {
+                fprintf(stderr, "%s: %s needs a value\n", program, name);
+                printUsage(stderr, program);
+                return 116;
+            }
+            if (name[2] == 'a')
+                StringNCopy(GTBProject::DefAuthorName, value, GTBProject::AUTHOR_CAPACITY);
+            else if (name[2] == 'e')
+                StringNCopy(GTBProject::DefAuthorEMail, value, GTBProject::AUTHOR_CAPACITY);
+            else
+                StringNCopy(GTBProject::DefVersionString, value, GTBProject::VERSION_CAPACITY);
+        } else {
+            fprintf(stderr, "%s: unknown option \"%s\" (see --help)\n", program, arg);
+            printUsage(stderr, program);
+            return 116;
+        }
+    }
+
+    if (names.size() != 2) {
+        printUsage(stderr, program);
+        return 116;
+    }
+    if (names[0][0] == '?') {
+        printUsage(stderr, program);
+        return 5;
+    }
+    if (StringLength(GTBProject::DefAuthorName) == 0) {
+        fprintf(stderr,
+                "%s: the project author is empty, and the project information needs one: give\n"
+                "--author NAME or set FORMLOOM_AUTHOR (nothing was read or written).\n",
+                program);
+        return 116;
+    }
+    return ScanGuiFile(names[0], names[1]);
+}
+
+} // namespace gleanor

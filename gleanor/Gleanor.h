@@ -1,0 +1,96 @@
+// Gleanor: the scanner that reads a GadToolsBox .gui file (IFF) and writes one GUI description
+// (.ini) per window: the driver, the chunk registration and dispatch, and the record writers.
+// Program-wide state lives here under the names the rest of the project knows it by.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "Iff.h"
+#include "Window.h"
+
+struct Catalog;
+
+namespace gleanor {
+
+constexpr int FILENAME_CAPACITY = 512;    // characters of a file name text
+constexpr int LINE_CAPACITY = 511;        // characters of a description line, its newline included
+
+// ---- Program-wide state ------------------------------------------------------------------------
+extern char        inFileName[FILENAME_CAPACITY + 1];
+extern char        outFileName[FILENAME_CAPACITY + 1];
+extern const char *tempName;                         // "RAM:TempScan.ini"
+extern IFFHandle  *iff;
+extern FILE       *outFile;
+extern Catalog    *scanCatalog;
+extern char        errIFF[13][81];
+extern char        ErrMsg[512];
+
+extern Library   *IFFParseBase;
+extern Interface *IIFFParse;
+extern Library   *LocaleBase;
+extern Interface *ILocale;
+
+// Writer state of the screen and window records.
+extern int  printedCSI;
+extern int  printedCWI;
+extern char prevCPrj[64];
+extern int  pCount;
+extern char longFName[FILENAME_CAPACITY + 1];
+extern char FontName[FILENAME_CAPACITY + 1];
+
+// ---- Driver ------------------------------------------------------------------------------------
+// The command line of design.md: options, then the two file names; the exit status.
+int  GleanorMain(int argc, char **argv);
+// One scan of inputName into outputName after the arguments were accepted: start-up, the
+// scanning loop, the closing requester, shut-down. State of an earlier scan is reset first.
+int  ScanGuiFile(const char *inputName, const char *outputName);
+// The scanner's catalog lookup: the catalog's text when catalog and locale are open, else def.
+const char *CMsg(long id, const char *defaultText);
+int  SetupProgram(const char *fileName);
+void ShutdownProgram();
+void SetupScanCatalog();
+void SetupChunks();
+void PrintFileInfo();
+// Puts the program-wide state back to how a fresh process starts.
+void ResetScannerState();
+
+// ---- Chunk data --------------------------------------------------------------------------------
+// Fields are read at fixed offsets but never past the chunk: a field there reads as zero bytes,
+// and a text ends at its NUL, at the chunk's end, or at a CR or LF (a line end would split the
+// description line it is written into).
+struct ChunkData {
+    const uint8_t *data;
+    int32_t        size;
+};
+uint32_t ChunkByte(const ChunkData &chunk, long offset);
+uint32_t ChunkWord(const ChunkData &chunk, long offset);
+uint32_t ChunkLong(const ChunkData &chunk, long offset);
+// Copies the text at offset into buffer (capacity characters and a NUL); returns its length.
+int      ChunkText(const ChunkData &chunk, long offset, char *buffer, int capacity);
+
+// Formats one description line into a 512-byte buffer, cut so that the line with its newline
+// is at most 511 characters, and writes it to file (nothing when file is none).
+void WriteLine(FILE *file, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// ---- Screen and window records -----------------------------------------------------------------
+void  PrintScreenInfo(const uint8_t *data, int32_t size);
+void  PrintAuthorInfo(const uint8_t *data, int32_t size);
+void  PrintCGenInfo(const uint8_t *data, int32_t size);
+void  PrintAssyGenInfo(const uint8_t *data, int32_t size);
+void  PrintWindowInfo(const uint8_t *data, int32_t size);
+char *fontName(const char *text);
+char *MakeUniqueFileName(const char *baseName, const char *windowName);
+void  appendScreenInfo(FILE *file, const char *tempPath);
+void  WindFile(FILE *file);
+
+// ---- Gadget, menu, bevel box and text records --------------------------------------------------
+void PrintGadgetInfo(const uint8_t *data, int32_t size);
+void PrintMultipleBStrs(int count, const ChunkData &chunk, long offset);
+void PrintDefaultString(const char *text);
+void makeSliderFormat(char *buffer, const ChunkData &chunk);
+void PrintMenuInfo(const uint8_t *data, int32_t size);
+void PrintBevelBoxInfo(const uint8_t *data, int32_t size);
+void PrintIntuiTextInfo(const uint8_t *data, int32_t size);
+
+} // namespace gleanor

@@ -1,0 +1,455 @@
+// The record writers: screen and window groups (and the per-window output files), gadget,
+// menu, bevel-box and text groups, and the dumps of the settings chunks.
+#include "Gleanor.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "Corvane.h"
+#include "Dos.h"
+#include "GTBProject.h"
+#include "StringFuncs.h"
+
+namespace gleanor {
+
+int  printedCSI;
+int  printedCWI;
+char prevCPrj[64];
+int  pCount;
+char longFName[FILENAME_CAPACITY + 1];
+char FontName[FILENAME_CAPACITY + 1];
+
+namespace {
+
+constexpr uint32_t GTSL_LevelFormat = 0x8008002A;
+
+enum {
+    GENERIC_KIND = 0, BUTTON_KIND, CHECKBOX_KIND, INTEGER_KIND, LISTVIEW_KIND, MX_KIND,
+    NUMBER_KIND, CYCLE_KIND, PALETTE_KIND, SCROLLER_KIND, SLIDER_KIND = 11, STRING_KIND,
+    TEXT_KIND
+};
+
+constexpr uint32_t MENU_TITLE = 256;
+constexpr uint32_t MENU_ITEM = 512;
+constexpr uint32_t MENU_SUBITEM = 768;
+
+// Window bits that say which optional items the record holds.
+constexpr uint32_t HAS_INNERWIDTH = 0x01;
+constexpr uint32_t HAS_INNERHEIGHT = 0x02;
+constexpr uint32_t HAS_MOUSEQUEUE = 0x08;
+constexpr uint32_t HAS_RPTQUEUE = 0x10;
+constexpr uint32_t HAS_AUTOADJUST = 0x20;
+constexpr uint32_t HAS_FALLBACK = 0x80;
+
+bool isLineEnd(uint32_t c) { return c == '\n' || c == '\r'; }
+
+} // namespace
+
+// ---- Chunk data --------------------------------------------------------------------------------
+
+uint32_t ChunkByte(const ChunkData &chunk, long offset)
+{
+    if (!chunk.data || offset < 0 || offset >= chunk.size)
+        return 0;
+    return chunk.data[offset];
+}
+
+uint32_t ChunkWord(const ChunkData &chunk, long offset)
+{
+    return (ChunkByte(chunk, offset) << 8) | ChunkByte(chunk, offset + 1);
+}
+
+uint32_t ChunkLong(const ChunkData &chunk, long offset)
+{
+    return (ChunkWord(chunk, offset) << 16) | ChunkWord(chunk, offset + 2);
+}
+
+int ChunkText(const ChunkData &chunk, long offset, char *buffer, int capacity)
+{
+    int length = 0;
+    while (length < capacity) {
+        const uint32_t c = ChunkByte(chunk, offset + length);
+        if (c == 0 || isLineEnd(c))
+            break;
+        buffer[length++] = static_cast<char>(c);
+    }
+    buffer[length] = '\0';
+    return length;
+}
+
+void WriteLine(FILE *file, const char *format, ...)
+{
+    if (!file)
+        return;
+    char line[LINE_CAPACITY + 1];
+    va_list args;
+    va_start(args, format);
+    const int length = vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (length < 0)
+        return;
+    if (length > LINE_CAPACITY) {
+        line[LINE_CAPACITY - 1] = '\n';
+        line[LINE_CAPACITY] = '\0';
+    }
+    fputs(line, file);
+}
+
+// ---- Screen and settings chunks ----------------------------------------------------------------
+
+char *fontName(const char *text)
+{
+    int length = 0;
+    while (length < FILENAME_CAPACITY && text[length] && text[length] != '.')
+        length++;
+    StringNCopy(FontName, text, length);
+    return FontName;
+}
+
+void PrintScreenInfo(const uint8_t *data, int32_t size)
+{
+    if (printedCSI)
+        return;
+    FILE *temp = DosOpen(tempName, "w");
+    if (!temp) {
+        const int error = IoErr();
+        snprintf(ErrMsg, sizeof ErrMsg, CMsg(53, "Could NOT open temporary file (Error # = %d)\n"), error);
+        UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
+        return;
+    }
+    const ChunkData screen = { data, size };
+    char title[LINE_CAPACITY + 1], font[LINE_CAPACITY + 1];
+    ChunkText(screen, 4, title, LINE_CAPACITY);
+    ChunkText(screen, 384, font, LINE_CAPACITY);
+
+    WriteLine(temp, "%s\n", CMsg(61, "[ScreenDataTags]"));
+    WriteLine(temp, "SA_ScreenTitle  = %s\n", title);
+    WriteLine(temp, "SA_Width        = %d\n", static_cast<int>(ChunkWord(screen, 88)));
+    WriteLine(temp, "SA_Height       = %d\n", static_cast<int>(ChunkWord(screen, 90)));
+    WriteLine(temp, "SA_DisplayID    = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(screen, 94)));
+    WriteLine(temp, "ScreenFontName  = %s\n", fontName(font));
+    WriteLine(temp, "ScreenFontSize  = %d\n", static_cast<int>(ChunkWord(screen, 516)));
+    fclose(temp);
+    printedCSI = 1;
+}
+
+void PrintAuthorInfo(const uint8_t *data, int32_t size)
+{
+    const ChunkData chunk = { data, size };
+    char author[LINE_CAPACITY + 1], iconPath[LINE_CAPACITY + 1];
+    ChunkText(chunk, 12, author, LINE_CAPACITY);
+    ChunkText(chunk, 76, iconPath, LINE_CAPACITY);
+    fprintf(stderr, "Author (GTCO) Chunk contains:\n");
+    fprintf(stderr, "  Author  : %-64.64s\n", author);
+    fprintf(stderr, "  IconPath: %-128.128s\n\n", iconPath);
+}
+
+void PrintCGenInfo(const uint8_t *data, int32_t size)
+{
+    const ChunkData chunk = { data, size };
+    char author[LINE_CAPACITY + 1], iconPath[LINE_CAPACITY + 1];
+    ChunkText(chunk, 12, author, LINE_CAPACITY);
+    ChunkText(chunk, 76, iconPath, LINE_CAPACITY);
+    fprintf(stderr, "Generate C (GENC) Chunk contains:\n");
+    fprintf(stderr, "  Author    : %-64.64s\n", author);
+    fprintf(stderr, "  IconPath  : %-128.128s\n\n", iconPath);
+    fprintf(stderr, "  CheckBoxes: 0x%04lX\n\n", static_cast<unsigned long>(ChunkWord(chunk, 222)));
+}
+
+void PrintAssyGenInfo(const uint8_t *data, int32_t size)
+{
+    const ChunkData chunk = { data, size };
+    char author[LINE_CAPACITY + 1], iconPath[LINE_CAPACITY + 1];
+    ChunkText(chunk, 12, author, LINE_CAPACITY);
+    ChunkText(chunk, 76, iconPath, LINE_CAPACITY);
+    fprintf(stderr, "Generate Assy (GENA) Chunk contains:\n");
+    fprintf(stderr, "  Author    : %-64.64s\n", author);
+    fprintf(stderr, "  IconPath  : %-128.128s\n\n", iconPath);
+    fprintf(stderr, "  CheckBoxes: 0x%04lX\n\n", static_cast<unsigned long>(ChunkLong(chunk, 212)));
+}
+
+// ---- Window chunk and the output files ---------------------------------------------------------
+
+char *MakeUniqueFileName(const char *baseName, const char *windowName)
+{
+    StringNCopy(longFName, baseName, FILENAME_CAPACITY);
+    const int dot = FindChar(longFName, '.');
+    if (dot >= 0)
+        longFName[dot] = '\0';
+    char number[16];
+    itoa(pCount++, number);
+    StringNCat(longFName, windowName, FILENAME_CAPACITY);
+    StringNCat(longFName, number, FILENAME_CAPACITY);
+    StringNCat(longFName, ".ini", FILENAME_CAPACITY);
+    return longFName;
+}
+
+void WindFile(FILE *file)
+{
+    fseek(file, 0, SEEK_END);
+}
+
+void appendScreenInfo(FILE *file, const char *tempPath)
+{
+    FILE *temp = DosOpen(tempPath, "r");
+    if (!temp) {
+        snprintf(ErrMsg, sizeof ErrMsg, CMsg(54, "Temporary file %s was deleted!\n"), tempPath);
+        UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
+        return;
+    }
+    char line[LINE_CAPACITY + 1];
+    for (int i = 0; i < 7 && fgets(line, sizeof line, temp); i++)
+        fputs(line, file);
+    fclose(temp);
+}
+
+void PrintWindowInfo(const uint8_t *data, int32_t size)
+{
+    const ChunkData window = { data, size };
+    char windowName[LINE_CAPACITY + 1];
+    ChunkText(window, 0, windowName, LINE_CAPACITY);
+
+    char *fileName = outFileName;
+    if (StringLength(prevCPrj) > 1 && StringNComp(prevCPrj, windowName, 33) != 0)
+        fileName = MakeUniqueFileName(outFileName, windowName);
+
+    if (printedCWI && StringNComp(prevCPrj, windowName, 33) == 0)
+        return;
+
+    // The project information may rewrite the very file that is open now (a one-character
+    // window name sends the next window back to outFileName): nothing of it may stay buffered.
+    if (outFile)
+        fflush(outFile);
+    if (GTBProject::getProjectInfo(windowName, fileName) != 0)
+        return;
+
+    GTBProject::MassageFileName(fileName);
+
+    if (outFile) {
+        fclose(outFile);
+        outFile = nullptr;
+    }
+    if (!(outFile = DosOpen(fileName, "r+"))) {
+        snprintf(ErrMsg, sizeof ErrMsg, CMsg(57, "Could NOT open file %s!\n"), fileName);
+        UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
+        return;
+    }
+    WindFile(outFile);
+    appendScreenInfo(outFile, tempName);
+
+    char title[LINE_CAPACITY + 1], screenTitle[LINE_CAPACITY + 1];
+    ChunkText(window, 34, title, LINE_CAPACITY);
+    ChunkText(window, 114, screenTitle, LINE_CAPACITY);
+    const uint32_t present = ChunkWord(window, 208);
+
+    WriteLine(outFile, "%s\n", CMsg(62, "[WindowDataTags]"));
+    WriteLine(outFile, "WA_CustomScreen = %sScr\n", windowName);
+    WriteLine(outFile, "WA_Title        = %s\n", title);
+    WriteLine(outFile, "WA_ScreenTitle  = %s\n", screenTitle);
+    WriteLine(outFile, "WA_IDCMP        = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(window, 198)));
+    WriteLine(outFile, "WA_Flags        = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(window, 202)));
+    if (present & HAS_MOUSEQUEUE)
+        WriteLine(outFile, "WA_MouseQueue   = %d\n", static_cast<int>(ChunkWord(window, 216)));
+    if (present & HAS_RPTQUEUE)
+        WriteLine(outFile, "WA_RptQueue     = %d\n", static_cast<int>(ChunkWord(window, 218)));
+    if (present & HAS_INNERWIDTH)
+        WriteLine(outFile, "WA_InnerWidth   = %d\n", static_cast<int>(ChunkWord(window, 210)));
+    if (present & HAS_INNERHEIGHT)
+        WriteLine(outFile, "WA_InnerHeight  = %d\n", static_cast<int>(ChunkWord(window, 212)));
+    if (present & HAS_FALLBACK)
+        WriteLine(outFile, "WA_PubScreenFallBack = 1\n");
+    if (present & HAS_AUTOADJUST)
+        WriteLine(outFile, "WA_AutoAdjust   = 1\n");
+    WriteLine(outFile, "WA_Left         = %d\n", static_cast<int32_t>(ChunkLong(window, 240)));
+    WriteLine(outFile, "WA_Top          = %d\n", static_cast<int32_t>(ChunkLong(window, 248)));
+    WriteLine(outFile, "WA_Width        = %d\n", static_cast<int32_t>(ChunkLong(window, 256)));
+    WriteLine(outFile, "WA_Height       = %d\n", static_cast<int32_t>(ChunkLong(window, 264)));
+    WriteLine(outFile, "WA_MinWidth     = %d\n", static_cast<int32_t>(ChunkLong(window, 304)));
+    WriteLine(outFile, "WA_MinHeight    = %d\n", static_cast<int32_t>(ChunkLong(window, 312)));
+    WriteLine(outFile, "WA_MaxWidth     = %d\n", static_cast<int32_t>(ChunkLong(window, 320)));
+    WriteLine(outFile, "WA_MaxHeight    = %d\n", static_cast<int32_t>(ChunkLong(window, 328)));
+    WriteLine(outFile, "WA_NewLookMenus = %d\n", static_cast<int32_t>(ChunkLong(window, 344)));
+
+    printedCWI = 1;
+    StringNCopy(prevCPrj, windowName, 33);
+}
+
+// ---- Gadget chunk ------------------------------------------------------------------------------
+
+void PrintMultipleBStrs(int count, const ChunkData &chunk, long offset)
+{
+    long position = offset;
+    for (int i = 0; i < count; i++) {
+        // A zero lead byte ends the list: it is not stepped over, so no later entry is written.
+        if (ChunkByte(chunk, position) == 0)
+            return;
+        position++;
+        char choice[80];
+        int length = 0;
+        bool lineEnd = false;
+        for (uint32_t c; (c = ChunkByte(chunk, position)) != 0; position++) {
+            if (isLineEnd(c))
+                lineEnd = true;
+            if (!lineEnd && length < 79)
+                choice[length++] = static_cast<char>(c);
+        }
+        choice[length] = '\0';
+        WriteLine(outFile, "GA_ChoiceString = %s\n", choice);
+        while (position < chunk.size && ChunkByte(chunk, position) == 0)
+            position++;
+    }
+}
+
+void PrintDefaultString(const char *text)
+{
+    WriteLine(outFile, "GA_DefaultString = %s\n", text);
+}
+
+void makeSliderFormat(char *buffer, const ChunkData &chunk)
+{
+    int length = snprintf(buffer, LINE_CAPACITY + 1, "0x%08lX  = ", static_cast<unsigned long>(GTSL_LevelFormat));
+    const uint32_t count = ChunkByte(chunk, 257);
+    for (uint32_t i = 0; i < count; i++) {
+        const uint32_t c = ChunkByte(chunk, 258 + i);
+        if (c == 0 || isLineEnd(c))
+            break;
+        buffer[length++] = static_cast<char>(c);
+    }
+    buffer[length++] = '\n';
+    buffer[length] = '\0';
+}
+
+void PrintGadgetInfo(const uint8_t *data, int32_t size)
+{
+    if (!outFile)
+        return;
+    const ChunkData gadget = { data, size };
+    char label[LINE_CAPACITY + 1], srcLabel[LINE_CAPACITY + 1];
+    ChunkText(gadget, 30, label, LINE_CAPACITY);
+    ChunkText(gadget, 110, srcLabel, LINE_CAPACITY);
+    const uint32_t kind = ChunkWord(gadget, 148);
+
+    WriteLine(outFile, "%s\n", CMsg(65, "[GadgetDataTags]"));
+    WriteLine(outFile, "GA_Left     = %d\n", static_cast<int>(ChunkWord(gadget, 0)));
+    WriteLine(outFile, "GA_Top      = %d\n", static_cast<int>(ChunkWord(gadget, 2)));
+    WriteLine(outFile, "GA_Width    = %d\n", static_cast<int>(ChunkWord(gadget, 4)));
+    WriteLine(outFile, "GA_Height   = %d\n", static_cast<int>(ChunkWord(gadget, 6)));
+    WriteLine(outFile, "GA_ID       = %d\n", static_cast<int>(ChunkWord(gadget, 16)));
+    WriteLine(outFile, "GA_Flags    = 0x%08lX\n", static_cast<unsigned long>(ChunkWord(gadget, 20)));
+    WriteLine(outFile, "GA_Label    = %s\n", label);
+    WriteLine(outFile, "GA_SrcLabel = %s\n", srcLabel);
+    WriteLine(outFile, "GA_Type     = %d\n", static_cast<int>(kind));
+
+    if (kind == 10 || kind > TEXT_KIND)
+        return;
+
+    const uint32_t pairs = ChunkWord(gadget, 150);
+    for (uint32_t i = 0; i < pairs; i++) {
+        const uint32_t tag = ChunkLong(gadget, 168 + 8 * long(i));
+        if (tag == 0)
+            break;
+        if (kind == SLIDER_KIND && tag == GTSL_LevelFormat) {
+            char line[LINE_CAPACITY + 1];
+            makeSliderFormat(line, gadget);
+            fputs(line, outFile);
+        } else {
+            WriteLine(outFile, "0x%08lX  = 0x%08lX\n", static_cast<unsigned long>(tag),
+                      static_cast<unsigned long>(ChunkLong(gadget, 168 + 8 * long(i) + 4)));
+        }
+    }
+
+    long countOffset = 0;
+    if (kind == LISTVIEW_KIND)
+        countOffset = 216;
+    else if (kind == MX_KIND || kind == CYCLE_KIND)
+        countOffset = 200;
+    if (countOffset) {
+        const uint32_t count = ChunkWord(gadget, countOffset);
+        if (count != 0) {
+            WriteLine(outFile, "GA_NumberOfChoices = %d\n", static_cast<int>(count));
+            PrintMultipleBStrs(static_cast<int>(count), gadget, countOffset + 3);
+        } else {
+            WriteLine(outFile, "GA_NumberOfChoices = 0\n");
+        }
+        return;
+    }
+
+    long presentOffset = 0;
+    if (kind == STRING_KIND)
+        presentOffset = 232;
+    else if (kind == TEXT_KIND)
+        presentOffset = 192;
+    if (presentOffset && ChunkWord(gadget, presentOffset) != 0) {
+        char text[LINE_CAPACITY + 1];
+        ChunkText(gadget, presentOffset + 2, text, LINE_CAPACITY);
+        WriteLine(outFile, "GA_NumberOfChoices = 1\n");
+        PrintDefaultString(text);
+    }
+}
+
+// ---- Menu, bevel-box and text chunks -----------------------------------------------------------
+
+void PrintMenuInfo(const uint8_t *data, int32_t size)
+{
+    if (!outFile)
+        return;
+    const ChunkData menu = { data, size };
+    const uint32_t type = ChunkWord(menu, 0);
+    char text[LINE_CAPACITY + 1], srcLabel[LINE_CAPACITY + 1], commKey[LINE_CAPACITY + 1];
+    ChunkText(menu, 20, text, LINE_CAPACITY);
+    ChunkText(menu, 100, srcLabel, LINE_CAPACITY);
+    ChunkText(menu, 134, commKey, LINE_CAPACITY);
+    const unsigned long flags = ChunkWord(menu, 10);
+
+    if (type == MENU_TITLE) {
+        WriteLine(outFile, "%s\n", CMsg(66, "[MenuDataTags]"));
+        WriteLine(outFile, "NM_Title    = %s\n", text);
+        WriteLine(outFile, "NM_Flags    = 0x%04lX\n", flags);
+        return;
+    }
+    if (type != MENU_ITEM && type != MENU_SUBITEM)
+        return;
+
+    if (type == MENU_ITEM)
+        WriteLine(outFile, "%s\n", CMsg(67, "[MenuItemDataTags]"));
+    else
+        WriteLine(outFile, "%s\n", CMsg(68, "[MenuSubItemDataTags]"));
+    if (static_cast<int32_t>(ChunkLong(menu, 2)) == -1) {
+        WriteLine(outFile, "NM_Label    = NM_BARLABEL\n");
+        WriteLine(outFile, "NM_Flags    = 0\n");
+        WriteLine(outFile, "NM_CommKey  = 0\n");
+        WriteLine(outFile, "NM_SrcLabel = 0\n");
+        return;
+    }
+    WriteLine(outFile, "NM_Label    = %s\n", text);
+    WriteLine(outFile, "NM_Flags    = 0x%04lX\n", flags);
+    WriteLine(outFile, "NM_CommKey  = %s\n", commKey[0] ? commKey : "0");
+    WriteLine(outFile, "NM_SrcLabel = %s\n", srcLabel);
+}
+
+void PrintBevelBoxInfo(const uint8_t *data, int32_t size)
+{
+    const ChunkData box = { data, size };
+    WriteLine(outFile, "%s\n", CMsg(63, "[BevelBoxDataTags]"));
+    WriteLine(outFile, "BBOX_LeftEdge = %d\n", static_cast<int>(ChunkWord(box, 0)));
+    WriteLine(outFile, "BBOX_TopEdge  = %d\n", static_cast<int>(ChunkWord(box, 2)));
+    WriteLine(outFile, "BBOX_Width    = %d\n", static_cast<int>(ChunkWord(box, 4)));
+    WriteLine(outFile, "BBOX_Height   = %d\n", static_cast<int>(ChunkWord(box, 6)));
+    WriteLine(outFile, "BBOX_Type     = %d\n", static_cast<int>(ChunkWord(box, 8)));
+}
+
+void PrintIntuiTextInfo(const uint8_t *data, int32_t size)
+{
+    const ChunkData itext = { data, size };
+    char text[LINE_CAPACITY + 1];
+    ChunkText(itext, 20, text, LINE_CAPACITY);
+    WriteLine(outFile, "%s\n", CMsg(64, "[IntuiTextDataTags]"));
+    WriteLine(outFile, "IT_FrontPen = %d\n", static_cast<int>(ChunkByte(itext, 0)));
+    WriteLine(outFile, "IT_BackPen  = %d\n", static_cast<int>(ChunkByte(itext, 1)));
+    WriteLine(outFile, "IT_LeftEdge = %d\n", static_cast<int>(ChunkWord(itext, 4)));
+    WriteLine(outFile, "IT_TopEdge  = %d\n", static_cast<int>(ChunkWord(itext, 6)));
+    WriteLine(outFile, "IT_DrawMode = %d\n", static_cast<int>(ChunkByte(itext, 2)));
+    WriteLine(outFile, "IT_Text     = %s\n", text);
+}
+
+} // namespace gleanor

@@ -1,0 +1,621 @@
+// The record writers on chunk data built byte by byte: exact lines, short chunks, line ends
+// inside texts, long values, and the per-window output files.
+#include "Gleanor.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "GTBProject.h"
+#include "GleanorTestSupport.h"
+#include "StringFuncs.h"
+#include "Window.h"
+
+using namespace gleanortest;
+
+namespace {
+
+const uint8_t *bytes(const std::string &b) { return reinterpret_cast<const uint8_t *>(b.data()); }
+int32_t sizeOf(const std::string &b) { return static_cast<int32_t>(b.size()); }
+
+const char kProjectTail[] =
+    "ProjectAuthorName = Test Author\n"
+    "ProjectAuthorEMail = \n"
+    "ProjectVersion = 1.0\n"
+    "ProjectGenerateIconSupport = 0\n"
+    "ProjectGenerateASLSupport = 0\n"
+    "ProjectGenerateActiveScreenCode = 1\n"
+    "ProjectGenerateUnrolledGadgetLoop = 0\n"
+    "ProjectGeneratePragmas = 0\n"
+    "ProjectGenerateImageCode = 0\n";
+
+const char kScreenGroup[] =
+    "[ScreenDataTags]\n"
+    "SA_ScreenTitle  = Work Screen\n"
+    "SA_Width        = 640\n"
+    "SA_Height       = 256\n"
+    "SA_DisplayID    = 0x00029004\n"
+    "ScreenFontName  = topaz\n"
+    "ScreenFontSize  = 8\n";
+
+// The lines every window group has, for the default WindowRecord.
+const char kWindowGroupHead[] =
+    "[WindowDataTags]\n"
+    "WA_CustomScreen = Project0Scr\n"
+    "WA_Title        = Window title\n"
+    "WA_ScreenTitle  = Screen title\n"
+    "WA_IDCMP        = 0x0000027C\n"
+    "WA_Flags        = 0x0000100E\n";
+const char kWindowGroupTail[] =
+    "WA_Left         = 10\n"
+    "WA_Top          = 20\n"
+    "WA_Width        = 300\n"
+    "WA_Height       = 200\n"
+    "WA_MinWidth     = 67\n"
+    "WA_MinHeight    = 21\n"
+    "WA_MaxWidth     = 640\n"
+    "WA_MaxHeight    = 256\n"
+    "WA_NewLookMenus = 1\n";
+
+std::string projectGroup(const std::string &name, const std::string &file)
+{
+    return "[ProjectDataTags]\nProjectName = " + name + "\nProjectFileName = " + file + "\n" + kProjectTail;
+}
+
+class RecordsTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string outName;
+
+    void SetUp() override
+    {
+        gleanor::ResetScannerState();
+        GTBProject::LoadDefaultSettings();
+        GTBProject::ResetProjectInfo();
+        StringNCopy(GTBProject::DefAuthorName, "Test Author", 512);
+        StringNCopy(GTBProject::DefAuthorEMail, "", 512);
+        ResetHeadless();
+        outName = dir / "out.ini";
+    }
+    void TearDown() override
+    {
+        if (gleanor::outFile)
+            fclose(gleanor::outFile);
+        gleanor::outFile = nullptr;
+    }
+    // An output file as the window writer leaves it open.
+    void openOutput() { gleanor::outFile = fopen(outName.c_str(), "w+"); }
+    std::string output()
+    {
+        if (gleanor::outFile)
+            fflush(gleanor::outFile);
+        return readFile(outName);
+    }
+    std::string tempFile() { return readFile(dir / "ram/TempScan.ini"); }
+    void writeScreen()
+    {
+        const std::string s = screenData("Work Screen", 640, 256, 0x29004, "topaz.font", 8);
+        gleanor::PrintScreenInfo(bytes(s), sizeOf(s));
+    }
+    void writeWindow(const WindowRecord &w)
+    {
+        const std::string data = windowData(w);
+        gleanor::PrintWindowInfo(bytes(data), sizeOf(data));
+    }
+    void setOutFileName(const std::string &name) { StringNCopy(gleanor::outFileName, name.c_str(), 512); }
+};
+
+// ---- Screen ------------------------------------------------------------------------------------
+
+TEST_F(RecordsTest, ScreenGroupGoesToTheTemporaryFileOnce)
+{
+    writeScreen();
+    EXPECT_EQ(tempFile(), kScreenGroup);
+    EXPECT_EQ(gleanor::printedCSI, 1);
+
+    // Later stops with the property in scope leave the file alone.
+    const std::string other = screenData("Other", 1, 2, 3, "other.font", 4);
+    gleanor::PrintScreenInfo(bytes(other), sizeOf(other));
+    EXPECT_EQ(tempFile(), kScreenGroup);
+}
+
+TEST_F(RecordsTest, ScreenFieldsPastAShortChunkReadAsZero)
+{
+    struct Case {
+        const char *name;
+        std::string data;
+        const char *expected;
+    } cases[] = {
+        { "font without extension", screenData("T", 1, 2, 0xFFFFFFFF, "fixed", 65535),
+          "[ScreenDataTags]\nSA_ScreenTitle  = T\nSA_Width        = 1\nSA_Height       = 2\n"
+          "SA_DisplayID    = 0xFFFFFFFF\nScreenFontName  = fixed\nScreenFontSize  = 65535\n" },
+        { "cut inside the width", sized(screenData("Title", 640, 256, 0x29004, "topaz.font", 8), 89),
+          "[ScreenDataTags]\nSA_ScreenTitle  = Title\nSA_Width        = 512\nSA_Height       = 0\n"
+          "SA_DisplayID    = 0x00000000\nScreenFontName  = \nScreenFontSize  = 0\n" },
+        { "title without NUL", std::string("\0\0\0\0Scre", 8),
+          "[ScreenDataTags]\nSA_ScreenTitle  = Scre\nSA_Width        = 0\nSA_Height       = 0\n"
+          "SA_DisplayID    = 0x00000000\nScreenFontName  = \nScreenFontSize  = 0\n" },
+        { "line ends in the title", screenData("Evil\n[WindowDataTags]", 1, 1, 0, "a.font", 1),
+          "[ScreenDataTags]\nSA_ScreenTitle  = Evil\nSA_Width        = 1\nSA_Height       = 1\n"
+          "SA_DisplayID    = 0x00000000\nScreenFontName  = a\nScreenFontSize  = 1\n" },
+        { "empty chunk", std::string(),
+          "[ScreenDataTags]\nSA_ScreenTitle  = \nSA_Width        = 0\nSA_Height       = 0\n"
+          "SA_DisplayID    = 0x00000000\nScreenFontName  = \nScreenFontSize  = 0\n" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gleanor::printedCSI = 0;
+        gleanor::PrintScreenInfo(bytes(c.data), sizeOf(c.data));
+        EXPECT_EQ(tempFile(), c.expected);
+    }
+}
+
+TEST_F(RecordsTest, LongScreenTitleKeepsSevenWholeLines)
+{
+    const std::string s = screenData(std::string(700, 'x'), 640, 256, 0, std::string(600, 'f'), 8);
+    gleanor::PrintScreenInfo(bytes(s), sizeOf(s));
+    const std::vector<std::string> lines = linesOf(tempFile());
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1], "SA_ScreenTitle  = " + std::string(511 - 19, 'x') + "\n");
+    EXPECT_EQ(lines[1].size(), 511u);
+    EXPECT_EQ(lines[5].size(), 511u);
+}
+
+TEST_F(RecordsTest, TemporaryFileIsNeverOpenedThroughALink)
+{
+    const std::string victim = dir / "victim";
+    writeFile(victim, "precious\n");
+    mkdir((dir / "ram").c_str(), 0700);
+    ASSERT_EQ(symlink(victim.c_str(), (dir / "ram/TempScan.ini").c_str()), 0);
+
+    writeScreen();
+    EXPECT_EQ(readFile(victim), "precious\n");
+    EXPECT_EQ(gleanor::printedCSI, 0);
+    ASSERT_EQ(ShownRequesters().size(), 1u);
+    EXPECT_EQ(ShownRequesters()[0].title, "System PROBLEM:");
+    EXPECT_EQ(ShownRequesters()[0].text, "Could NOT open temporary file (Error # = " + std::to_string(ELOOP) + ")\n");
+}
+
+TEST_F(RecordsTest, SettingsDumpsGoToStandardError)
+{
+    std::string settings(244, '\0');
+    putText(settings, 12, "Jane");
+    putText(settings, 76, "Icons/demo");
+    put16(settings, 222, 0x1234);
+    put32(settings, 212, 0xABCDEF01);
+    const std::string pad64 = std::string(60, ' ');
+    const std::string pad128 = std::string(118, ' ');
+
+    testing::internal::CaptureStderr();
+    gleanor::PrintAuthorInfo(bytes(settings), sizeOf(settings));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Author (GTCO) Chunk contains:\n  Author  : Jane" + pad64 + "\n  IconPath: Icons/demo" + pad128 + "\n\n");
+
+    testing::internal::CaptureStderr();
+    gleanor::PrintCGenInfo(bytes(settings), sizeOf(settings));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Generate C (GENC) Chunk contains:\n  Author    : Jane" + pad64 + "\n  IconPath  : Icons/demo" +
+                  pad128 + "\n\n  CheckBoxes: 0x1234\n\n");
+
+    testing::internal::CaptureStderr();
+    gleanor::PrintAssyGenInfo(bytes(settings), sizeOf(settings));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Generate Assy (GENA) Chunk contains:\n  Author    : Jane" + pad64 + "\n  IconPath  : Icons/demo" +
+                  pad128 + "\n\n  CheckBoxes: 0xABCDEF01\n\n");
+
+    // Texts are cut to their fields; a short chunk reads as empty.
+    const std::string longAuthor = std::string(12, '\0') + std::string(80, 'a');
+    testing::internal::CaptureStderr();
+    gleanor::PrintAuthorInfo(bytes(longAuthor), sizeOf(longAuthor));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Author (GTCO) Chunk contains:\n  Author  : " +
+                                                          std::string(64, 'a') + "\n  IconPath: " +
+                                                          std::string(16, 'a') + std::string(112, ' ') + "\n\n");
+}
+
+// ---- Window and output files ---------------------------------------------------------------------
+
+TEST_F(RecordsTest, WindowGroupFollowsProjectAndScreenGroups)
+{
+    setOutFileName(dir / "demo.gui");
+    writeScreen();
+    writeWindow(WindowRecord());
+    ASSERT_NE(gleanor::outFile, nullptr);
+    fflush(gleanor::outFile);
+    const std::string file = dir / "demo.ini";
+    EXPECT_EQ(readFile(file), projectGroup("Project0", file) + kScreenGroup + kWindowGroupHead + kWindowGroupTail);
+    EXPECT_STREQ(gleanor::outFileName, file.c_str());
+    EXPECT_STREQ(gleanor::prevCPrj, "Project0");
+    EXPECT_EQ(gleanor::printedCWI, 1);
+    EXPECT_TRUE(ShownRequesters().empty());
+}
+
+TEST_F(RecordsTest, OptionalWindowItemsFollowTheirBits)
+{
+    struct Case {
+        uint32_t present;
+        const char *lines;
+    } cases[] = {
+        { 0x00, "" },
+        { 0x01, "WA_InnerWidth   = 400\n" },
+        { 0x02, "WA_InnerHeight  = 65535\n" },
+        { 0x08, "WA_MouseQueue   = 5\n" },
+        { 0x10, "WA_RptQueue     = 3\n" },
+        { 0x20, "WA_AutoAdjust   = 1\n" },
+        { 0x80, "WA_PubScreenFallBack = 1\n" },
+        { 0xFF, "WA_MouseQueue   = 5\nWA_RptQueue     = 3\nWA_InnerWidth   = 400\nWA_InnerHeight  = 65535\n"
+                "WA_PubScreenFallBack = 1\nWA_AutoAdjust   = 1\n" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.present);
+        gleanor::ResetScannerState();
+        setOutFileName(outName);
+        writeScreen();
+        WindowRecord w;
+        w.present = c.present;
+        w.innerWidth = 400;
+        w.innerHeight = 65535;
+        w.mouseQueue = 5;
+        w.rptQueue = 3;
+        writeWindow(w);
+        const std::string text = output();
+        const std::string group = text.substr(text.find("[WindowDataTags]"));
+        EXPECT_EQ(group, std::string(kWindowGroupHead) + c.lines + kWindowGroupTail);
+        if (c.present == 0) {
+            EXPECT_EQ(linesOf(group).size(), 15u);
+        }
+        fclose(gleanor::outFile);
+        gleanor::outFile = nullptr;
+    }
+}
+
+TEST_F(RecordsTest, WindowNumbersAreSignedAndShortRecordsReadAsZero)
+{
+    setOutFileName(outName);
+    WindowRecord w;
+    w.left = -5;
+    w.top = -1;
+    w.maxWidth = -1;
+    w.newLook = 0x7FFFFFFF;
+    std::string data = sized(windowData(w), 330);       // maximum height cut in half
+    gleanor::PrintWindowInfo(bytes(data), sizeOf(data));
+    const std::string text = output();
+    EXPECT_NE(text.find("WA_Left         = -5\nWA_Top          = -1\n"), std::string::npos);
+    EXPECT_NE(text.find("WA_MaxWidth     = -1\nWA_MaxHeight    = 0\nWA_NewLookMenus = 0\n"), std::string::npos);
+}
+
+TEST_F(RecordsTest, WindowTextsStopAtLineEndsAndNames)
+{
+    setOutFileName(outName);
+    WindowRecord w;
+    w.name = "Main";
+    w.title = "Title\r\nWA_IDCMP = 0";
+    w.screenTitle = "Line\nTwo";
+    writeWindow(w);
+    const std::string text = output();
+    EXPECT_NE(text.find("ProjectName = Main\n"), std::string::npos);
+    EXPECT_NE(text.find("WA_CustomScreen = MainScr\nWA_Title        = Title\nWA_ScreenTitle  = Line\n"),
+              std::string::npos);
+}
+
+TEST_F(RecordsTest, EachNewWindowNameGetsItsOwnFile)
+{
+    setOutFileName(dir / "demo.ini");
+    writeScreen();
+    WindowRecord main, prefs, about;
+    main.name = "Main";
+    prefs.name = "Prefs";
+    about.name = "About";
+    writeWindow(main);
+    writeWindow(main);               // the same record seen again: not written, no project window
+    writeWindow(prefs);
+    writeWindow(about);
+    fclose(gleanor::outFile);
+    gleanor::outFile = nullptr;
+
+    EXPECT_EQ(linesOf(readFile(dir / "demo.ini")).size(), 12u + 7u + 15u);
+    const std::string prefsProject = projectGroup("Prefs", dir / "demoPrefs0.ini");
+    EXPECT_EQ(readFile(dir / "demoPrefs0.ini").substr(0, prefsProject.size()), prefsProject);
+    EXPECT_NE(readFile(dir / "demoPrefs0.ini").find("WA_CustomScreen = PrefsScr\n"), std::string::npos);
+    EXPECT_NE(readFile(dir / "demoAbout1.ini").find("ProjectFileName = " + (dir / "demoAbout1.ini") + "\n"),
+              std::string::npos);
+    EXPECT_EQ(gleanor::pCount, 2);
+}
+
+TEST_F(RecordsTest, MakeUniqueFileNameCutsAtTheFirstDotOfThePath)
+{
+    struct Case {
+        const char *base, *window, *expected;
+    } cases[] = {
+        { "Work:GUI/demo.ini", "Prefs", "Work:GUI/demoPrefs0.ini" },
+        { "Work:my.dir/demo.ini", "Prefs", "Work:myPrefs1.ini" },
+        { "nodot", "W", "nodotW2.ini" },
+    };
+    for (const Case &c : cases)
+        EXPECT_STREQ(gleanor::MakeUniqueFileName(c.base, c.window), c.expected);
+
+    const std::string longBase(600, 'b');
+    const char *name = gleanor::MakeUniqueFileName(longBase.c_str(), "Win");
+    EXPECT_EQ(std::string(name), std::string(511, 'b'));
+}
+
+TEST_F(RecordsTest, WindowNamesCompareOverThirtyThreeCharacters)
+{
+    setOutFileName(dir / "same.ini");
+    WindowRecord a, b;
+    a.name = std::string(33, 'N') + "A";
+    b.name = std::string(33, 'N') + "B";
+    writeWindow(a);
+    writeWindow(b);
+    fclose(gleanor::outFile);
+    gleanor::outFile = nullptr;
+    EXPECT_EQ(filesIn(dir.path, ".ini").size(), 1u);
+    EXPECT_EQ(std::string(gleanor::prevCPrj), std::string(33, 'N'));
+}
+
+TEST_F(RecordsTest, OneCharacterWindowNameSendsTheNextWindowBackToTheOutputFile)
+{
+    setOutFileName(dir / "one.ini");
+    writeScreen();
+    WindowRecord x, second;
+    x.name = "X";
+    second.name = "Second";
+    writeWindow(x);
+    // Part of a group still in the stream's buffer when the project group is rewritten.
+    fputs("[GadgetDataTags]\n", gleanor::outFile);
+    writeWindow(second);
+    fclose(gleanor::outFile);
+    gleanor::outFile = nullptr;
+
+    const std::string file = dir / "one.ini";
+    std::string expected = projectGroup("Second", file) + kScreenGroup + kWindowGroupHead + kWindowGroupTail;
+    expected.replace(expected.find("Project0Scr"), 11, "SecondScr");
+    EXPECT_EQ(readFile(file), expected);
+    EXPECT_EQ(filesIn(dir.path, ".ini").size(), 1u);
+}
+
+TEST_F(RecordsTest, MissingTemporaryFileLeavesOutTheScreenGroup)
+{
+    setOutFileName(outName);
+    writeWindow(WindowRecord());
+    ASSERT_EQ(ShownRequesters().size(), 1u);
+    EXPECT_EQ(ShownRequesters()[0].title, "System PROBLEM:");
+    EXPECT_EQ(ShownRequesters()[0].text, "Temporary file RAM:TempScan.ini was deleted!\n");
+    EXPECT_EQ(output(), projectGroup("Project0", outName) + kWindowGroupHead + kWindowGroupTail);
+}
+
+TEST_F(RecordsTest, UnwritableOutputSkipsTheWindowUntilAFileOpens)
+{
+    const std::string bad = dir / "missing/dir/out.ini";
+    setOutFileName(bad);
+    writeScreen();
+    writeWindow(WindowRecord());
+    EXPECT_EQ(gleanor::outFile, nullptr);
+    EXPECT_EQ(gleanor::printedCWI, 0);
+    ASSERT_EQ(ShownRequesters().size(), 3u);
+    EXPECT_EQ(ShownRequesters()[0].text, "Could NOT open " + bad + " file!");
+    EXPECT_EQ(ShownRequesters()[1].text, "The Project file did NOT get written correctly!");
+    EXPECT_EQ(ShownRequesters()[2].title, "System PROBLEM:");
+    EXPECT_EQ(ShownRequesters()[2].text, "Could NOT open file " + bad + "!\n");
+
+    // The records that follow have nowhere to go.
+    const std::string box = bboxData(1, 2, 3, 4, 5);
+    gleanor::PrintBevelBoxInfo(bytes(box), sizeOf(box));
+    EXPECT_FALSE(exists(bad));
+}
+
+// ---- Gadgets -----------------------------------------------------------------------------------
+
+std::string commonLines(const GadgetRecord &g)
+{
+    char buffer[1024];
+    snprintf(buffer, sizeof buffer,
+             "[GadgetDataTags]\nGA_Left     = %u\nGA_Top      = %u\nGA_Width    = %u\nGA_Height   = %u\n"
+             "GA_ID       = %u\nGA_Flags    = 0x%08X\nGA_Label    = %s\nGA_SrcLabel = %s\nGA_Type     = %u\n",
+             g.left, g.top, g.width, g.height, g.id, g.flags, g.label.c_str(), g.srcLabel.c_str(), g.kind);
+    return buffer;
+}
+
+struct GadgetCase {
+    const char *name;
+    GadgetRecord gadget;
+    std::function<void(std::string &)> extra;     // bytes past the common fields
+    std::string lines;                            // expected after the common part
+};
+
+TEST_F(RecordsTest, GadgetGroups)
+{
+    auto kind = [](uint32_t k) {
+        GadgetRecord g;
+        g.kind = k;
+        return g;
+    };
+    auto withTags = [](GadgetRecord g, std::vector<std::pair<uint32_t, uint32_t>> tags, int count = -1) {
+        g.tags = std::move(tags);
+        g.tagCount = count;
+        return g;
+    };
+    auto choices = [](size_t countAt, uint32_t count, std::vector<std::string> entries, size_t gap = 0) {
+        return [=](std::string &b) {
+            put16(b, countAt, count);
+            const std::string list = stringList(entries, gap);
+            for (size_t i = 0; i < list.size(); i++)
+                put8(b, countAt + 3 + i, static_cast<uint8_t>(list[i]));
+        };
+    };
+    auto defaultText = [](size_t presentAt, uint32_t present, std::string text) {
+        return [=](std::string &b) {
+            put16(b, presentAt, present);
+            putText(b, presentAt + 2, text);
+        };
+    };
+    auto slider = [](uint32_t n, std::string text) {
+        return [=](std::string &b) {
+            put8(b, 257, n);
+            putText(b, 258, text);
+        };
+    };
+    const GadgetCase cases[] = {
+        { "button without tags", kind(1), nullptr, "" },
+        { "empty labels", [] { GadgetRecord g; g.label = ""; g.srcLabel = ""; return g; }(), nullptr, "" },
+        { "tags", withTags(kind(3), { { 0x8008002F, 0 }, { 0x80080030, 5 } }),
+          nullptr, "0x8008002F  = 0x00000000\n0x80080030  = 0x00000005\n" },
+        { "zero tag before the count", withTags(kind(2), { { 0x80080004, 1 } }, 6),
+          nullptr, "0x80080004  = 0x00000001\n" },
+        { "cycle One Two Three", withTags(kind(7), { { 0x8008000E, 0x0732BEF8 } }),
+          choices(200, 3, { "One", "Two", "Three" }),
+          "0x8008000E  = 0x0732BEF8\nGA_NumberOfChoices = 3\nGA_ChoiceString = One\nGA_ChoiceString = Two\n"
+          "GA_ChoiceString = Three\n" },
+        { "mx with padding between entries", kind(5), choices(200, 2, { "A", "B" }, 3),
+          "GA_NumberOfChoices = 2\nGA_ChoiceString = A\nGA_ChoiceString = B\n" },
+        { "list view without strings", kind(4), nullptr, "GA_NumberOfChoices = 0\n" },
+        { "list view", kind(4), choices(216, 1, { "." }), "GA_NumberOfChoices = 1\nGA_ChoiceString = .\n" },
+        { "count past the entries", kind(7), choices(200, 4, { "X", "Y" }),
+          "GA_NumberOfChoices = 4\nGA_ChoiceString = X\nGA_ChoiceString = Y\n" },
+        { "zero lead byte first", kind(7), [](std::string &b) { put16(b, 200, 3); put8(b, 203, 0); put8(b, 204, 'Z'); },
+          "GA_NumberOfChoices = 3\n" },
+        { "choice over 79 characters", kind(7), choices(200, 2, { std::string(100, 'c'), "Next" }),
+          "GA_NumberOfChoices = 2\nGA_ChoiceString = " + std::string(79, 'c') + "\nGA_ChoiceString = Next\n" },
+        { "choice with a line end", kind(5), choices(200, 2, { "Up\r\n[MenuDataTags]", "Down" }),
+          "GA_NumberOfChoices = 2\nGA_ChoiceString = Up\nGA_ChoiceString = Down\n" },
+        { "string without default", kind(12), defaultText(232, 0, "ignored"), "" },
+        { "string with default", kind(12), defaultText(232, 1, "serial.device"),
+          "GA_NumberOfChoices = 1\nGA_DefaultString = serial.device\n" },
+        { "text with default", kind(13), defaultText(192, 0x100, "Hello"),
+          "GA_NumberOfChoices = 1\nGA_DefaultString = Hello\n" },
+        { "slider level format", withTags(kind(11), { { 0x8008002A, 0x12345678 }, { 0x80080027, 7 } }),
+          slider(4, "%2ld"), "0x8008002A  = %2ld\n0x80080027  = 0x00000007\n" },
+        { "slider level format cut by its length", withTags(kind(11), { { 0x8008002A, 0 } }), slider(2, "%2ld"),
+          "0x8008002A  = %2\n" },
+        { "level format tag on another kind", withTags(kind(9), { { 0x8008002A, 9 } }), slider(2, "%2ld"),
+          "0x8008002A  = 0x00000009\n" },
+        { "kind 10 writes no tags", withTags(kind(10), { { 0x80080001, 1 } }), nullptr, "" },
+        { "kind above 13 writes no tags", withTags(kind(14), { { 0x80080001, 1 } }), nullptr, "" },
+        { "generic", withTags(kind(0), { { 0x80080001, 0xFFFFFFFF } }), nullptr, "0x80080001  = 0xFFFFFFFF\n" },
+    };
+    for (const GadgetCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        openOutput();
+        std::string data = gadgetData(c.gadget);
+        if (c.extra)
+            c.extra(data);
+        gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
+        EXPECT_EQ(output(), commonLines(c.gadget) + c.lines);
+        fclose(gleanor::outFile);
+        gleanor::outFile = nullptr;
+    }
+}
+
+TEST_F(RecordsTest, ShortGadgetChunksEndTheirListsAtTheChunkEnd)
+{
+    openOutput();
+    GadgetRecord g;
+    g.kind = 7;
+    g.tags = { { 0x8008000E, 0x11 }, { 0x80080001, 0x11223344 } };
+    std::string data = gadgetData(g);
+    put16(data, 200, 2);
+    putText(data, 203, std::string(1, '\x06') + "Alpha");
+    // Cut inside the second tag's value: its id is read, its value's missing bytes are zero;
+    // the choice count lies past the end.
+    data.resize(182);
+    gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
+    EXPECT_EQ(output(), commonLines(g) + "0x8008000E  = 0x00000011\n0x80080001  = 0x11220000\nGA_NumberOfChoices = 0\n");
+
+    // A choice list that runs into the end of the chunk without a NUL.
+    fclose(gleanor::outFile);
+    openOutput();
+    data = gadgetData(g);
+    data.resize(205);
+    put16(data, 200, 5);
+    put8(data, 203, 3);
+    put8(data, 204, 'Q');
+    gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
+    EXPECT_EQ(output(), commonLines(g) + "0x8008000E  = 0x00000011\n0x80080001  = 0x11223344\n"
+                                         "GA_NumberOfChoices = 5\nGA_ChoiceString = Q\n");
+
+    // Nothing of the record but its first bytes.
+    fclose(gleanor::outFile);
+    openOutput();
+    const std::string tiny("\x00\x05\x00\x06", 4);
+    gleanor::PrintGadgetInfo(bytes(tiny), sizeOf(tiny));
+    EXPECT_EQ(output(), "[GadgetDataTags]\nGA_Left     = 5\nGA_Top      = 6\nGA_Width    = 0\nGA_Height   = 0\n"
+                        "GA_ID       = 0\nGA_Flags    = 0x00000000\nGA_Label    = \nGA_SrcLabel = \nGA_Type     = 0\n");
+}
+
+TEST_F(RecordsTest, LongValuesAreCutToWholeLines)
+{
+    openOutput();
+    GadgetRecord g;
+    g.kind = 12;
+    g.label = std::string(60, 'L');
+    g.size = 900;
+    std::string data = gadgetData(g);
+    put16(data, 232, 1);
+    putText(data, 234, std::string(600, 'd'));
+    gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
+    const std::vector<std::string> lines = linesOf(output());
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[11], "GA_DefaultString = " + std::string(511 - 20, 'd') + "\n");
+}
+
+// ---- Menus, bevel boxes, texts -----------------------------------------------------------------
+
+TEST_F(RecordsTest, MenuGroups)
+{
+    struct Case {
+        const char *name;
+        std::string data;
+        const char *expected;
+    } cases[] = {
+        { "title", menuData(256, false, 0x0001, "Project", "ignored", "P"),
+          "[MenuDataTags]\nNM_Title    = Project\nNM_Flags    = 0x0001\n" },
+        { "item", menuData(512, false, 0x0009, "Open...", "OpenItem", "O"),
+          "[MenuItemDataTags]\nNM_Label    = Open...\nNM_Flags    = 0x0009\nNM_CommKey  = O\nNM_SrcLabel = OpenItem\n" },
+        { "item without command key", menuData(512, false, 0, "Quit", "QuitItem", ""),
+          "[MenuItemDataTags]\nNM_Label    = Quit\nNM_Flags    = 0x0000\nNM_CommKey  = 0\nNM_SrcLabel = QuitItem\n" },
+        { "sub-item", menuData(768, false, 0x12345, "Sub", "SubItem", "?"),
+          "[MenuSubItemDataTags]\nNM_Label    = Sub\nNM_Flags    = 0x2345\nNM_CommKey  = ?\nNM_SrcLabel = SubItem\n" },
+        { "separator bar", menuData(512, true, 0xFFFF, "text", "label", "K"),
+          "[MenuItemDataTags]\nNM_Label    = NM_BARLABEL\nNM_Flags    = 0\nNM_CommKey  = 0\nNM_SrcLabel = 0\n" },
+        { "sub-item separator", menuData(768, true, 0, "", "", ""),
+          "[MenuSubItemDataTags]\nNM_Label    = NM_BARLABEL\nNM_Flags    = 0\nNM_CommKey  = 0\nNM_SrcLabel = 0\n" },
+        { "other type", menuData(1024, false, 0, "X", "Y", "Z"), "" },
+        { "type in the low byte", menuData(1, false, 0, "X", "Y", "Z"), "" },
+        { "short item", sized(menuData(512, false, 3, "Cut", "Label", "C"), 22),
+          "[MenuItemDataTags]\nNM_Label    = Cu\nNM_Flags    = 0x0003\nNM_CommKey  = 0\nNM_SrcLabel = \n" },
+        { "line end in the text", menuData(512, false, 0, "A\nNM_Label = B", "L\r", "k"),
+          "[MenuItemDataTags]\nNM_Label    = A\nNM_Flags    = 0x0000\nNM_CommKey  = k\nNM_SrcLabel = L\n" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openOutput();
+        gleanor::PrintMenuInfo(bytes(c.data), sizeOf(c.data));
+        EXPECT_EQ(output(), c.expected);
+        fclose(gleanor::outFile);
+        gleanor::outFile = nullptr;
+    }
+}
+
+TEST_F(RecordsTest, BevelBoxAndTextGroups)
+{
+    openOutput();
+    const std::string box = bboxData(250, 132, 269, 61, 1);
+    gleanor::PrintBevelBoxInfo(bytes(box), sizeOf(box));
+    const std::string text = itextData(2, 255, 1, 0xFFFE, 40, "Select:");
+    gleanor::PrintIntuiTextInfo(bytes(text), sizeOf(text));
+    const std::string shortBox = sized(bboxData(1, 2, 3, 0x1234, 5), 7);
+    gleanor::PrintBevelBoxInfo(bytes(shortBox), sizeOf(shortBox));
+    const std::string shortText = sized(itextData(1, 2, 3, 0x0102, 5, "gone"), 5);
+    gleanor::PrintIntuiTextInfo(bytes(shortText), sizeOf(shortText));
+    EXPECT_EQ(output(),
+              "[BevelBoxDataTags]\nBBOX_LeftEdge = 250\nBBOX_TopEdge  = 132\nBBOX_Width    = 269\n"
+              "BBOX_Height   = 61\nBBOX_Type     = 1\n"
+              "[IntuiTextDataTags]\nIT_FrontPen = 2\nIT_BackPen  = 255\nIT_LeftEdge = 65534\nIT_TopEdge  = 40\n"
+              "IT_DrawMode = 1\nIT_Text     = Select:\n"
+              "[BevelBoxDataTags]\nBBOX_LeftEdge = 1\nBBOX_TopEdge  = 2\nBBOX_Width    = 3\n"
+              "BBOX_Height   = 4608\nBBOX_Type     = 0\n"
+              "[IntuiTextDataTags]\nIT_FrontPen = 1\nIT_BackPen  = 2\nIT_LeftEdge = 256\nIT_TopEdge  = 0\n"
+              "IT_DrawMode = 3\nIT_Text     = \n");
+}
+
+} // namespace
