@@ -82,8 +82,9 @@ struct ListViewMem *Guarded_AllocLV(int32_t count, int32_t size);
 void Guarded_FreeLV(struct ListViewMem *block);
 void ReportAllocLVError(void);
 void SetupList(struct List *list, struct ListViewMem *block);
+/* showSelected: the gadget that shows the selected entry, or none (GTLV_ShowSelected). */
 int  ModifyListView(struct Gadget *gadget, struct Window *window, struct List *list,
-                    int showSelected);
+                    struct Gadget *showSelected);
 int  HideListFromView(struct Gadget *gadget, struct Window *window);
 
 /* ---- Icon tool types --------------------------------------------------------------------- */
@@ -104,8 +105,9 @@ int   MakeHexASCIIStr(char *buffer, const uint8_t *data, int length);
 char *FGetS(char *buffer, int size, FILE *stream);
 char *GetPathName(char *buffer, const char *path, int length);
 
-void  SetTagItem(struct TagItem *tags, uint32_t tag, uint32_t value);
-struct TagItem *SetTagPair(struct TagItem *pair, uint32_t tag, uint32_t value);
+/* Tag data is as wide as a pointer, as it is on the Amiga. */
+void  SetTagItem(struct TagItem *tags, uint32_t tag, uintptr_t value);
+struct TagItem *SetTagPair(struct TagItem *pair, uint32_t tag, uintptr_t value);
 
 int   IsMenuChecked(void *menuItem);
 int   IsGadgetSelected(struct Gadget *gadget);

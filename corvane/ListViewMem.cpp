@@ -97,11 +97,12 @@ void SetupList(struct List *list, struct ListViewMem *block)
     }
 }
 
-int ModifyListView(struct Gadget *gadget, struct Window *window, struct List *list, int showSelected)
+int ModifyListView(struct Gadget *gadget, struct Window *window, struct List *list,
+                   struct Gadget *showSelected)
 {
     const GadgetTag tags[] = {
         { GTLV_Labels, reinterpret_cast<uintptr_t>(list) },
-        { GTLV_ShowSelected, static_cast<uintptr_t>(static_cast<uint32_t>(showSelected)) },
+        { GTLV_ShowSelected, reinterpret_cast<uintptr_t>(showSelected) },
         { GTLV_Selected, 0 },
         { TAG_DONE, 0 },
     };

@@ -106,9 +106,10 @@ TEST_F(ListViewMemTest, AttachAndDetachAList)
     gadget.Selected = 7;
     List list;
     NewList(&list);
-    EXPECT_EQ(ModifyListView(&gadget, HeadlessWindow(), &list, 1), 0);
+    Gadget display = {};
+    EXPECT_EQ(ModifyListView(&gadget, HeadlessWindow(), &list, &display), 0);
     EXPECT_EQ(gadget.Labels, &list);
-    EXPECT_EQ(gadget.ShowSelected, 1u);
+    EXPECT_EQ(gadget.ShowSelected, reinterpret_cast<uintptr_t>(&display));
     EXPECT_EQ(gadget.Selected, 0);
     EXPECT_EQ(OpenLibrariesNow(), 0);
 
@@ -116,7 +117,7 @@ TEST_F(ListViewMemTest, AttachAndDetachAList)
     EXPECT_EQ(gadget.Labels, reinterpret_cast<List *>(~static_cast<uintptr_t>(0)));
 
     SetLibraryFault("graphics.library", LIBRARY_FAILS);
-    EXPECT_EQ(ModifyListView(&gadget, HeadlessWindow(), &list, 0), -2);
+    EXPECT_EQ(ModifyListView(&gadget, HeadlessWindow(), &list, nullptr), -2);
     EXPECT_EQ(HideListFromView(&gadget, HeadlessWindow()), -2);
     EXPECT_EQ(OpenLibrariesNow(), 0);
 }

@@ -184,7 +184,7 @@ char *GetPathName(char *buffer, const char *path, int length)
     return StringNCopy(buffer, path, directory < length ? directory : length);
 }
 
-void SetTagItem(struct TagItem *tags, uint32_t tag, uint32_t value)
+void SetTagItem(struct TagItem *tags, uint32_t tag, uintptr_t value)
 {
     if (!tags)
         return;
@@ -198,7 +198,7 @@ void SetTagItem(struct TagItem *tags, uint32_t tag, uint32_t value)
     }
 }
 
-struct TagItem *SetTagPair(struct TagItem *pair, uint32_t tag, uint32_t value)
+struct TagItem *SetTagPair(struct TagItem *pair, uint32_t tag, uintptr_t value)
 {
     if (pair) {
         pair->ti_Tag = tag;
@@ -260,9 +260,9 @@ long getScreenModeID(struct TagItem *tags, struct Screen *screen, const char *ti
     bool hasScreenTag = HasTag(tags, ASLSM_Screen);
     if (hasScreenTag) {
         // Tag values are 32 bits wide: on this host the screen is only marked, not passed.
-        SetTagItem(tags, ASLSM_Screen, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(screen)));
+        SetTagItem(tags, ASLSM_Screen, reinterpret_cast<uintptr_t>(screen));
         if (HasTag(tags, ASLSM_TitleText))
-            SetTagItem(tags, ASLSM_TitleText, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(title)));
+            SetTagItem(tags, ASLSM_TitleText, reinterpret_cast<uintptr_t>(title));
     }
     closeUtilityLib();
     if (!hasScreenTag || openASLLib() != 0)

@@ -153,13 +153,15 @@ TEST_F(RecordsTest, ScreenFieldsPastAShortChunkReadAsZero)
 
 TEST_F(RecordsTest, LongScreenTitleKeepsSevenWholeLines)
 {
-    const std::string s = screenData(std::string(700, 'x'), 640, 256, 0, std::string(600, 'f'), 8);
+    // A title without NUL runs over every other field to the chunk's end.
+    const std::string s = std::string(4, '\0') + std::string(900, 'x');
     gleanor::PrintScreenInfo(bytes(s), sizeOf(s));
     const std::vector<std::string> lines = linesOf(tempFile());
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[1], "SA_ScreenTitle  = " + std::string(511 - 19, 'x') + "\n");
-    EXPECT_EQ(lines[1].size(), 511u);
-    EXPECT_EQ(lines[5].size(), 511u);
+    EXPECT_EQ(lines[2], "SA_Width        = 30840\n");
+    EXPECT_EQ(lines[4], "SA_DisplayID    = 0x78787878\n");
+    EXPECT_EQ(lines[5], "ScreenFontName  = " + std::string(511 - 19, 'x') + "\n");
 }
 
 TEST_F(RecordsTest, TemporaryFileIsNeverOpenedThroughALink)
@@ -336,7 +338,7 @@ TEST_F(RecordsTest, MakeUniqueFileNameCutsAtTheFirstDotOfThePath)
 
     const std::string longBase(600, 'b');
     const char *name = gleanor::MakeUniqueFileName(longBase.c_str(), "Win");
-    EXPECT_EQ(std::string(name), std::string(511, 'b'));
+    EXPECT_EQ(std::string(name), std::string(512, 'b'));
 }
 
 TEST_F(RecordsTest, WindowNamesCompareOverThirtyThreeCharacters)

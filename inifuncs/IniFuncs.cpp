@@ -422,16 +422,15 @@ int iniAskForFileName(char *buffer)
 {
     if (!buffer)
         return 0;
-    // The platform's tag data is 32 bits wide: the texts of the requester cannot travel in it
-    // on this host, so their slots carry 0 and the requester shows its own defaults.
+    const auto text = [](const char *t) { return reinterpret_cast<uintptr_t>(t); };
     TagItem tags[] = {
-        { ASLFR_Window,          0 },
-        { ASLFR_TitleText,       0 },
-        { ASLFR_PositiveText,    0 },
-        { ASLFR_NegativeText,    0 },
-        { ASLFR_InitialDrawer,   0 },
-        { ASLFR_InitialFile,     0 },
-        { ASLFR_InitialPattern,  0 },
+        { ASLFR_Window,          reinterpret_cast<uintptr_t>(GetActiveWindow()) },
+        { ASLFR_TitleText,       text(fileReqTitle) },
+        { ASLFR_PositiveText,    text(fileReqOkay) },
+        { ASLFR_NegativeText,    text(fileReqCancel) },
+        { ASLFR_InitialDrawer,   text("RAM:") },
+        { ASLFR_InitialFile,     text("") },
+        { ASLFR_InitialPattern,  text("#?.ini") },
         { ASLFR_Flags1,          1 },
         { ASLFR_Flags2,          4 },
         { ASLFR_InitialLeftEdge, 100 },

@@ -28,9 +28,10 @@ void AddTail(List *list, Node *node);
 void Enqueue(List *list, Node *node);
 bool IsListEmpty(const List *list);
 
+// The data is as wide as a pointer: requester tags carry texts, windows and screens.
 struct TagItem {
-    uint32_t ti_Tag;
-    uint32_t ti_Data;
+    uint32_t  ti_Tag;
+    uintptr_t ti_Data;
 };
 constexpr uint32_t TAG_DONE = 0;
 

@@ -98,7 +98,7 @@ struct Gadget {
     void    *UserData;
     // Attributes a list view, check box or text display shows (headless record).
     List    *Labels;
-    uint32_t ShowSelected;
+    uintptr_t ShowSelected;
     int32_t  Selected;
     int32_t  Checked;
     const char *Text;
