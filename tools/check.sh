@@ -10,6 +10,15 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+if command -v valgrind >/dev/null 2>&1; then
+    echo "== unit tests under valgrind"
+    for t in build/bin/*_test; do
+        valgrind -q --error-exitcode=99 --leak-check=full \
+            --errors-for-leak-kinds=definite,indirect "$t" --gtest_brief=1 >/dev/null 2>build/valgrind.log \
+            || { cat build/valgrind.log; echo "valgrind: $t failed"; exit 1; }
+    done
+fi
+
 echo "== sanitizer build and test"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFORMLOOM_SANITIZE=ON -DFORMLOOM_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
