@@ -178,7 +178,10 @@ char *MakeUniqueFileName(const char *baseName, const char *windowName)
         longFName[dot] = '\0';
     char number[16];
     itoa(pCount++, number);
+    // A window name is a label, never a path: a "/" in it must not place the file elsewhere.
+    const int nameStart = StringLength(longFName);
     StringNCat(longFName, windowName, FILENAME_CAPACITY);
+    ReplaceChar(&longFName[nameStart], '/', '_');
     StringNCat(longFName, number, FILENAME_CAPACITY);
     StringNCat(longFName, ".ini", FILENAME_CAPACITY);
     return longFName;

@@ -332,6 +332,7 @@ TEST_F(RecordsTest, MakeUniqueFileNameCutsAtTheFirstDotOfThePath)
         { "Work:GUI/demo.ini", "Prefs", "Work:GUI/demoPrefs0.ini" },
         { "Work:my.dir/demo.ini", "Prefs", "Work:myPrefs1.ini" },
         { "nodot", "W", "nodotW2.ini" },
+        { "/tmp/out.ini", "../../etc/passwd", "/tmp/out.._.._etc_passwd3.ini" },
     };
     for (const Case &c : cases)
         EXPECT_STREQ(gleanor::MakeUniqueFileName(c.base, c.window), c.expected);

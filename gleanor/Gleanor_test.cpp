@@ -22,7 +22,7 @@ const char kClosingNotice[] =
     "that you might NOT want, I suggest that you click on the\n"
     "   'Edit Output' Button next & correct this.\n";
 
-struct Run {
+struct ScanResult {
     int status;
     std::string err;
 };
@@ -45,7 +45,7 @@ protected:
         SetAllocationFailure(0);
     }
 
-    Run run(std::vector<std::string> args)
+    ScanResult run(std::vector<std::string> args)
     {
         args.insert(args.begin(), "gleanor");
         std::vector<char *> argv;
@@ -53,13 +53,13 @@ protected:
             argv.push_back(&a[0]);
         argv.push_back(nullptr);
         testing::internal::CaptureStderr();
-        Run result;
+        ScanResult result;
         result.status = gleanor::GleanorMain(static_cast<int>(args.size()), argv.data());
         result.err = testing::internal::GetCapturedStderr();
         return result;
     }
     // Scans bytes written to in.gui into out.ini.
-    Run scan(const std::string &bytes, std::vector<std::string> options = {})
+    ScanResult scan(const std::string &bytes, std::vector<std::string> options = {})
     {
         writeFile(dir / "in.gui", bytes);
         options.push_back(dir / "in.gui");
@@ -127,7 +127,7 @@ TEST_F(DriverTest, ArgumentCountAndQuestionMark)
         { { "--author", "X", "a.gui" }, 116 },
     };
     for (const Case &c : cases) {
-        const Run r = run(c.args);
+        const ScanResult r = run(c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, usage);
     }
@@ -136,7 +136,7 @@ TEST_F(DriverTest, ArgumentCountAndQuestionMark)
 
 TEST_F(DriverTest, OptionErrorsAndInformation)
 {
-    Run r = run({ "--frobnicate", "a.gui", "b.ini" });
+    ScanResult r = run({ "--frobnicate", "a.gui", "b.ini" });
     EXPECT_EQ(r.status, 116);
     EXPECT_NE(r.err.find("unknown option \"--frobnicate\""), std::string::npos);
     r = run({ "a.gui", "b.ini", "--author" });
@@ -158,12 +158,12 @@ TEST_F(DriverTest, OptionErrorsAndInformation)
 TEST_F(DriverTest, EmptyAuthorStopsBeforeTheInputIsOpened)
 {
     setenv("FORMLOOM_AUTHOR", "", 1);
-    const Run r = run({ dir / "missing.gui", dir / "out.ini" });
+    const ScanResult r = run({ dir / "missing.gui", dir / "out.ini" });
     EXPECT_EQ(r.status, 116);
     EXPECT_NE(r.err.find("project author is empty"), std::string::npos);
     EXPECT_EQ(r.err.find("Could NOT open"), std::string::npos);
 
-    const Run r2 = run({ "--author", "", dir / "missing.gui", dir / "out.ini" });
+    const ScanResult r2 = run({ "--author", "", dir / "missing.gui", dir / "out.ini" });
     EXPECT_EQ(r2.status, 116);
     EXPECT_FALSE(exists(dir / "out.ini"));
 }
@@ -171,7 +171,7 @@ TEST_F(DriverTest, EmptyAuthorStopsBeforeTheInputIsOpened)
 TEST_F(DriverTest, OptionsFillTheProjectGroup)
 {
     writeFile(dir / "in.gui", form("GXUI", screenChunk() + windowForm(WindowRecord())));
-    const Run r = run({ "--batch", "--author=Jane Doe", "--email", "jane@example.org", "--project-version", "3.1",
+    const ScanResult r = run({ "--batch", "--author=Jane Doe", "--email", "jane@example.org", "--project-version", "3.1",
                         "--asl", "--icon", "--unroll", "--image", "--pragmas", "--no-active-screen",
                         dir / "in.gui", "--", dir / "out" });
     EXPECT_EQ(r.status, 0);
@@ -189,7 +189,7 @@ TEST_F(DriverTest, OptionsFillTheProjectGroup)
 
 TEST_F(DriverTest, InputThatCannotBeOpened)
 {
-    Run r = run({ dir / "missing.gui", dir / "out.ini" });
+    ScanResult r = run({ dir / "missing.gui", dir / "out.ini" });
     EXPECT_EQ(r.status, ENOENT);
     EXPECT_EQ(r.err, "Could NOT open file " + (dir / "missing.gui") + "!\n");
 
@@ -202,7 +202,7 @@ TEST_F(DriverTest, NotAnIffFile)
 {
     for (const std::string &bytes : { std::string("This is plain text, not IFF at all.\n"), std::string(),
                                        std::string("FORM\0\0\0\2GX", 10) }) {
-        const Run r = scan(bytes);
+        const ScanResult r = scan(bytes);
         EXPECT_EQ(r.status, 20);
         EXPECT_EQ(r.err, "OpenIFF() function FAILED!\nFile scan aborted, ERROR # -10:\n\n   IFF ERROR: Not an IFF file.\n");
         EXPECT_FALSE(exists(dir / "out.ini"));
@@ -226,7 +226,7 @@ TEST_F(DriverTest, LibrariesThatDoNotOpen)
     for (const Case &c : cases) {
         ClearLibraryFaults();
         SetLibraryFault(c.library, c.fault);
-        const Run r = run({ dir / "in.gui", dir / "out.ini" });
+        const ScanResult r = run({ dir / "in.gui", dir / "out.ini" });
         EXPECT_EQ(r.status, 122);
         EXPECT_EQ(r.err, c.message);
         EXPECT_EQ(OpenLibrariesNow(), openBefore) << c.message;
@@ -251,7 +251,7 @@ TEST_F(DriverTest, ReaderHandleThatCannotBeAllocated)
 
 TEST_F(DriverTest, OneWindowMakesOneDescription)
 {
-    const Run r = scan(form("GXUI", screenChunk() + fullWindow("Main")));
+    const ScanResult r = scan(form("GXUI", screenChunk() + fullWindow("Main")));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, kClosingNotice);
     const std::string file = dir / "out.ini";
@@ -280,7 +280,7 @@ TEST_F(DriverTest, OneWindowMakesOneDescription)
 
 TEST_F(DriverTest, EveryWindowGetsItsFile)
 {
-    const Run r = scan(form("GXUI", screenChunk() + fullWindow("Main") + fullWindow("Prefs") + fullWindow("About")));
+    const ScanResult r = scan(form("GXUI", screenChunk() + fullWindow("Main") + fullWindow("Prefs") + fullWindow("About")));
     EXPECT_EQ(r.status, 0);
     const std::string names[] = { dir / "out.ini", dir / "outPrefs0.ini", dir / "outAbout1.ini" };
     const char *windows[] = { "Main", "Prefs", "About" };
@@ -296,7 +296,7 @@ TEST_F(DriverTest, EveryWindowGetsItsFile)
 
 TEST_F(DriverTest, FileWithoutWindowWritesOnlyTheScreenGroup)
 {
-    const Run r = scan(form("GXUI", screenChunk("Lonely") + form("GXGA", chunk("GADA", gadgetData(GadgetRecord())))));
+    const ScanResult r = scan(form("GXUI", screenChunk("Lonely") + form("GXGA", chunk("GADA", gadgetData(GadgetRecord())))));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, kClosingNotice);
     EXPECT_TRUE(filesIn(dir.path, ".ini").empty());
@@ -338,7 +338,7 @@ TEST_F(DriverTest, DamagedFilesKeepWhatWasWritten)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         unlink((dir / "out.ini").c_str());
-        const Run r = scan(c.bytes);
+        const ScanResult r = scan(c.bytes);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, std::string(c.error) + kClosingNotice);
         const std::string text = readFile(dir / "out.ini");
@@ -377,7 +377,7 @@ TEST_F(DriverTest, SettingsChunksAreDumpedWhereTheyAreRegistered)
     putText(settings, 12, "Jane");
     const std::string registered = form("PRHD", chunk("GTCO", settings));
     const std::string asWritten = form("PREF", chunk("PRHD", std::string(6, '\0')) + chunk("GTCO", settings));
-    Run r = scan(form("GXUI", screenChunk() + registered));
+    ScanResult r = scan(form("GXUI", screenChunk() + registered));
     EXPECT_EQ(r.err.find("Author (GTCO) Chunk contains:\n  Author  : Jane"), 0u);
     r = scan(form("GXUI", screenChunk() + asWritten));
     EXPECT_EQ(r.err, kClosingNotice);
@@ -388,7 +388,7 @@ TEST_F(DriverTest, SettingsChunksAreDumpedWhereTheyAreRegistered)
 std::vector<std::string> realGuiFiles()
 {
     std::vector<std::string> files = filesIn(FORMLOOM_SOURCE_DIR "/examples", ".gui");
-    for (const char *corpus : { FORMLOOM_SOURCE_DIR "/fuzz/corpus/iff", FORMLOOM_SOURCE_DIR "/../shared/corpus/gui" })
+    for (const char *corpus : { FORMLOOM_SOURCE_DIR "/fuzz/corpus/gleanor", FORMLOOM_SOURCE_DIR "/../shared/corpus/gui" })
         for (const std::string &f : filesIn(corpus, ".gui"))
             files.push_back(f);
     return files;
@@ -402,7 +402,7 @@ TEST_F(DriverTest, EveryExampleAndCorpusFileScansCleanly)
         SCOPED_TRACE(file);
         removeTree(dir / "out");
         mkdir((dir / "out").c_str(), 0700);
-        const Run r = run({ file, dir / "out/gui.ini" });
+        const ScanResult r = run({ file, dir / "out/gui.ini" });
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err.find("IFF ERROR"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("PROBLEM"), std::string::npos) << r.err;

@@ -381,17 +381,34 @@ int myFGets(FILE *file, char *buffer, int size)
     return 1;
 }
 
+// Counts the reads that myFGets with a 512-byte buffer would make, a block at a time: a line
+// of n characters and its newline takes n / 511 + 1 reads, a last line without newline
+// ceil(n / 511).
 int32_t iniCountLines(FILE *file)
 {
     if (!file)
         return 0;
-    char buffer[INI_LINE_SIZE];
-    int32_t count = 0;
+    char block[1 << 16];
+    int64_t count = 0;
+    int64_t run = 0;            // characters of the line read so far
+    size_t got;
     // Past MAX_LINES no store can hold the file; stop counting there rather than overflow.
-    while (count <= MAX_LINES && myFGets(file, buffer, INI_LINE_SIZE))
+    while (count <= MAX_LINES && (got = fread(block, 1, sizeof block, file)) > 0) {
+        const char *at = block;
+        const char *const end = block + got;
+        while (const char *newline = static_cast<const char *>(memchr(at, '\n', static_cast<size_t>(end - at)))) {
+            count += (run + (newline - at)) / MAX_LINE_LENGTH + 1;
+            run = 0;
+            at = newline + 1;
+        }
+        run += end - at;
+        count += run / MAX_LINE_LENGTH;
+        run %= MAX_LINE_LENGTH;
+    }
+    if (run > 0)
         ++count;
     RewindFile(file);
-    return count;
+    return count > MAX_LINES ? MAX_LINES + 1 : static_cast<int32_t>(count);
 }
 
 int32_t iniReadInFile(IniDocument *doc)

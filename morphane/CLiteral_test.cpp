@@ -14,8 +14,8 @@ TEST(CLiteral, StringBodies)
         {"it's", "it's"},
         {"\xe4\xf6", "\xe4\xf6"},           // Latin-1 letters are kept
         {"Quit??", "Quit??"},
-        {"what??!", "what?\\?!"},         // not a trigraph once compiled
-        {"a??/", "a?\\?/"},
+        {"what?\?!", "what?\\?!"},       // not a trigraph once compiled
+        {"a?\?/", "a?\\?/"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(EscapeCString(c.in), c.out) << c.in;

@@ -340,9 +340,12 @@ void closeLibraries()
 
 char *makeSourceName(const char *path)
 {
-    // Room is kept for ".c", so a name of 510 characters or more loses its last ones instead.
-    StringNCopy(tSFN, FileNamePart(path ? path : ""), sizeof tSFN - 3);
+    StringNCopy(tSFN, FileNamePart(path ? path : ""), sizeof tSFN - 1);
     massageSrcFileName(tSFN);
+    // Only a name still longer than 509 characters after the cut loses its last ones, so that
+    // ".c" always fits.
+    if (StringLength(tSFN) > static_cast<int>(sizeof tSFN) - 3)
+        tSFN[sizeof tSFN - 3] = '\0';
     StringCat(tSFN, ".c");
     return tSFN;
 }

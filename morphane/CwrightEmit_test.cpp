@@ -232,7 +232,8 @@ TEST_F(CwrightEmitTest, LocaleBlockWithTextsGadgetsAndMenus)
               {2, BAR, nullptr, nullptr},
               {2, "Quit", "0", "quit"},
               {2, "Help?", "?", "help"},
-              {0, nullptr, nullptr, nullptr}});      // counted but never filled
+              {0, nullptr, nullptr, nullptr},        // counted but never filled
+              {2, "Redo", "0\r", "redo"}});          // a key read from a CRLF file
 
     EXPECT_EQ(capture([](FILE *s) { LocaleStrings(s); }),
               "   ScrTitle = CMsg( MSG_Demo_STITLE, MSG_Demo_STITLE_STR ); // WA_ScreenTitle\n"
@@ -256,9 +257,11 @@ TEST_F(CwrightEmitTest, LocaleBlockWithTextsGadgetsAndMenus)
               "   DemoNMenu[ 3 ].nm_Label = CMsg( MSG_MENU_Quit, MSG_MENU_Quit_STR );\n"
               "   DemoNMenu[ 4 ].nm_Label = CMsg( MSG_MENU_Help, MSG_MENU_Help_STR );\n"
               "   // BAR_LABEL?? ------------------------------------- \n"
+              "   DemoNMenu[ 6 ].nm_Label = CMsg( MSG_MENU_Redo, MSG_MENU_Redo_STR );\n"
               "\n   // ----- Menu Key strings (if any): ---------------------------- \n"
               "   DemoNMenu[ 1 ].nm_CommKey = CMsg( MSG_MENUKEY_O, MSG_MENUKEY_O_STR );\n"
               "   DemoNMenu[ 4 ].nm_CommKey = CMsg( MSG_MENUKEY_3F, MSG_MENUKEY_3F_STR );\n"
+              "   DemoNMenu[ 6 ].nm_CommKey = CMsg( MSG_MENUKEY_00D, MSG_MENUKEY_00D_STR );\n"
               + ASL_BLOCK);
 }
 

@@ -379,19 +379,21 @@ constexpr uint32_t GTCY_Labels = 0x8008000E, GTMX_Labels = 0x80080009;
 constexpr uint32_t GTLV_Labels = 0x80080006;
 
 // The escaped text, cut after the last whole escape sequence that fits in `room` characters.
+// The whole text is escaped first: a trigraph is only seen with the characters around it.
 std::string escapedWithin(const char *text, size_t room)
 {
-    std::string out;
-    if (!text)
-        return out;
-    for (const char *p = text; *p; ++p) {
-        const char one[2] = {*p, '\0'};
-        std::string unit = EscapeCString(one);
-        if (out.size() + unit.size() > room)
+    std::string escaped = EscapeCString(text);
+    size_t keep = 0;
+    while (keep < escaped.size()) {
+        size_t unit = 1;
+        if (escaped[keep] == '\\')
+            unit = keep + 1 < escaped.size() && escaped[keep + 1] >= '0' && escaped[keep + 1] <= '7' ? 4 : 2;
+        if (keep + unit > room)
             break;
-        out += unit;
+        keep += unit;
     }
-    return out;
+    escaped.resize(keep);
+    return escaped;
 }
 
 // "%s, (ULONG) \"%s\", " with the text shortened inside its quotes to keep the entry whole.

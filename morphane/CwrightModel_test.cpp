@@ -464,6 +464,8 @@ TEST_F(ModelTest, TagEntries)
         {"0x8008000B  = 0x00000000\nGA_NumberOfChoices = 1\nGA_DefaultString = Say \"hi\" \\o/\n",
          "GTTX_Text, (ULONG) \"Say \\\"hi\\\" \\\\o/\", "},
         {"0x8008000B  = 0x00000000\n", ""},
+        {"0x8008002D  = 0x00000000\nGA_NumberOfChoices = 1\nGA_DefaultString = Why?\?=\n",
+         "GTST_String, (ULONG) \"Why?\\?=\", "},
         {"0x8008002A  = %2ld of 10\n", "GTSL_LevelFormat, (ULONG) \"%2ld of 10\", "},
     };
     for (const Case &c : cases) {
@@ -478,8 +480,12 @@ TEST_F(ModelTest, TagEntries)
 // A quoted text is cut inside its quotes, between escape sequences, to a 79-character entry.
 TEST_F(ModelTest, LongQuotedTextsAreCutBetweenEscapes)
 {
+    std::string trigraphs = "a";
+    for (int i = 0; i < 30; ++i)
+        trigraphs += "?\?/";
     const std::string fills[] = {std::string(500, 'a'), "a" + std::string(300, '\\'),
-                                 "ab" + std::string(200, '\\'), std::string(100, '\t')};
+                                 "ab" + std::string(200, '\\'), std::string(100, '\t'),
+                                 trigraphs};
     for (const std::string &fill : fills) {
         std::string text = tagTextOf(gadget(12, 1, "Str", "str", "0x8008002D  = 0x00000000\n"
                                             "GA_NumberOfChoices = 1\nGA_DefaultString = " + fill + "\n"));
@@ -496,6 +502,8 @@ TEST_F(ModelTest, LongQuotedTextsAreCutBetweenEscapes)
         while (trailing < body.size() && body[body.size() - 1 - trailing] == '\\')
             ++trailing;
         EXPECT_EQ(trailing % 2, 0u) << body;
+        for (size_t at = body.find("??"); at != std::string::npos; at = body.find("??", at + 1))
+            EXPECT_TRUE(at + 2 == body.size() || !std::strchr("=/'()!<>-", body[at + 2])) << body;
         if (fill[0] == '\t') {
             EXPECT_EQ(body.size() % 4, 0u) << body;
         }

@@ -543,6 +543,31 @@ TEST_F(CwrightTest, ItemsAreFoundOnlyInTheirOrder)
     }
 }
 
+// The flags and the font size are searched from the group's header again, so they are found
+// wherever they stand in their group.
+TEST_F(CwrightTest, LaterLookupsStartAgainFromTheGroupHeader)
+{
+    write("t.template", kProjectTemplate);
+    const std::string d = kDescription;
+    std::string sizeFirst = without(d, "ScreenFontSize");
+    sizeFirst.insert(sizeFirst.find("SA_ScreenTitle"), "ScreenFontSize  = 15\n");
+    const size_t flags = d.find("ProjectGenerateIconSupport"), screen = d.find("[ScreenDataTags]");
+    std::string flagsFirst = d.substr(0, flags) + d.substr(screen);
+    flagsFirst.insert(flagsFirst.find("ProjectName"), d.substr(flags, screen - flags));
+
+    for (const std::string &description : {sizeFirst, flagsFirst}) {
+        write("MyGUI.ini", description);
+        std::string err;
+        ASSERT_EQ(run("MyGUI.ini", "t.template", 0, 0, &err), 0) << description << err;
+        EXPECT_EQ(screenFontSize, 15);
+        EXPECT_STREQ(screenFontName, "Times New Roman");
+        EXPECT_STREQ(projectVersion, "2.5");
+        EXPECT_EQ(useToolTypes, 1);
+        EXPECT_EQ(usePragmas, 1);
+        EXPECT_EQ(useActiveScreen, 0);
+    }
+}
+
 TEST_F(CwrightTest, FlagIsOnExactlyForTheNumberOne)
 {
     write("t.template", kProjectTemplate);
@@ -670,6 +695,9 @@ TEST(CwrightNames, SourceAndCatalogNames)
     const std::string derived = makeSourceName(longName.c_str());
     EXPECT_EQ(derived.size(), 511u);
     EXPECT_EQ(derived.substr(509), ".c");
+    // The cut looks at the first 511 characters: a last dot at the 510th is found there.
+    const std::string dotted = std::string(400, 'x') + "." + std::string(108, 'y') + ".ini";
+    EXPECT_EQ(std::string(makeSourceName(dotted.c_str())), dotted.substr(0, 509) + ".c");
 
     const struct { const char *name, *catalog; } catalogs[] = {
         {"Work:Src/MyProg.c", "MyProg.catalog"}, {"a.b.c", "a.catalog"}, {"Plain", "Plain.catalog"},

@@ -368,7 +368,7 @@ TEST_F(DeclarationsTest, TextFunctions)
 
     const struct { const char *key; const char *text; } keys[] = {
         {nullptr, "0"}, {"NULL", "0"}, {"0", "0"}, {"", "0"}, {"null", "\"n\""},
-        {"O", "\"O\""}, {"Ctrl", "\"C\""}, {"00", "\"0\""},
+        {"O", "\"O\""}, {"Ctrl", "\"C\""}, {"00", "\"0\""}, {"0\r", "\"0\""},
         {"\"", "\"\\\"\""}, {"\\", "\"\\\\\""}, {"\x01", "\"\\001\""}, {"'", "\"'\""},
     };
     for (const auto &k : keys)

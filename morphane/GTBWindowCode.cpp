@@ -339,9 +339,11 @@ void outputOpenWindowCode()
         fprintf(oFP, "                                       (struct TagItem *) &%sGTags[ tc ]\n", P);
         fprintf(oFP, "                                     );\n\n");
 
+        // A gadget that could not be created must not be dereferenced: the loop returns -2
+        // for it only after this block.
         if (useBoopsiImage == 1)
         {
-            fprintf(oFP, "      if (%sGTypes[ lc ] == GENERIC_KIND)\n", P);
+            fprintf(oFP, "      if (g && %sGTypes[ lc ] == GENERIC_KIND)\n", P);
             fprintf(oFP, "         {\n");
             fprintf(oFP, "         g->Flags        |= GFLG_GADGIMAGE | GFLG_GADGHIMAGE;\n");
             fprintf(oFP, "         g->Activation   |= GACT_RELVERIFY;\n");

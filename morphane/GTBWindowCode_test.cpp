@@ -313,7 +313,7 @@ const char *const kOpenWindowLoop =
     "                                       (struct TagItem *) &DemoGTags[ tc ]\n"
     "                                     );\n"
     "\n"
-    "      if (DemoGTypes[ lc ] == GENERIC_KIND)\n"
+    "      if (g && DemoGTypes[ lc ] == GENERIC_KIND)\n"
     "         {\n"
     "         g->Flags        |= GFLG_GADGIMAGE | GFLG_GADGHIMAGE;\n"
     "         g->Activation   |= GACT_RELVERIFY;\n"
@@ -778,6 +778,28 @@ TEST_F(WindowCode, UnrollFlagOtherThanOneKeepsTheLoopAndItsCounters)
     EXPECT_NE(text.find("   UWORD             lc, tc;\n"), std::string::npos);
     EXPECT_NE(text.find("   for (lc = 0, tc = 0; lc < Demo_CNT; lc++)\n"), std::string::npos);
     EXPECT_EQ(text.find("SetupGadget"), std::string::npos);
+}
+
+// Only the value 1 turns image support on: otherwise the loop neither scales gadget sizes nor
+// turns GENERIC_KIND gadgets into image buttons. The image button set-up touches the gadget only
+// when it was created (the -2 return for a failed one comes after it).
+TEST_F(WindowCode, ImageBlocksOfTheCreationLoopOnlyWithImageSupport)
+{
+    addGadget(0, 1, "Ok", 80, 14);
+
+    for (int16_t flag : { 0, 1, 2, -1 }) {
+        restart();
+        useBoopsiImage = flag;
+
+        outputOpenWindowCode();
+        std::string text = output();
+
+        EXPECT_EQ(text.find("      if (DemoGTypes[ lc ] != GENERIC_KIND)\n") != std::string::npos, flag == 1) << flag;
+        EXPECT_EQ(text.find("      if (g && DemoGTypes[ lc ] == GENERIC_KIND)\n") != std::string::npos, flag == 1) << flag;
+        EXPECT_EQ(text.find("getImage") != std::string::npos, flag == 1) << flag;
+        EXPECT_EQ(text.find("      ng.ng_TopEdge    = CFont.OffY + ComputeY( CFont.FontY, ng.ng_TopEdge );\n\n"
+                            "      DemoGadgets[ lc ] = g\n") != std::string::npos, flag != 1) << flag;
+    }
 }
 
 // A "*/" in the version would end the SetupGadget comment block early.

@@ -1,0 +1,306 @@
+// End-to-end tests of the gleanor program: its command line and settings, and the pipeline
+// .gui -> .ini -> C through morphane for every example and every real GadToolsBox file.
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kGleanor = FORMLOOM_BINARY_DIR "/bin/gleanor";
+const std::string kMorphane = FORMLOOM_BINARY_DIR "/bin/morphane";
+const std::string kDravikGleanor = FORMLOOM_BINARY_DIR "/share/formloom/dravik/C/Gleanor";
+const std::string kSource = FORMLOOM_SOURCE_DIR;
+
+std::string readFile(const std::string &name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool exists(const std::string &name)
+{
+    struct stat st;
+    return stat(name.c_str(), &st) == 0;
+}
+
+std::vector<std::string> filesIn(const std::string &dir, const std::string &suffix)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (const dirent *e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+                names.push_back(dir + "/" + n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+void removeTree(const std::string &dir)
+{
+    if (DIR *d = opendir(dir.c_str())) {
+        while (const dirent *e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n == "." || n == "..")
+                continue;
+            const std::string path = dir + "/" + n;
+            struct stat st;
+            if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                removeTree(path);
+            else
+                unlink(path.c_str());
+        }
+        closedir(d);
+    }
+    rmdir(dir.c_str());
+}
+
+void writeFileIn(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+// Environment changes for one run: a value, or null to remove the variable.
+using Environment = std::map<std::string, const char *>;
+
+// Runs program with args in dir, standard input from /dev/null; RAM: is dir/ram.
+Result runProgram(const std::string &program, const std::string &dir, const std::vector<std::string> &args,
+                  const Environment &env = {})
+{
+    Result result;
+    const std::string outName = dir + "/.stdout", errName = dir + "/.stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int devNull = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || devNull < 0 || chdir(dir.c_str()) != 0)
+            _exit(127);
+        dup2(devNull, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        setenv("FORMLOOM_RAM", (dir + "/ram").c_str(), 1);
+        setenv("SOURCE_DATE_EPOCH", "1079395200", 1);
+        for (const auto &[name, value] : env) {
+            if (value)
+                setenv(name.c_str(), value, 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(program.c_str()));
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    result.out = readFile(outName);
+    result.err = readFile(errName);
+    unlink(outName.c_str());
+    unlink(errName.c_str());
+    return result;
+}
+
+const char kClosingNotice[] =
+    "User INFORMATION:\n"
+    "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
+    "that you might NOT want, I suggest that you click on the\n"
+    "   'Edit Output' Button next & correct this.\n";
+
+// A template that makes the generator load every part of the model.
+const char kSmallTemplate[] =
+    "/* $ProjectName by $ProjectAuthorName */\n"
+    "$GadgetsArray\n$GadgetTagsArray\n$MenuArray\n$IntuiTextArray\n"
+    "$MXStrings\n$CycleStrings\n$ListViewStrings\n$BevelBoxRenderFunction\n";
+
+class GleanorCli : public ::testing::Test {
+protected:
+    std::string dir;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(exists(kGleanor)) << kGleanor << " is not built";
+        char name[] = "/tmp/gleanor-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { removeTree(dir); }
+
+    Result gleanor(const std::vector<std::string> &args, const Environment &env = { { "FORMLOOM_AUTHOR", "Tester" } })
+    {
+        return runProgram(kGleanor, dir, args, env);
+    }
+    // The value of an item of the project group of a description.
+    static std::string item(const std::string &text, const std::string &name)
+    {
+        const std::string key = "\n" + name + " = ";
+        const size_t at = text.find(key);
+        if (at == std::string::npos)
+            return "<missing>";
+        const size_t start = at + key.size();
+        return text.substr(start, text.find('\n', start) - start);
+    }
+};
+
+TEST_F(GleanorCli, ExitStatusesAndUsage)
+{
+    const std::string usage = "USAGE: " + kGleanor + " <inputFile.gui> <outputFile.ini>\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        { {}, 116, usage },
+        { { "one.gui" }, 116, usage },
+        { { "a", "b", "c" }, 116, usage },
+        { { "?", "out.ini" }, 5, usage },
+        { { "missing.gui", "out.ini" }, 2, "Could NOT open file missing.gui!\n" },
+        { { "--bogus", "a.gui", "b.ini" }, 116, kGleanor + ": unknown option \"--bogus\" (see --help)\n" + usage },
+    };
+    for (const Case &c : cases) {
+        const Result r = gleanor(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    const Result version = gleanor({ "--version" });
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "gleanor (Formloom) 0.1\n");
+
+    writeFileIn(dir + "/plain.gui", "not an IFF file");
+    const Result notIff = gleanor({ "plain.gui", "out.ini" });
+    EXPECT_EQ(notIff.status, 20);
+    EXPECT_EQ(notIff.err, "OpenIFF() function FAILED!\nFile scan aborted, ERROR # -10:\n\n   IFF ERROR: Not an IFF file.\n");
+    EXPECT_FALSE(exists(dir + "/out.ini"));
+}
+
+TEST_F(GleanorCli, ProjectSettingsFromAccountEnvironmentAndOptions)
+{
+    const std::string example = kSource + "/examples/dialog.gui";
+    ASSERT_TRUE(exists(example));
+
+    Result r = gleanor({ example, "env.ini" }, { { "FORMLOOM_AUTHOR", "Env Author" }, { "FORMLOOM_EMAIL", "env@example.org" } });
+    EXPECT_EQ(r.status, 0);
+    std::string text = readFile(dir + "/env.ini");
+    EXPECT_EQ(item(text, "ProjectAuthorName"), "Env Author");
+    EXPECT_EQ(item(text, "ProjectAuthorEMail"), "env@example.org");
+    EXPECT_EQ(item(text, "ProjectVersion"), "1.0");
+
+    r = gleanor({ "--batch", "--author", "Opt Author", "--email=opt@example.org", "--project-version", "2.0b",
+                  "--asl", "--pragmas", "--no-active-screen", example, "opt.ini" },
+                { { "FORMLOOM_AUTHOR", "Env Author" }, { "FORMLOOM_EMAIL", "env@example.org" } });
+    EXPECT_EQ(r.status, 0);
+    text = readFile(dir + "/opt.ini");
+    EXPECT_EQ(item(text, "ProjectAuthorName"), "Opt Author");
+    EXPECT_EQ(item(text, "ProjectAuthorEMail"), "opt@example.org");
+    EXPECT_EQ(item(text, "ProjectVersion"), "2.0b");
+    EXPECT_EQ(item(text, "ProjectGenerateASLSupport"), "1");
+    EXPECT_EQ(item(text, "ProjectGeneratePragmas"), "1");
+    EXPECT_EQ(item(text, "ProjectGenerateActiveScreenCode"), "0");
+    EXPECT_EQ(item(text, "ProjectGenerateIconSupport"), "0");
+
+    r = gleanor({ example, "account.ini" }, { { "FORMLOOM_AUTHOR", nullptr }, { "FORMLOOM_EMAIL", nullptr } });
+    if (const struct passwd *account = getpwuid(getuid())) {
+        const std::string gecos = account->pw_gecos ? account->pw_gecos : "";
+        std::string expected = gecos.substr(0, gecos.find(','));
+        if (expected.empty())
+            expected = account->pw_name;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(item(readFile(dir + "/account.ini"), "ProjectAuthorName"), expected);
+        EXPECT_EQ(item(readFile(dir + "/account.ini"), "ProjectAuthorEMail"), "");
+    }
+
+    unlink((dir + "/ram/TempScan.ini").c_str());
+    r = gleanor({ example, "empty.ini" }, { { "FORMLOOM_AUTHOR", "" } });
+    EXPECT_EQ(r.status, 116);
+    EXPECT_NE(r.err.find("the project author is empty"), std::string::npos);
+    EXPECT_FALSE(exists(dir + "/empty.ini"));
+    EXPECT_FALSE(exists(dir + "/ram/TempScan.ini"));
+}
+
+TEST_F(GleanorCli, DravikTreeHoldsTheScanner)
+{
+    ASSERT_TRUE(exists(kDravikGleanor)) << "the build puts the scanner at Dravik:C/Gleanor";
+    const Result r = runProgram(kDravikGleanor, dir, { "--version" });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "gleanor (Formloom) 0.1\n");
+}
+
+std::vector<std::string> realGuiFiles()
+{
+    std::vector<std::string> files = filesIn(kSource + "/examples", ".gui");
+    for (const std::string &corpus : { kSource + "/fuzz/corpus/gleanor", kSource + "/../shared/corpus/gui" })
+        for (const std::string &f : filesIn(corpus, ".gui"))
+            files.push_back(f);
+    return files;
+}
+
+TEST_F(GleanorCli, EveryRealFileMakesDescriptionsTheGeneratorAccepts)
+{
+    if (!exists(kMorphane))
+        GTEST_SKIP() << kMorphane << " is not built yet: the generator half of this test waits for it";
+    writeFileIn(dir + "/small.template", kSmallTemplate);
+    const std::vector<std::string> files = realGuiFiles();
+    ASSERT_FALSE(files.empty());
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        const std::string out = dir + "/run";
+        removeTree(out);
+        mkdir(out.c_str(), 0700);
+        const Result r = gleanor({ file, out + "/gui.ini" });
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, kClosingNotice);
+        const std::vector<std::string> descriptions = filesIn(out, ".ini");
+        EXPECT_FALSE(descriptions.empty());
+        for (const std::string &ini : descriptions) {
+            const Result g = runProgram(kMorphane, out, { "--generate", ini, "--template", dir + "/small.template" });
+            EXPECT_EQ(g.status, 0) << ini << "\n" << g.err;
+        }
+    }
+}
+
+TEST_F(GleanorCli, ExamplesGoThroughTheWholePipeline)
+{
+    if (!exists(kMorphane))
+        GTEST_SKIP() << kMorphane << " is not built yet: the generator half of this test waits for it";
+    const std::vector<std::string> examples = filesIn(kSource + "/examples", ".gui");
+    ASSERT_FALSE(examples.empty());
+    for (const std::string &example : examples) {
+        SCOPED_TRACE(example);
+        const std::string out = dir + "/pipeline";
+        removeTree(out);
+        mkdir(out.c_str(), 0700);
+        const Result r = gleanor({ "--icon", "--asl", example, out + "/demo.ini" });
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const std::string &ini : filesIn(out, ".ini")) {
+            const Result g = runProgram(kMorphane, out, { "--generate", ini, "--template",
+                                                          kSource + "/templates/GenC.template", "--make", "--locale" });
+            EXPECT_EQ(g.status, 0) << ini << "\n" << g.err;
+        }
+        EXPECT_FALSE(filesIn(out, ".c").empty());
+    }
+}
+
+} // namespace
