@@ -370,20 +370,25 @@ int GleanorMain(int argc, char **argv)
             GTBProject::DefActiveScrChk = 0;
         } else if (isOption(arg, "--author") || isOption(arg, "--email") ||
                    isOption(arg, "--project-version")) {
-            const char *name = isOption(arg, "--author") ? "--author"
-                             : isOption(arg, "--email") ? "--email" : "--project-version";
+            char *field = GTBProject::DefVersionString;
+            int capacity = GTBProject::VERSION_CAPACITY;
+            const char *name = "--project-version";
+            if (isOption(arg, "--author")) {
+                field = GTBProject::DefAuthorName;
+                capacity = GTBProject::AUTHOR_CAPACITY;
+                name = "--author";
+            } else if (isOption(arg, "--email")) {
+                field = GTBProject::DefAuthorEMail;
+                capacity = GTBProject::AUTHOR_CAPACITY;
+                name = "--email";
+            }
             const char *value = optionValue(argc, argv, &i, name);
             if (!value) {
                 fprintf(stderr, "%s: %s needs a value\n", program, name);
                 printUsage(stderr, program);
                 return 116;
             }
-            if (name[2] == 'a')
-                StringNCopy(GTBProject::DefAuthorName, value, GTBProject::AUTHOR_CAPACITY);
-            else if (name[2] == 'e')
-                StringNCopy(GTBProject::DefAuthorEMail, value, GTBProject::AUTHOR_CAPACITY);
-            else
-                StringNCopy(GTBProject::DefVersionString, value, GTBProject::VERSION_CAPACITY);
+            StringNCopy(field, value, capacity);
         } else {
             fprintf(stderr, "%s: unknown option \"%s\" (see --help)\n", program, arg);
             printUsage(stderr, program);

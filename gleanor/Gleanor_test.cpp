@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "CorvaneLibs.h"
 #include "Exec.h"
 #include "GTBProject.h"
 #include "GleanorTestSupport.h"
@@ -16,6 +17,8 @@ using namespace gleanortest;
 
 namespace {
 
+// Before any project window, requesters have no owner and the helper library says so.
+const char kNoOwnerTrace[] = "NotifyUser() Calling GetActiveWindow()...\n";
 const char kClosingNotice[] =
     "User INFORMATION:\n"
     "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
@@ -34,6 +37,7 @@ protected:
     void SetUp() override
     {
         ResetHeadless();
+        userinfo.window = nullptr;          // as in a fresh process: no requester owner yet
         ClearLibraryFaults();
         SetAllocationFailure(0);
         setenv("FORMLOOM_AUTHOR", "Test Author", 1);
@@ -298,7 +302,7 @@ TEST_F(DriverTest, FileWithoutWindowWritesOnlyTheScreenGroup)
 {
     const ScanResult r = scan(form("GXUI", screenChunk("Lonely") + form("GXGA", chunk("GADA", gadgetData(GadgetRecord())))));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, kClosingNotice);
+    EXPECT_EQ(r.err, std::string(kNoOwnerTrace) + kClosingNotice);
     EXPECT_TRUE(filesIn(dir.path, ".ini").empty());
     EXPECT_NE(readFile(dir / "ram/TempScan.ini").find("SA_ScreenTitle  = Lonely\n"), std::string::npos);
 }
@@ -380,7 +384,7 @@ TEST_F(DriverTest, SettingsChunksAreDumpedWhereTheyAreRegistered)
     ScanResult r = scan(form("GXUI", screenChunk() + registered));
     EXPECT_EQ(r.err.find("Author (GTCO) Chunk contains:\n  Author  : Jane"), 0u);
     r = scan(form("GXUI", screenChunk() + asWritten));
-    EXPECT_EQ(r.err, kClosingNotice);
+    EXPECT_EQ(r.err, std::string(kNoOwnerTrace) + kClosingNotice);
 }
 
 // ---- Real files ----------------------------------------------------------------------------------

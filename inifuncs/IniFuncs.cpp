@@ -135,13 +135,13 @@ bool isDelimiter(char c)
 }
 
 // Names are compared with the start of a line: over the name's length when case counts,
-// else without regard to case over the shorter of the two.
-bool lineBeginsWith(const char *line, const char *name)
+// else without regard to case over the shorter of the two. A search measures its name once.
+bool lineBeginsWith(const char *line, const char *name, int nameLength)
 {
     if (!name)
         return false;
     if (caseSensitive == 1)
-        return StringNComp(line, name, StringLength(name)) == 0;
+        return StringNComp(line, name, nameLength) == 0;
     return StringIComp(line, name) == 0;
 }
 
@@ -161,7 +161,9 @@ void setGroupText(const char *text, int length)
     StringNCopy(currentGroupName, text ? text : "", length);
 }
 
-// Moves the cursor onto header a and makes its group current (iniNextGroup, iniPrevGroup).
+// Makes the group of header a current and moves the cursor onto it (iniNextGroup,
+// iniPrevGroup). The end is searched before the cursor moves, from where reading line a + 1
+// left it: for an empty group, or a header on the last line, that is still the old cursor.
 int32_t enterGroup(IniDocument *doc, int32_t a)
 {
     setGroupText(lineAt(doc, a), MAX_LINE_LENGTH);
@@ -170,9 +172,9 @@ int32_t enterGroup(IniDocument *doc, int32_t a)
         iniGetItemValue(doc, a + 1);
     }
     currentGroupStartLineNumber = a + 1;
-    currentLineNumber = a;
     currentGroupEndLineNumber = iniGetGroupEnd(doc);
     currentErrorNumber = INI_NO_ERROR;
+    currentLineNumber = a;
     return a;
 }
 
@@ -205,10 +207,10 @@ FILE *openWithRequester(char *fileName, const char *mode, int *errorCode, bool *
     return file;
 }
 
-// Puts a newline at the end of the line in the store itself, as saving needs it.
-void AddNewline(char *line)
+// Puts a newline at the end of the line (of the given length) in the store itself, as saving
+// needs it.
+void AddNewline(char *line, int length)
 {
-    const int length = StringLength(line);
     if (length >= MAX_LINE_LENGTH)
         line[MAX_LINE_LENGTH - 1] = '\n';
     else if (length == 0 || line[length - 1] != '\n') {
@@ -235,9 +237,10 @@ int32_t writeLines(IniDocument *doc, FILE *file, bool showRequester)
     const int32_t count = lineCount(doc);
     for (int32_t i = 0; i < count; ++i) {
         char *line = slotAt(doc, i);
-        if (StringLength(line) <= 1)
+        const int length = StringLength(line);
+        if (length <= 1)
             continue;
-        AddNewline(line);
+        AddNewline(line, length);
         errno = 0;
         if (fputs(line, file) == EOF)
             failed();
@@ -411,12 +414,46 @@ int32_t iniCountLines(FILE *file)
     return count > MAX_LINES ? MAX_LINES + 1 : static_cast<int32_t>(count);
 }
 
+// Reads as myFGets does, line after line, but a block at a time: each line is copied into its
+// slot whole. The file is left just after the last line read.
 int32_t iniReadInFile(IniDocument *doc)
 {
     const int32_t count = lineCount(doc);
+    FILE *const file = doc ? doc->file : nullptr;
+    char block[1 << 16];
+    size_t have = 0;
+    size_t used = 0;
     int32_t i = 0;
-    while (i < count && myFGets(doc->file, slotAt(doc, i), INI_LINE_SIZE))
-        ++i;
+    for (; file && i < count; ++i) {
+        char *const line = slotAt(doc, i);
+        size_t length = 0;
+        while (length < static_cast<size_t>(MAX_LINE_LENGTH)) {
+            if (used == have) {
+                used = 0;
+                have = fread(block, 1, sizeof block, file);
+                if (have == 0)
+                    break;
+            }
+            size_t take = have - used;
+            if (take > MAX_LINE_LENGTH - length)
+                take = MAX_LINE_LENGTH - length;
+            const void *newline = memchr(block + used, '\n', take);
+            if (newline)
+                take = static_cast<size_t>(static_cast<const char *>(newline) - (block + used)) + 1;
+            memcpy(line + length, block + used, take);
+            length += take;
+            used += take;
+            if (newline)
+                break;
+        }
+        line[length] = '\0';
+        if (length == 0)
+            break;
+        if (line[length - 1] == '\n')
+            line[length - 1] = '\0';
+    }
+    if (have > used)
+        fseek(file, -static_cast<long>(have - used), SEEK_CUR);
     if (i < count) {
         currentErrorNumber = INI_UNKNOWN;
         SetNotifyWindow(GetActiveWindow());
@@ -677,11 +714,12 @@ int32_t iniStringToNumber(const char *text)
 int32_t iniGetGroupStart(IniDocument *doc, const char *name)
 {
     const int32_t count = lineCount(doc);
+    const int nameLength = StringLength(name);
     for (int32_t i = clampStart(currentLineNumber); i < count; ++i)
-        if (lineBeginsWith(lineAt(doc, i), name))
+        if (lineBeginsWith(lineAt(doc, i), name, nameLength))
             return i + 1;
     for (int32_t i = 0; i < count; ++i)
-        if (lineBeginsWith(lineAt(doc, i), name))
+        if (lineBeginsWith(lineAt(doc, i), name, nameLength))
             return i + 1;
     currentErrorNumber = INI_NO_GROUP;
     currentLineNumber = 0;
@@ -733,8 +771,9 @@ int32_t FindGroup(IniDocument *doc, const char *name, int32_t startLine)
         return -1;
     }
     const int32_t count = lineCount(doc);
+    const int nameLength = StringLength(name);
     for (int32_t a = clampStart(startLine); a < count; ++a) {
-        if (lineBeginsWith(lineAt(doc, a), name)) {
+        if (lineBeginsWith(lineAt(doc, a), name, nameLength)) {
             setGroupText(name, MAX_LINE_LENGTH);
             currentErrorNumber = INI_NO_ERROR;
             currentLineNumber = a;
@@ -842,6 +881,7 @@ int32_t iniFindItem(IniDocument *doc, const char *name)
 {
     currentErrorNumber = INI_ITEM_NOT_FOUND;
     const int32_t count = lineCount(doc);
+    const int nameLength = StringLength(name);
     int32_t i = clampStart(currentLineNumber);
     if (iniIsGroup(doc, i))
         ++i;
@@ -850,7 +890,7 @@ int32_t iniFindItem(IniDocument *doc, const char *name)
             currentErrorNumber = INI_ITEM_NOT_FOUND;
             return 0;
         }
-        if (lineBeginsWith(lineAt(doc, i), name)) {
+        if (lineBeginsWith(lineAt(doc, i), name, nameLength)) {
             StringNCopy(currentItemName, name, MAX_LINE_LENGTH);
             currentErrorNumber = INI_NO_ERROR;
             iniGetItemValue(doc, i);
@@ -869,8 +909,9 @@ int32_t iniFindItemInGroup(IniDocument *doc, const char *group, const char *name
     currentLineNumber = 0;
     const int32_t header = iniFindGroup(doc, group);
     const int32_t count = lineCount(doc);
+    const int nameLength = StringLength(name);
     for (int32_t i = header + 1; i < count; ++i) {
-        if (lineBeginsWith(lineAt(doc, i), name)) {
+        if (lineBeginsWith(lineAt(doc, i), name, nameLength)) {
             StringNCopy(currentItemName, name, MAX_LINE_LENGTH);
             currentErrorNumber = INI_NO_ERROR;
             iniGetItemValue(doc, i);
@@ -1019,8 +1060,9 @@ int32_t iniAddItem(IniDocument *doc, const char *groupName, const char *itemName
     }
 
     const int32_t count = lineCount(doc);
+    const int groupNameLength = StringLength(groupName);
     int32_t group = 0;
-    while (group < count && !lineBeginsWith(lineAt(doc, group), groupName))
+    while (group < count && !lineBeginsWith(lineAt(doc, group), groupName, groupNameLength))
         ++group;
     if (group == count) {
         currentErrorNumber = INI_NO_GROUP;

@@ -172,6 +172,31 @@ TEST_P(LineSplitting, LoadsTheLinesOfTheFile)
 
 const std::string A511(511, 'a');
 
+// The lines a long line is loaded as (pieces of 511 characters), then the given lines, then
+// the lines of text.
+std::vector<std::string> pieces(const std::string &longLine, std::vector<std::string> after,
+                                 const std::string &text = "")
+{
+    std::vector<std::string> all;
+    for (size_t at = 0; at < longLine.size(); at += 511)
+        all.push_back(longLine.substr(at, 511));
+    if (!longLine.empty() && longLine.size() % 511 == 0)
+        all.push_back("");
+    all.insert(all.end(), after.begin(), after.end());
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        all.push_back(line);
+    return all;
+}
+
+std::string manyLines(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += "GA_Label = value " + std::to_string(i) + "\n";
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, LineSplitting, ::testing::Values(
     SplitCase{ "600 characters are two lines", std::string(600, 'a') + "\n",
                { A511, std::string(89, 'a') } },
@@ -185,7 +210,14 @@ INSTANTIATE_TEST_SUITE_P(Files, LineSplitting, ::testing::Values(
                std::string(300, 'a') + std::string(1, '\0') + std::string(300, 'b') + "\n",
                { std::string(300, 'a'), std::string(90, 'b') } },
     SplitCase{ "empty lines are lines", "\n\n[A]\n\n", { "", "", "[A]", "" } },
-    SplitCase{ "a lone carriage return", "\r", { "\r" } }),
+    SplitCase{ "a lone carriage return", "\r", { "\r" } },
+    SplitCase{ "a long last line without newline", std::string(1100, 'b'),
+               { std::string(511, 'b'), std::string(511, 'b'), std::string(78, 'b') } },
+    SplitCase{ "a line across the first 64 KiB", std::string(65536, 'c') + "\nd\n",
+               pieces(std::string(65536, 'c'), { "d" }) },
+    SplitCase{ "511-character pieces up to the 64 KiB mark", std::string(65535, 'e') + "\n",
+               pieces(std::string(65535, 'e'), {}) },
+    SplitCase{ "many short lines", manyLines(20000), pieces("", {}, manyLines(20000)) }),
     [](const ::testing::TestParamInfo<SplitCase> &info) {
         std::string name;
         for (const char *at = info.param.what; *at; ++at)
@@ -616,16 +648,41 @@ TEST_F(IniTest, NextGroupWalksAndWraps)
     EXPECT_EQ(currentLineNumber, 9);
 }
 
+// The group end is searched before the cursor moves onto the header, from where reading the
+// line after the header left it: for an empty group that is still the cursor of the call.
 TEST_F(IniTest, NextGroupOverAnEmptyGroup)
 {
     ASSERT_NE(open("[A]\nx = 1\n[B]\n[C]\ny = 2\n"), nullptr);
     currentLineNumber = 1;
     EXPECT_EQ(iniNextGroup(doc), 2);
     EXPECT_STREQ(currentGroupName, "[C]");
-    EXPECT_EQ(currentGroupEndLineNumber, 3);
+    EXPECT_EQ(currentGroupStartLineNumber, 3);
+    EXPECT_EQ(currentGroupEndLineNumber, 2);
+    EXPECT_EQ(currentLineNumber, 2);
+    EXPECT_EQ(currentErrorNumber, 0);
     EXPECT_EQ(iniNextGroup(doc), 3);
     EXPECT_STREQ(currentGroupName, "[C]");
     EXPECT_STREQ(currentItemValue, "2");
+    EXPECT_EQ(currentGroupEndLineNumber, 5);
+
+    // Backward onto [B] from the header [C]: the end is searched from [C].
+    EXPECT_EQ(iniPrevGroup(doc), 2);
+    EXPECT_STREQ(currentGroupName, "[C]");
+    EXPECT_EQ(currentGroupEndLineNumber, 5);
+    EXPECT_EQ(currentLineNumber, 2);
+}
+
+TEST_F(IniTest, NextGroupOntoAHeaderOnTheLastLine)
+{
+    ASSERT_NE(open("[A]\nx = 1\n[B]\n"), nullptr);
+    currentLineNumber = 1;
+    currentGroupEndLineNumber = 77;
+    EXPECT_EQ(iniNextGroup(doc), 2);
+    EXPECT_STREQ(currentGroupName, "[B]");
+    EXPECT_STREQ(currentItemName, "x");
+    EXPECT_EQ(currentGroupStartLineNumber, 3);
+    EXPECT_EQ(currentGroupEndLineNumber, 2);
+    EXPECT_EQ(currentLineNumber, 2);
 }
 
 TEST_F(IniTest, PrevGroup)

@@ -107,19 +107,18 @@ int StringNComp(const char *a, const char *b, int n)
     return 0;
 }
 
+// Only the common length is ever compared, so only that much is measured and converted: the
+// INI store calls this for every line it passes in a case-blind document.
 int StringIComp(const char *a, const char *b)
 {
-    int lengthA = StringLength(a);
-    int lengthB = StringLength(b);
-    if (lengthA > 1024)
-        lengthA = 1024;
-    if (lengthB > 1024)
-        lengthB = 1024;
-    for (int i = 0; i < lengthA; i++)
+    int shorter = 0;
+    if (a && b)
+        while (shorter < 1024 && a[shorter] != '\0' && b[shorter] != '\0')
+            shorter++;
+    for (int i = 0; i < shorter; i++) {
         compareBuffer1[i] = static_cast<char>(toupper(static_cast<unsigned char>(a[i])));
-    for (int i = 0; i < lengthB; i++)
         compareBuffer2[i] = static_cast<char>(toupper(static_cast<unsigned char>(b[i])));
-    int shorter = lengthA < lengthB ? lengthA : lengthB;
+    }
     return StringNComp(compareBuffer1.data(), compareBuffer2.data(), shorter);
 }
 
