@@ -307,20 +307,17 @@ int File_DirReq(char *path, char *drawer, struct TagItem *tags)
     }
     int drawerLength = StringLength(request->fr_Drawer);
     int fileLength = StringLength(request->fr_File);
-    int separator = 0;
-    if (drawerLength >= 2) {
-        char last = request->fr_Drawer[drawerLength - 1];
-        separator = (last != '/' && last != ':') ? 1 : 0;
-    }
-    // A name that would not fit the caller's buffer would name another file: nothing is chosen.
-    if (drawerLength + separator + fileLength > FILEREQ_PATH_MAX) {
-        path[0] = '\0';
+    StringNCopy(path, request->fr_Drawer, FILEREQ_PATH_MAX);
+    if (drawerLength < 2) {
         FreeAslRequest(request);
         closeASLLib();
         return 0;
     }
-    StringCopy(path, request->fr_Drawer);
-    if (drawerLength < 2) {
+    char last = request->fr_Drawer[drawerLength - 1];
+    int separator = (last != '/' && last != ':') ? 1 : 0;
+    // A name that would not fit the caller's buffer would name another file: nothing is chosen.
+    if (drawerLength + separator + fileLength > FILEREQ_PATH_MAX) {
+        path[0] = '\0';
         FreeAslRequest(request);
         closeASLLib();
         return 0;

@@ -280,6 +280,10 @@ TEST_F(CorvaneLibs, FileRequesterFailures)
     file.pop_back();
     QueueFileAnswer(drawer.c_str(), file.c_str());
     EXPECT_EQ(File_DirReq(path, nullptr, tags), 511);
+    // a drawer too short to join still comes back as the path, however long the file name
+    QueueFileAnswer("W", std::string(511, 'f').c_str());
+    EXPECT_EQ(File_DirReq(path, nullptr, tags), 0);
+    EXPECT_STREQ(path, "W");
     EXPECT_EQ(OpenLibrariesNow(), 0);
 }
 

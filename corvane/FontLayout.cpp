@@ -103,7 +103,6 @@ struct TextAttr *getUserFont(struct TagItem *tags, struct Screen *screen, const 
     if (openUtilityLib() == 0) {
         hasScreenTag = HasTag(tags, ASLFO_Screen);
         if (hasScreenTag) {
-            // Tag values are 32 bits wide: on this host the screen is only marked, not passed.
             SetTagItem(tags, ASLFO_Screen, reinterpret_cast<uintptr_t>(screen));
             if (HasTag(tags, ASLFO_TitleText))
                 SetTagItem(tags, ASLFO_TitleText, reinterpret_cast<uintptr_t>(title));

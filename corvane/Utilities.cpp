@@ -259,7 +259,6 @@ long getScreenModeID(struct TagItem *tags, struct Screen *screen, const char *ti
         return 0;
     bool hasScreenTag = HasTag(tags, ASLSM_Screen);
     if (hasScreenTag) {
-        // Tag values are 32 bits wide: on this host the screen is only marked, not passed.
         SetTagItem(tags, ASLSM_Screen, reinterpret_cast<uintptr_t>(screen));
         if (HasTag(tags, ASLSM_TitleText))
             SetTagItem(tags, ASLSM_TitleText, reinterpret_cast<uintptr_t>(title));
