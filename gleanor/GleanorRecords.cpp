@@ -246,7 +246,10 @@ void PrintWindowInfo(const uint8_t *data, int32_t size)
     const uint32_t present = ChunkWord(window, 208);
 
     WriteLine(outFile, "%s\n", CMsg(62, "[WindowDataTags]"));
-    WriteLine(outFile, "WA_CustomScreen = %sScr\n", windowName);
+    // A long name is cut, not the line: the value keeps its "Scr".
+    char screenName[LINE_CAPACITY + 1];
+    StringNCopy(screenName, windowName, LINE_CAPACITY - StringLength("WA_CustomScreen = Scr\n"));
+    WriteLine(outFile, "WA_CustomScreen = %sScr\n", screenName);
     WriteLine(outFile, "WA_Title        = %s\n", title);
     WriteLine(outFile, "WA_ScreenTitle  = %s\n", screenTitle);
     WriteLine(outFile, "WA_IDCMP        = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(window, 198)));

@@ -300,6 +300,18 @@ TEST_F(RecordsTest, WindowTextsStopAtLineEndsAndNames)
               std::string::npos);
 }
 
+TEST_F(RecordsTest, LongWindowNameIsCutBeforeItsScreenSuffix)
+{
+    setOutFileName(outName);
+    const std::string data(700, 'n');       // a name without NUL runs over every field
+    gleanor::PrintWindowInfo(bytes(data), sizeOf(data));
+    const std::vector<std::string> lines = linesOf(output());
+    ASSERT_GT(lines.size(), 20u);
+    EXPECT_EQ(lines[1], "ProjectName = " + std::string(511 - 15, 'n') + "\n");
+    EXPECT_EQ(lines[13], "WA_CustomScreen = " + std::string(511 - 22, 'n') + "Scr\n");
+    EXPECT_EQ(lines[14], "WA_Title        = " + std::string(511 - 19, 'n') + "\n");
+}
+
 TEST_F(RecordsTest, EachNewWindowNameGetsItsOwnFile)
 {
     setOutFileName(dir / "demo.ini");

@@ -111,6 +111,11 @@ FILE *DosOpen(const char *amigaPath, const char *mode)
         errno = EINVAL;
         return nullptr;
     }
+    if (!*amigaPath) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    errno = 0;
     const std::string host = HostPath(amigaPath);
     if (host.empty()) {
         if (errno == 0)

@@ -1,0 +1,157 @@
+#include "Dos.h"
+#include "Exec.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class DosTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/formloom-dos-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        setenv("FORMLOOM_RAM", (dir + "/ram").c_str(), 1);
+        setenv("FORMLOOM_DRAVIK", (dir + "/dravik").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("FORMLOOM_DRAVIK");
+        std::string command = "rm -rf '" + dir + "'";
+        (void)std::system(command.c_str());
+    }
+    std::string dir;
+};
+
+TEST_F(DosTest, VolumesAndAssignsMapToTheirDirectories)
+{
+    const struct { const char *amiga; std::string host; } cases[] = {
+        {"RAM:TempScan.ini", dir + "/ram/TempScan.ini"},
+        {"ram:x/y.ini", dir + "/ram/x/y.ini"},
+        {"RAM:", dir + "/ram"},
+        {"Dravik:Formloom/GenC.template", dir + "/dravik/Formloom/GenC.template"},
+        {"Work:Src/MyProg.c", "Work:Src/MyProg.c"},     // other volumes are host paths
+        {"dir/a:b.ini", "dir/a:b.ini"},                 // a '/' before the ':' names no volume
+        {"plain.ini", "plain.ini"},
+        {"/abs/path.ini", "/abs/path.ini"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HostPath(c.amiga), c.host) << c.amiga;
+    EXPECT_EQ(HostPath(nullptr), "");
+}
+
+TEST_F(DosTest, RamIsPrivateToTheUser)
+{
+    ASSERT_EQ(RamDir(), dir + "/ram");
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/ram").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A link planted in its place is refused, whatever it points at.
+    setenv("FORMLOOM_RAM", (dir + "/planted").c_str(), 1);
+    ASSERT_EQ(symlink((dir + "/ram").c_str(), (dir + "/planted").c_str()), 0);
+    EXPECT_EQ(RamDir(), "");
+    EXPECT_EQ(DosOpen("RAM:x", "w"), nullptr);
+}
+
+TEST_F(DosTest, OpenFailuresGiveTheSystemErrorCode)
+{
+    errno = EACCES;     // a stale code must not leak into the answer
+    EXPECT_EQ(DosOpen("", "r"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(DosOpen((dir + "/missing").c_str(), "r"), nullptr);
+    EXPECT_EQ(IoErr(), ENOENT);
+    EXPECT_EQ(DosOpen(dir.c_str(), "r"), nullptr);
+    EXPECT_EQ(IoErr(), EISDIR);
+    EXPECT_EQ(DosOpen("x", "q"), nullptr);
+    EXPECT_EQ(IoErr(), EINVAL);
+}
+
+TEST_F(DosTest, FilesInRamAreNotOpenedThroughLinks)
+{
+    FILE *made = DosOpen("RAM:TempScan.ini", "w");
+    ASSERT_NE(made, nullptr);
+    fputs("seven lines", made);
+    fclose(made);
+
+    const std::string victim = dir + "/victim";
+    ASSERT_EQ(symlink(victim.c_str(), (dir + "/ram/link.ini").c_str()), 0);
+    EXPECT_EQ(DosOpen("RAM:link.ini", "w"), nullptr);
+    EXPECT_EQ(IoErr(), ELOOP);
+    EXPECT_NE(access(victim.c_str(), F_OK), 0);
+}
+
+TEST_F(DosTest, ModesOpenCreateTruncateAndAppend)
+{
+    const std::string path = dir + "/modes.txt";
+    FILE *f = DosOpen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("abc", f);
+    fclose(f);
+    f = DosOpen(path.c_str(), "a");
+    fputs("def", f);
+    fclose(f);
+    f = DosOpen(path.c_str(), "r+");
+    char text[16] = {};
+    ASSERT_NE(fgets(text, sizeof text, f), nullptr);
+    EXPECT_STREQ(text, "abcdef");
+    fclose(f);
+    f = DosOpen(path.c_str(), "w+");
+    EXPECT_EQ(fgetc(f), EOF);
+    fclose(f);
+}
+
+TEST(ExecTest, BlocksAreZeroedAndFailuresCanBeInjected)
+{
+    for (size_t size : {size_t(1), size_t(100), size_t(5) << 20}) {
+        auto *block = static_cast<unsigned char *>(AllocVecClear(size));
+        ASSERT_NE(block, nullptr) << size;
+        EXPECT_EQ(block[0], 0);
+        EXPECT_EQ(block[size - 1], 0);
+        std::memset(block, 0xAB, size);
+        FreeVecMem(block);
+    }
+    EXPECT_EQ(AllocVecClear(0), nullptr);
+    FreeVecMem(nullptr);
+
+    SetAllocationFailure(2);
+    void *first = AllocVecClear(8);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(AllocVecClear(8), nullptr);
+    void *third = AllocVecClear(8);
+    EXPECT_NE(third, nullptr);
+    FreeVecMem(first);
+    FreeVecMem(third);
+}
+
+TEST(ExecTest, EnqueueKeepsPriorityOrderAndArrivalAmongEquals)
+{
+    Node nodes[4] = {};
+    const int8_t priorities[] = {0, 5, 0, 5};
+    List list;
+    NewList(&list);
+    EXPECT_TRUE(IsListEmpty(&list));
+    for (int i = 0; i < 4; ++i) {
+        nodes[i].ln_Pri = priorities[i];
+        Enqueue(&list, &nodes[i]);
+    }
+    const Node *expected[] = {&nodes[1], &nodes[3], &nodes[0], &nodes[2]};
+    const Node *at = list.lh_Head;
+    for (const Node *e : expected) {
+        EXPECT_EQ(at, e);
+        at = at->ln_Succ;
+    }
+    EXPECT_EQ(at, nullptr);
+    EXPECT_EQ(list.lh_TailPred, &nodes[2]);
+    EXPECT_EQ(nodes[2].ln_Pred, &nodes[0]);
+}
+
+} // namespace
