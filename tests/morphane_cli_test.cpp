@@ -1,117 +1,27 @@
 // End-to-end tests of the morphane program: its command line, exit statuses, messages and
 // the files a generation writes, compared with the golden files in tests/golden/morphane.
 // FORMLOOM_UPDATE_GOLDEN=1 rewrites the golden files from the current output instead.
-#include <fcntl.h>
-#include <ftw.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "E2ESupport.h"
 
 namespace {
+
+using namespace e2e;
 
 const std::string kProgram = FORMLOOM_BINARY_DIR "/bin/morphane";
 const std::string kFixtures = FORMLOOM_SOURCE_DIR "/tests/fixtures/morphane";
 const std::string kGolden = FORMLOOM_SOURCE_DIR "/tests/golden/morphane";
 
-std::string readFile(const std::string &name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool exists(const std::string &name)
-{
-    struct stat st;
-    return stat(name.c_str(), &st) == 0;
-}
-
-void copyFile(const std::string &from, const std::string &to)
-{
-    std::ofstream(to, std::ios::binary) << readFile(from);
-}
-
-int removeEntry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs morphane with args in dir, with SOURCE_DATE_EPOCH fixed so that dates are stable.
 Result runMorphane(const std::string &dir, const std::vector<std::string> &args)
 {
-    Result result;
-    const std::string outName = dir + "/.stdout", errName = dir + "/.stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int devNull = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || devNull < 0 || chdir(dir.c_str()) != 0)
-            _exit(127);
-        dup2(devNull, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        setenv("SOURCE_DATE_EPOCH", "1079395200", 1);
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(kProgram.c_str()));
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(kProgram.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    result.out = readFile(outName);
-    result.err = readFile(errName);
-    remove(outName.c_str());
-    remove(errName.c_str());
-    return result;
-}
-
-// Stream identities in the trace lines change from run to run.
-std::string normalised(const std::string &text)
-{
-    static const std::regex id("0x(?!00000000)[0-9A-F]{8}");
-    return std::regex_replace(text, id, "0xSTREAM");
-}
-
-bool updatingGolden()
-{
-    const char *update = getenv("FORMLOOM_UPDATE_GOLDEN");
-    return update && strcmp(update, "1") == 0;
+    return runProgram(kProgram, dir, args);
 }
 
 void expectGolden(const std::string &goldenName, const std::string &actual)
 {
-    const std::string path = kGolden + "/" + goldenName;
-    if (updatingGolden()) {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
-    }
-    ASSERT_TRUE(exists(path)) << "golden file " << path << " is missing; create it with\n"
-                              << "  FORMLOOM_UPDATE_GOLDEN=1 ctest -R morphane_cli\n"
-                              << "and review it before committing.";
-    EXPECT_TRUE(readFile(path) == actual)
-        << "output differs from the golden file " << path << ".\n"
-        << "If the change is intended, regenerate the golden files with\n"
-        << "  FORMLOOM_UPDATE_GOLDEN=1 ctest --test-dir <build> -R morphane_cli\n"
-        << "and review the diff (git diff tests/golden).\n"
-        << "--- actual output ---\n" << actual;
+    e2e::expectGolden(kGolden + "/" + goldenName, actual, "morphane_cli");
 }
 
 class MorphaneCli : public ::testing::Test {
@@ -120,16 +30,11 @@ protected:
     {
         ASSERT_TRUE(exists(kProgram)) << kProgram << " is not built";
         const char *ram = getenv("FORMLOOM_RAM");
-        std::string base = ram && *ram ? ram : "/tmp";
-        mkdir(base.c_str(), 0700);
-        std::string pattern = base + "/morphane-cli-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr) << strerror(errno);
-        dir = buffer.data();
+        dir = makeTempDir(ram && *ram ? ram : "/tmp", "morphane-cli");
+        ASSERT_FALSE(dir.empty()) << strerror(errno);
     }
 
-    void TearDown() override { nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
+    void TearDown() override { removeTree(dir); }
 
     // Copies fixture files into the run's directory, so that their names are relative.
     void fixture(const std::string &name) { copyFile(kFixtures + "/" + name, dir + "/" + name); }

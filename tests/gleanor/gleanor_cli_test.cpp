@@ -1,127 +1,20 @@
 // End-to-end tests of the gleanor program: its command line and settings, and the pipeline
 // .gui -> .ini -> C through morphane for every example and every real GadToolsBox file.
-#include <dirent.h>
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "E2ESupport.h"
 
 namespace {
+
+using namespace e2e;
 
 const std::string kGleanor = FORMLOOM_BINARY_DIR "/bin/gleanor";
 const std::string kMorphane = FORMLOOM_BINARY_DIR "/bin/morphane";
 const std::string kDravikGleanor = FORMLOOM_BINARY_DIR "/share/formloom/dravik/C/Gleanor";
 const std::string kSource = FORMLOOM_SOURCE_DIR;
-
-std::string readFile(const std::string &name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool exists(const std::string &name)
-{
-    struct stat st;
-    return stat(name.c_str(), &st) == 0;
-}
-
-std::vector<std::string> filesIn(const std::string &dir, const std::string &suffix)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (const dirent *e = readdir(d)) {
-            const std::string n = e->d_name;
-            if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-                names.push_back(dir + "/" + n);
-        }
-        closedir(d);
-    }
-    return names;
-}
-
-void removeTree(const std::string &dir)
-{
-    if (DIR *d = opendir(dir.c_str())) {
-        while (const dirent *e = readdir(d)) {
-            const std::string n = e->d_name;
-            if (n == "." || n == "..")
-                continue;
-            const std::string path = dir + "/" + n;
-            struct stat st;
-            if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-                removeTree(path);
-            else
-                unlink(path.c_str());
-        }
-        closedir(d);
-    }
-    rmdir(dir.c_str());
-}
-
-void writeFileIn(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-// Environment changes for one run: a value, or null to remove the variable.
-using Environment = std::map<std::string, const char *>;
-
-// Runs program with args in dir, standard input from /dev/null; RAM: is dir/ram.
-Result runProgram(const std::string &program, const std::string &dir, const std::vector<std::string> &args,
-                  const Environment &env = {})
-{
-    Result result;
-    const std::string outName = dir + "/.stdout", errName = dir + "/.stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int devNull = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || devNull < 0 || chdir(dir.c_str()) != 0)
-            _exit(127);
-        dup2(devNull, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        setenv("FORMLOOM_RAM", (dir + "/ram").c_str(), 1);
-        setenv("SOURCE_DATE_EPOCH", "1079395200", 1);
-        for (const auto &[name, value] : env) {
-            if (value)
-                setenv(name.c_str(), value, 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(program.c_str()));
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    result.out = readFile(outName);
-    result.err = readFile(errName);
-    unlink(outName.c_str());
-    unlink(errName.c_str());
-    return result;
-}
 
 const char kClosingNotice[] =
     "User INFORMATION:\n"
@@ -142,15 +35,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(exists(kGleanor)) << kGleanor << " is not built";
-        char name[] = "/tmp/gleanor-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
+        dir = makeTempDir("/tmp", "gleanor-cli");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { removeTree(dir); }
 
     Result gleanor(const std::vector<std::string> &args, const Environment &env = { { "FORMLOOM_AUTHOR", "Tester" } })
     {
-        return runProgram(kGleanor, dir, args, env);
+        return runWithPrivateRam(kGleanor, dir, args, env);
     }
     // The value of an item of the project group of a description.
     static std::string item(const std::string &text, const std::string &name)
@@ -189,7 +81,7 @@ TEST_F(GleanorCli, ExitStatusesAndUsage)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "gleanor (Formloom) 0.1\n");
 
-    writeFileIn(dir + "/plain.gui", "not an IFF file");
+    writeFile(dir + "/plain.gui", "not an IFF file");
     const Result notIff = gleanor({ "plain.gui", "out.ini" });
     EXPECT_EQ(notIff.status, 20);
     EXPECT_EQ(notIff.err, "OpenIFF() function FAILED!\nFile scan aborted, ERROR # -10:\n\n   IFF ERROR: Not an IFF file.\n");
@@ -243,7 +135,7 @@ TEST_F(GleanorCli, ProjectSettingsFromAccountEnvironmentAndOptions)
 TEST_F(GleanorCli, DravikTreeHoldsTheScanner)
 {
     ASSERT_TRUE(exists(kDravikGleanor)) << "the build puts the scanner at Dravik:C/Gleanor";
-    const Result r = runProgram(kDravikGleanor, dir, { "--version" });
+    const Result r = runWithPrivateRam(kDravikGleanor, dir, { "--version" });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "gleanor (Formloom) 0.1\n");
 }
@@ -261,7 +153,7 @@ TEST_F(GleanorCli, EveryRealFileMakesDescriptionsTheGeneratorAccepts)
 {
     if (!exists(kMorphane))
         GTEST_SKIP() << kMorphane << " is not built yet: the generator half of this test waits for it";
-    writeFileIn(dir + "/small.template", kSmallTemplate);
+    writeFile(dir + "/small.template", kSmallTemplate);
     const std::vector<std::string> files = realGuiFiles();
     ASSERT_FALSE(files.empty());
     for (const std::string &file : files) {
@@ -275,7 +167,7 @@ TEST_F(GleanorCli, EveryRealFileMakesDescriptionsTheGeneratorAccepts)
         const std::vector<std::string> descriptions = filesIn(out, ".ini");
         EXPECT_FALSE(descriptions.empty());
         for (const std::string &ini : descriptions) {
-            const Result g = runProgram(kMorphane, out, { "--generate", ini, "--template", dir + "/small.template" });
+            const Result g = runWithPrivateRam(kMorphane, out, { "--generate", ini, "--template", dir + "/small.template" });
             EXPECT_EQ(g.status, 0) << ini << "\n" << g.err;
         }
     }
@@ -295,8 +187,8 @@ TEST_F(GleanorCli, ExamplesGoThroughTheWholePipeline)
         const Result r = gleanor({ "--icon", "--asl", example, out + "/demo.ini" });
         ASSERT_EQ(r.status, 0) << r.err;
         for (const std::string &ini : filesIn(out, ".ini")) {
-            const Result g = runProgram(kMorphane, out, { "--generate", ini, "--template",
-                                                          kSource + "/templates/GenC.template", "--make", "--locale" });
+            const Result g = runWithPrivateRam(kMorphane, out, { "--generate", ini, "--template",
+                                                                 kSource + "/templates/GenC.template", "--make", "--locale" });
             EXPECT_EQ(g.status, 0) << ini << "\n" << g.err;
         }
         EXPECT_FALSE(filesIn(out, ".c").empty());
