@@ -263,17 +263,17 @@ std::string FormatRequesterText(const char *format, long argument)
         }
         // %[-][0][width][.precision][l]conversion
         const char *start = p++;
-        std::string spec = "%";
+        std::string directive = "%";
         while (*p == '-' || *p == '0')
-            spec += *p++;
+            directive += *p++;
         int digits = 0;
         while (*p >= '0' && *p <= '9' && digits++ < 3)
-            spec += *p++;
+            directive += *p++;
         if (*p == '.') {
-            spec += *p++;
+            directive += *p++;
             digits = 0;
             while (*p >= '0' && *p <= '9' && digits++ < 3)
-                spec += *p++;
+                directive += *p++;
         }
         while (*p >= '0' && *p <= '9')
             p++;                                   // widths past three digits are dropped
@@ -290,19 +290,19 @@ std::string FormatRequesterText(const char *format, long argument)
         used = true;
         switch (conversion) {
         case 'd':
-            appendFormatted(out, (spec + "ld").c_str(), argument);
+            appendFormatted(out, (directive + "ld").c_str(), argument);
             break;
         case 'u':
         case 'x':
         case 'X':
-            appendFormatted(out, (spec + 'l' + conversion).c_str(), static_cast<unsigned long>(argument));
+            appendFormatted(out, (directive + 'l' + conversion).c_str(), static_cast<unsigned long>(argument));
             break;
         case 'c':
-            appendFormatted(out, (spec + 'c').c_str(), static_cast<int>(argument & 0xFF));
+            appendFormatted(out, (directive + 'c').c_str(), static_cast<int>(argument & 0xFF));
             break;
         default: {
             const char *text = reinterpret_cast<const char *>(argument);
-            appendFormatted(out, (spec + 's').c_str(), text ? text : "");
+            appendFormatted(out, (directive + 's').c_str(), text ? text : "");
             break;
         }
         }

@@ -138,9 +138,9 @@ const RecordSpec *FindRecord(const std::string &keyword)
     return nullptr;
 }
 
-const FieldSpec *FindField(const RecordSpec &spec, const std::string &name)
+const FieldSpec *FindField(const RecordSpec &layout, const std::string &name)
 {
-    for (const FieldSpec &f : spec.fields)
+    for (const FieldSpec &f : layout.fields)
         if (name == f.name)
             return &f;
     return nullptr;
@@ -319,7 +319,7 @@ struct Poke {
 };
 
 struct Record {
-    const RecordSpec *spec = nullptr;
+    const RecordSpec *layout = nullptr;
     Node *node = nullptr;
     int line = 0;
     std::vector<std::pair<const FieldSpec *, Token>> values;
@@ -440,8 +440,8 @@ std::string BuildGadget(Record &r, std::string data)
 
 void Finish(Record &r)
 {
-    const RecordSpec &spec = *r.spec;
-    std::string data(spec.baseSize, '\0');
+    const RecordSpec &layout = *r.layout;
+    std::string data(layout.baseSize, '\0');
     bool present = false, autoAdjust = false, fallBack = false;
     uint32_t presentBits = 0;
     for (auto &[field, value] : r.values) {
@@ -462,15 +462,15 @@ void Finish(Record &r)
         else if (name == "pubscreenfallback")
             fallBack = Number(value, 0, 1, name) != 0;
     }
-    if (spec.kind == Kind::Window) {
+    if (layout.kind == Kind::Window) {
         presentBits |= (autoAdjust ? 0x20 : 0) | (fallBack ? 0x80 : 0);
         if (!present)
             Put(data, 208, presentBits, 2);
         for (auto &t : windowTags)
             Put(data, size_t(t.offset) - 4, t.tag, 4);
-    } else if (spec.kind == Kind::Gadget) {
+    } else if (layout.kind == Kind::Gadget) {
         data = BuildGadget(r, data);
-    } else if (spec.kind == Kind::Menu) {
+    } else if (layout.kind == Kind::Menu) {
         if (!r.menuType)
             Fail("menu needs a type (title, item or subitem)");
         Put(data, 0, uint32_t(*r.menuType), 2);
@@ -527,7 +527,7 @@ private:
     void CloseRecord();
     Node *Add(Node *parent, std::unique_ptr<Node> node);
     Node *Container();
-    void StartRecord(const RecordSpec &spec, const std::vector<Token> &tokens);
+    void StartRecord(const RecordSpec &layout, const std::vector<Token> &tokens);
 
     Node file;
     bool started = false;
@@ -572,41 +572,41 @@ void Writer::CloseRecord()
     }
 }
 
-void Writer::StartRecord(const RecordSpec &spec, const std::vector<Token> &tokens)
+void Writer::StartRecord(const RecordSpec &layout, const std::vector<Token> &tokens)
 {
     auto node = std::make_unique<Node>();
     node->type = Node::Chunk;
     size_t i = 1;
-    if (spec.kind == Kind::Chunk) {
+    if (layout.kind == Kind::Chunk) {
         if (tokens.size() < 2)
             Fail("chunk needs an id");
         node->id = FourCC(tokens[1], "chunk id");
         i = 2;
     } else {
-        node->id = spec.chunkId;
+        node->id = layout.chunkId;
     }
 
     Node *parent;
     if (!groups.empty() || !automatic) {
         parent = Container();
-    } else if (spec.kind == Kind::Screen) {
+    } else if (layout.kind == Kind::Screen) {
         window = run = nullptr;
         parent = gui;
-    } else if (spec.kind == Kind::Prhd || spec.kind == Kind::Gtco || spec.kind == Kind::Genc ||
-               spec.kind == Kind::Gena) {
+    } else if (layout.kind == Kind::Prhd || layout.kind == Kind::Gtco || layout.kind == Kind::Genc ||
+               layout.kind == Kind::Gena) {
         window = run = nullptr;
         auto pref = std::make_unique<Node>();
         pref->type = Node::Group;
         pref->id = "FORM";
         pref->formType = "PREF";
         parent = Add(gui, std::move(pref));
-        if (spec.kind != Kind::Prhd) {
+        if (layout.kind != Kind::Prhd) {
             auto prhd = std::make_unique<Node>();
             prhd->id = "PRHD";
             prhd->data = std::string(6, '\0');
             Add(parent, std::move(prhd));
         }
-    } else if (spec.kind == Kind::Window) {
+    } else if (layout.kind == Kind::Window) {
         auto form = std::make_unique<Node>();
         form->type = Node::Group;
         form->id = "FORM";
@@ -614,22 +614,22 @@ void Writer::StartRecord(const RecordSpec &spec, const std::vector<Token> &token
         window = Add(gui, std::move(form));
         run = nullptr;
         parent = window;
-    } else if (spec.kind == Kind::Chunk) {
+    } else if (layout.kind == Kind::Chunk) {
         run = nullptr;
         parent = Container();
     } else {
-        if (!run || runType != spec.formType) {
+        if (!run || runType != layout.formType) {
             auto form = std::make_unique<Node>();
             form->type = Node::Group;
             form->id = "FORM";
-            form->formType = spec.formType;
+            form->formType = layout.formType;
             run = Add(Container(), std::move(form));
-            runType = spec.formType;
+            runType = layout.formType;
         }
         parent = run;
     }
     record.emplace();
-    record->spec = &spec;
+    record->layout = &layout;
     record->line = lineNumber;
     record->node = Add(parent, std::move(node));
     while (i < tokens.size())
@@ -680,9 +680,9 @@ size_t Writer::Field(const std::vector<Token> &t, size_t i)
         r.node->nopad = true;
         return i + 1;
     }
-    const FieldSpec *f = FindField(*r.spec, name);
+    const FieldSpec *f = FindField(*r.layout, name);
     if (!f)
-        Fail("unknown field '" + name + "' for " + r.spec->keyword);
+        Fail("unknown field '" + name + "' for " + r.layout->keyword);
     if (name == "bar") {
         r.bar = true;
         return i + 1;
@@ -695,9 +695,9 @@ size_t Writer::Field(const std::vector<Token> &t, size_t i)
     }
     need(1);
     const Token &v = t[i + 1];
-    if (name == "kind" && r.spec->kind == Kind::Gadget)
+    if (name == "kind" && r.layout->kind == Kind::Gadget)
         r.gadgetKind = GadgetKindValue(v);
-    else if (name == "type" && r.spec->kind == Kind::Menu)
+    else if (name == "type" && r.layout->kind == Kind::Menu)
         r.menuType = MenuTypeValue(v);
     else if (name == "tagslots")
         r.tagSlots = int(Number(v, 0, 8000, name));
@@ -748,8 +748,8 @@ void Writer::Line(const std::vector<Token> &tokens)
     }
     CloseRecord();
 
-    if (const RecordSpec *spec = FindRecord(word)) {
-        StartRecord(*spec, tokens);
+    if (const RecordSpec *layout = FindRecord(word)) {
+        StartRecord(*layout, tokens);
     } else if (IsGroupKeyword(word)) {
         if (tokens.size() < 2)
             Fail(word + " needs a type");
