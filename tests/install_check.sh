@@ -1,0 +1,33 @@
+#!/bin/bash
+# The installed tree works on its own: cmake --install into a fresh prefix, then the installed
+# programs find their defaults through Dravik: (the template, Dravik:C/Gleanor) and run the
+# pipeline on an example.
+#
+#   install_check.sh BUILD_DIR SOURCE_DIR
+
+set -u
+build=$1
+source_dir=$2
+prefix=$(mktemp -d)
+work=$(mktemp -d)
+trap 'rm -rf "$prefix" "$work"' EXIT
+
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 \
+    || { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
+for f in bin/gleanor bin/morphane share/formloom/dravik/Formloom/GenC.template \
+         share/formloom/dravik/C/Gleanor; do
+    [ -e "$prefix/$f" ] || { echo "FAIL: $f is not installed"; exit 1; }
+done
+
+cd "$work" || exit 1
+export FORMLOOM_RAM=$work/ram
+unset FORMLOOM_DRAVIK
+"$prefix/share/formloom/dravik/C/Gleanor" --batch --author "Install Check" \
+    "$source_dir/examples/menus.gui" menus.ini > gleanor.log 2>&1 \
+    || { cat gleanor.log; echo "FAIL: the installed Dravik:C/Gleanor"; exit 1; }
+"$prefix/bin/morphane" --generate menus.ini --make --locale > morphane.log 2>&1 \
+    || { cat morphane.log; echo "FAIL: the installed morphane with its default template"; exit 1; }
+for f in menus.c menus.smake menus.cd; do
+    [ -s "$f" ] || { echo "FAIL: $f was not written"; exit 1; }
+done
+echo "OK: the installed programs ran the pipeline"
