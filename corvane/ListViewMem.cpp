@@ -6,7 +6,7 @@ int32_t LVMError = 0;
 namespace {
 
 // Sets list-view attributes with the GUI libraries open for the call; the OpenLibs result on failure.
-int setListAttrs(Gadget *gadget, Window *window, const GadgetTag *tags)
+int setListAttrs(Gadget *gadget, Window *window, const TagItem *tags)
 {
     bool openedHere = false;
     if (!checkForLibs()) {
@@ -100,7 +100,7 @@ void SetupList(struct List *list, struct ListViewMem *block)
 int ModifyListView(struct Gadget *gadget, struct Window *window, struct List *list,
                    struct Gadget *showSelected)
 {
-    const GadgetTag tags[] = {
+    const TagItem tags[] = {
         { GTLV_Labels, reinterpret_cast<uintptr_t>(list) },
         { GTLV_ShowSelected, reinterpret_cast<uintptr_t>(showSelected) },
         { GTLV_Selected, 0 },
@@ -111,7 +111,7 @@ int ModifyListView(struct Gadget *gadget, struct Window *window, struct List *li
 
 int HideListFromView(struct Gadget *gadget, struct Window *window)
 {
-    const GadgetTag tags[] = {
+    const TagItem tags[] = {
         { GTLV_Labels, ~static_cast<uintptr_t>(0) },
         { TAG_DONE, 0 },
     };

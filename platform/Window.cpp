@@ -185,7 +185,7 @@ void SetWindowTitles(Window *window, const char *title, const char *screenTitle)
         window->ScreenTitle = screenTitle;
 }
 
-void GT_SetGadgetAttrsA(Gadget *gadget, Window *, void *, const GadgetTag *tags)
+void GT_SetGadgetAttrsA(Gadget *gadget, Window *, void *, const TagItem *tags)
 {
     if (!gadget || !tags)
         return;

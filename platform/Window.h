@@ -110,13 +110,8 @@ constexpr uint32_t GTTX_Text         = 0x8008000B;
 constexpr uint32_t GTLV_ShowSelected = 0x80080035;
 constexpr uint32_t GTLV_Selected     = 0x80080036;
 
-// Gadget attributes are (tag, value) pairs like TagItem, wide enough for a pointer on this host.
-struct GadgetTag {
-    uint32_t  ti_Tag;
-    uintptr_t ti_Data;
-};
 // Sets the attributes named in the list (ended by TAG_DONE), in list order.
-void GT_SetGadgetAttrsA(Gadget *gadget, Window *window, void *requester, const GadgetTag *tags);
+void GT_SetGadgetAttrsA(Gadget *gadget, Window *window, void *requester, const TagItem *tags);
 
 struct IntuiText {
     uint8_t     FrontPen, BackPen, DrawMode;
