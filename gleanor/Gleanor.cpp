@@ -119,7 +119,12 @@ void printHelp(const char *program)
            "                           select those generation switches\n"
            "  --no-active-screen       clear the active-screen switch\n"
            "  --help                   show this text\n"
-           "  --version                show the version\n");
+           "  --version                show the version\n"
+           "\n"
+           "Exit status: 0 when the scan ran (an IFF error in the file is reported on standard\n"
+           "error), 5 for a \"?\" first argument, 20 when the file is not IFF, 116 for wrong\n"
+           "arguments or no author, 122 for a missing library, otherwise the system's error\n"
+           "number (errno) of a file that could not be opened or written.\n");
 }
 
 // "--name VALUE" or "--name=VALUE"; the value, or none when it is missing.
@@ -207,6 +212,8 @@ void ResetScannerState()
     pCount = 0;
     longFName[0] = '\0';
     FontName[0] = '\0';
+    outFileOpened[0] = '\0';
+    writeError = 0;
 }
 
 int SetupProgram(const char *fileName)
@@ -325,11 +332,11 @@ int ScanGuiFile(const char *inputName, const char *outputName)
              CMsg(33, "User INFORMATION:"));
 
     if (outFile) {
-        fclose(outFile);
+        CloseWritten(outFile, outFileOpened);
         outFile = nullptr;
     }
     ShutdownProgram();
-    return 0;
+    return writeError;
 }
 
 int GleanorMain(int argc, char **argv)

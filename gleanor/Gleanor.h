@@ -38,6 +38,10 @@ extern char prevCPrj[64];
 extern int  pCount;
 extern char longFName[FILENAME_CAPACITY + 1];
 extern char FontName[FILENAME_CAPACITY + 1];
+// The name outFile was opened under, and the system's error code of the first write to a
+// description or the temporary file that failed (0 while none did).
+extern char outFileOpened[FILENAME_CAPACITY + 1];
+extern int  writeError;
 
 // ---- Driver ------------------------------------------------------------------------------------
 // The command line of design.md: options, then the two file names; the exit status.
@@ -72,6 +76,10 @@ int      ChunkText(const ChunkData &chunk, long offset, char *buffer, int capaci
 // Formats one description line into a 512-byte buffer, cut so that the line with its newline
 // is at most 511 characters, and writes it to file (nothing when file is none).
 void WriteLine(FILE *file, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// Closes a written file; a write that failed on the way (a full disk, a size limit) is reported
+// on standard error and kept in writeError, so that the scan does not end as a success.
+// Returns 0 or the system's error code.
+int  CloseWritten(FILE *file, const char *name);
 
 // ---- Screen and window records -----------------------------------------------------------------
 void  PrintScreenInfo(const uint8_t *data, int32_t size);

@@ -2,6 +2,7 @@
 // menu, bevel-box and text groups, and the dumps of the settings chunks.
 #include "Gleanor.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
@@ -13,6 +14,8 @@
 namespace gleanor {
 
 int  printedCSI;
+char outFileOpened[FILENAME_CAPACITY + 1];
+int  writeError;
 int  printedCWI;
 char prevCPrj[64];
 int  pCount;
@@ -95,6 +98,23 @@ void WriteLine(FILE *file, const char *format, ...)
     fputs(line, file);
 }
 
+int CloseWritten(FILE *file, const char *name)
+{
+    if (!file)
+        return 0;
+    errno = 0;
+    const bool failed = fflush(file) != 0 || ferror(file);
+    int error = failed ? IoErr() : 0;
+    if (fclose(file) != 0 && !error)
+        error = IoErr();
+    if (error) {
+        fprintf(stderr, "Could NOT write file %s (Error # = %d)!\n", name, error);
+        if (!writeError)
+            writeError = error;
+    }
+    return error;
+}
+
 // ---- Screen and settings chunks ----------------------------------------------------------------
 
 char *fontName(const char *text)
@@ -129,8 +149,9 @@ void PrintScreenInfo(const uint8_t *data, int32_t size)
     WriteLine(temp, "SA_DisplayID    = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(screen, 94)));
     WriteLine(temp, "ScreenFontName  = %s\n", fontName(font));
     WriteLine(temp, "ScreenFontSize  = %d\n", static_cast<int>(ChunkWord(screen, 516)));
-    fclose(temp);
-    printedCSI = 1;
+    // A screen group that did not reach the file is tried again at the next stop.
+    if (CloseWritten(temp, tempName) == 0)
+        printedCSI = 1;
 }
 
 void PrintAuthorInfo(const uint8_t *data, int32_t size)
@@ -229,7 +250,7 @@ void PrintWindowInfo(const uint8_t *data, int32_t size)
     GTBProject::MassageFileName(fileName);
 
     if (outFile) {
-        fclose(outFile);
+        CloseWritten(outFile, outFileOpened);
         outFile = nullptr;
     }
     if (!(outFile = DosOpen(fileName, "r+"))) {
@@ -237,6 +258,7 @@ void PrintWindowInfo(const uint8_t *data, int32_t size)
         UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
         return;
     }
+    StringNCopy(outFileOpened, fileName, FILENAME_CAPACITY);
     WindFile(outFile);
     appendScreenInfo(outFile, tempName);
 

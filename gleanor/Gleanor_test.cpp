@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "CorvaneLibs.h"
 #include "Exec.h"
@@ -280,6 +285,35 @@ TEST_F(DriverTest, OneWindowMakesOneDescription)
     EXPECT_NE(rest.find("GA_NumberOfChoices = 2\nGA_ChoiceString = On\nGA_ChoiceString = Off\n[MenuDataTags]\n"),
               std::string::npos);
     EXPECT_EQ(readFile(dir / "ram/TempScan.ini").substr(0, 17), "[ScreenDataTags]\n");
+}
+
+// A description that cannot be written whole (here a file-size limit, as with a full disk)
+// is reported and the scan does not end as a success.
+TEST_F(DriverTest, DescriptionThatCannotBeWrittenWholeIsReported)
+{
+    writeFile(dir / "in.gui", form("GXUI", screenChunk() + fullWindow("Main")));
+    const std::string in = dir / "in.gui", out = dir / "out.ini", err = dir / "err.txt";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = { 800, 800 };      // the project and screen groups fit
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errFd < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(126);
+        dup2(errFd, 2);
+        char *argv[] = { const_cast<char *>("gleanor"), const_cast<char *>(in.c_str()),
+                         const_cast<char *>(out.c_str()), nullptr };
+        _exit(gleanor::GleanorMain(3, argv));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EFBIG);
+    EXPECT_NE(readFile(err).find("Could NOT write file " + out + " (Error # = " +
+                                 std::to_string(EFBIG) + ")!\n"),
+              std::string::npos)
+        << readFile(err);
 }
 
 TEST_F(DriverTest, EveryWindowGetsItsFile)

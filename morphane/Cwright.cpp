@@ -78,15 +78,25 @@ void resetModelCounts()
 }
 
 // Opens a side output of the run; on failure the result is the system's error code.
-FILE *openSideOutput(const char *format, int32_t *result)
+FILE *openSideOutput(const char *format, char (&name)[512], int32_t *result)
 {
-    char name[512];
     memset(name, 0, sizeof name);
     snprintf(name, sizeof name, format, projectFileName);
     FILE *stream = myFOpen(name, "w", "cwright()");
     if (!stream)
         *result = IoErr();
     return stream;
+}
+
+// An output that did not reach its file whole must not end the run as a success: the first
+// such failure becomes the result.
+void noteWriteFailure(int error, const char *what, int32_t *result)
+{
+    if (!error)
+        return;
+    fprintf(stderr, "Could NOT write %s (Error # = %d)!\n", what, error);
+    if (*result == 0)
+        *result = error;
 }
 
 } // namespace
@@ -139,17 +149,18 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     fprintf(stderr, "processTemplate() File scan complete.\n");
 
     if (outFile != stdout)
-        myFClose(outFile, "cwright()");
+        noteWriteFailure(myFClose(outFile, "cwright()"), pFName, &result);
     outFile = nullptr;
 
     if (generateMakeFileFlg == 1) {
-        FILE *makeFile = openSideOutput("%s.smake", &result);
+        char makeName[512];
+        FILE *makeFile = openSideOutput("%s.smake", makeName, &result);
         if (!makeFile) {
             ShutdownProgram();
             return result;
         }
         generateSMakeFile(makeFile, projectFileName);
-        myFClose(makeFile, "cwright()");
+        noteWriteFailure(myFClose(makeFile, "cwright()"), makeName, &result);
     }
 
     if (generateLocaleFileFlg == 1) {
@@ -160,7 +171,8 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
             ShutdownProgram();
             return result;
         }
-        FILE *cdFile = openSideOutput("%s.cd", &result);
+        char cdName[512];
+        FILE *cdFile = openSideOutput("%s.cd", cdName, &result);
         if (!cdFile) {
             iniExit(document);
             ShutdownProgram();
@@ -168,7 +180,7 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
         }
         generateLocaleFile(document, cdFile, projectFileName);
         iniExit(document);
-        myFClose(cdFile, "cwright()");
+        noteWriteFailure(myFClose(cdFile, "cwright()"), cdName, &result);
     }
 
     ShutdownProgram();
@@ -387,11 +399,17 @@ FILE *myFOpen(const char *path, const char *mode, const char *caller)
     return stream;
 }
 
-void myFClose(FILE *stream, const char *caller)
+int myFClose(FILE *stream, const char *caller)
 {
     fprintf(stderr, "fclose( 0x%08lX ); called from %s\n", streamId(stream), caller ? caller : "");
-    if (stream && stream != stdin && stream != stdout)
-        fclose(stream);
+    if (!stream || stream == stdin || stream == stdout)
+        return 0;
+    // A write that failed on the way (a full disk) shows here at the latest.
+    errno = 0;
+    const bool failed = ferror(stream) != 0;
+    if (fclose(stream) != 0 || failed)
+        return IoErr();
+    return 0;
 }
 
 void *MyAllocVec(uint32_t size, uint32_t /*flags*/, const char * /*what*/)

@@ -99,7 +99,9 @@ char   *makeSourceName(const char *path);            // in tSFN, overwritten by 
 void    makeCatalogName(const char *name);
 char   *massageSrcFileName(char *text);
 FILE   *myFOpen(const char *path, const char *mode, const char *caller);
-void    myFClose(FILE *stream, const char *caller);
+// Closes a stream opened by myFOpen; 0, or the system's error code when its output did not
+// reach the file whole.
+int     myFClose(FILE *stream, const char *caller);
 void   *MyAllocVec(uint32_t size, uint32_t flags, const char *what);
 void    MyFreeVec(void *block, const char *what);
 // The generator's catalog lookup ("gtbproject.catalog"), shared by its modules.

@@ -1,11 +1,15 @@
 #include "Cwright.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -452,6 +456,34 @@ TEST_F(CwrightTest, SideOutputsThatCannotBeCreatedGiveTheSystemCode)
     EXPECT_EQ(run("MyGUI.ini", "t.template", 1, 1, &err), EISDIR);
     EXPECT_NE(read("MyProg.smake"), "");
     EXPECT_NE(read("MyProg.c"), "");
+}
+
+// An output that does not reach its file whole (here a file-size limit, as with a full disk)
+// is reported, and the run does not end as a success; the other outputs are still written.
+TEST_F(CwrightTest, OutputThatCannotBeWrittenWholeFailsTheRun)
+{
+    write("MyGUI.ini", kDescription);
+    write("t.template", kProjectTemplate + std::string(8192, 'x'));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = { 4096, 4096 };
+        const int errFd = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errFd < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(126);
+        dup2(errFd, 2);
+        char iniFile[512] = "MyGUI.ini";
+        _exit(cwright(iniFile, "t.template", 1, 0) & 0xFF);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EFBIG);
+    EXPECT_NE(read("err.txt").find("Could NOT write MyProg.c (Error # = " + std::to_string(EFBIG) + ")!\n"),
+              std::string::npos)
+        << read("err.txt");
+    EXPECT_NE(read("MyProg.smake"), "");
 }
 
 TEST_F(CwrightTest, DescriptionThatCannotBeReopenedGivesNoLocaleFile)
