@@ -43,5 +43,26 @@ constexpr uint32_t ASLSM_Screen    = 0x80080028;
 // The IDCMP classes that must not reach a window while a requester is in front of it.
 constexpr uint32_t VERIFY_CLASSES = 0x2801;
 
+// Opens the GUI libraries for the length of a call when they are not open yet, and closes what
+// it opened; result holds OpenLibs' result (0, or the negative code of the library that failed).
+struct GuiLibsForCall {
+    bool openedHere = false;
+    int  result = 0;
+    GuiLibsForCall()
+    {
+        if (!checkForLibs()) {
+            result = OpenLibs();
+            openedHere = result == 0;
+        }
+    }
+    ~GuiLibsForCall()
+    {
+        if (openedHere)
+            CloseLibs();
+    }
+    GuiLibsForCall(const GuiLibsForCall &) = delete;
+    GuiLibsForCall &operator=(const GuiLibsForCall &) = delete;
+};
+
 // True when a pair of the list (up to TAG_DONE) has the tag.
 bool HasTag(const TagItem *tags, uint32_t tag);

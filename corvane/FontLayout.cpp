@@ -73,28 +73,18 @@ void ComputeFont(struct Screen *screen, struct TextAttr *textAttr, struct CompFo
 
 int FontXDim(struct TextAttr *textAttr)
 {
-    bool openedHere = false;
-    if (!checkForLibs()) {
-        int result = OpenLibs();
-        if (result != 0)
-            return result;
-        openedHere = true;
-    }
+    GuiLibsForCall libs;
+    if (libs.result != 0)
+        return libs.result;
     IntuiText blank = { 1, 0, 0, 0, 0, textAttr, " ", nullptr };
-    int width = IntuiTextLength(&blank);
-    if (openedHere)
-        CloseLibs();
-    return width;
+    return IntuiTextLength(&blank);
 }
 
 struct TextAttr *getUserFont(struct TagItem *tags, struct Screen *screen, const char *title)
 {
-    bool openedHere = false;
-    if (!checkForLibs()) {
-        if (OpenLibs() != 0)
-            return &userFont;
-        openedHere = true;
-    }
+    GuiLibsForCall libs;
+    if (libs.result != 0)
+        return &userFont;
     if (!screen)
         screen = GetActiveScreen();
 
@@ -125,8 +115,6 @@ struct TextAttr *getUserFont(struct TagItem *tags, struct Screen *screen, const 
         }
         closeASLLib();
     }
-    if (openedHere)
-        CloseLibs();
     return result;
 }
 

@@ -8,16 +8,10 @@ namespace {
 // Sets list-view attributes with the GUI libraries open for the call; the OpenLibs result on failure.
 int setListAttrs(Gadget *gadget, Window *window, const TagItem *tags)
 {
-    bool openedHere = false;
-    if (!checkForLibs()) {
-        int result = OpenLibs();
-        if (result != 0)
-            return result;
-        openedHere = true;
-    }
+    GuiLibsForCall libs;
+    if (libs.result != 0)
+        return libs.result;
     GT_SetGadgetAttrsA(gadget, window, nullptr, tags);
-    if (openedHere)
-        CloseLibs();
     return 0;
 }
 

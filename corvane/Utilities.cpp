@@ -23,24 +23,6 @@ const char *PathPart(const char *path)
     return part;
 }
 
-// Opens the GUI libraries for a call when they are not open; the OpenLibs result on failure.
-struct GuiLibsForCall {
-    bool openedHere = false;
-    int  result = 0;
-    GuiLibsForCall()
-    {
-        if (!checkForLibs()) {
-            result = OpenLibs();
-            openedHere = result == 0;
-        }
-    }
-    ~GuiLibsForCall()
-    {
-        if (openedHere)
-            CloseLibs();
-    }
-};
-
 const char *itemText(const MenuItem *item)
 {
     if (!(item->Flags & ITEMTEXT) || !item->ItemFill)

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "StringFuncs.h"
+#include "SymbolTable.h"
 
 namespace {
 
@@ -14,24 +15,6 @@ struct SymbolRow {
 };
 
 using TagRow = GadgetTagRow;
-
-template <size_t N>
-const char *lookupSymbol(const SymbolRow (&table)[N], int32_t value, const char *defaultName)
-{
-    for (const SymbolRow &row : table)
-        if (row.value == value)
-            return row.name;
-    return defaultName;
-}
-
-template <size_t N>
-const char *lookupTag(const TagRow (&table)[N], uint32_t value, const char *defaultName)
-{
-    for (const TagRow &row : table)
-        if (row.value == value)
-            return row.name;
-    return defaultName;
-}
 
 constexpr SymbolRow gadgetTypes[] = {
     { 0,  "GENERIC_KIND" },
@@ -276,57 +259,57 @@ constexpr TagRow gadgetTags[] = {
 
 const char *getGadgetType(int32_t kind)
 {
-    return lookupSymbol(gadgetTypes, kind, "BUTTON_KIND");
+    return lookupName(gadgetTypes, kind, "BUTTON_KIND");
 }
 
 const char *getGadgetIDCMP(int32_t kind)
 {
-    return lookupSymbol(gadgetIDCMPs, kind, "BUTTONIDCMP");
+    return lookupName(gadgetIDCMPs, kind, "BUTTONIDCMP");
 }
 
 const char *getGadgetTextLoc(int32_t placement)
 {
-    return lookupSymbol(textPlacements, placement, "PLACETEXT_LEFT");
+    return lookupName(textPlacements, placement, "PLACETEXT_LEFT");
 }
 
 const char *getMenuType(int32_t type)
 {
-    return lookupSymbol(menuTypes, type, "NM_IGNORE");
+    return lookupName(menuTypes, type, "NM_IGNORE");
 }
 
 const char *getMenuFlag(int32_t flag)
 {
-    return lookupSymbol(menuFlags, flag, "NM_UNKNOWN_FLAG_ERROR");
+    return lookupName(menuFlags, flag, "NM_UNKNOWN_FLAG_ERROR");
 }
 
 const char *getMenuTag(uint32_t tag)
 {
-    return lookupTag(menuTags, tag, "GTMN_UNKNOWN_TAG_ERROR");
+    return lookupName(menuTags, tag, "GTMN_UNKNOWN_TAG_ERROR");
 }
 
 const char *getBevelBoxTag(uint32_t tag)
 {
-    return lookupTag(bevelBoxTags, tag, "GTBB_TAG_ERROR");
+    return lookupName(bevelBoxTags, tag, "GTBB_TAG_ERROR");
 }
 
 const char *getBevelBoxFrameType(int32_t frameType)
 {
-    return lookupSymbol(bevelBoxFrameTypes, frameType, "BBFT_BUTTON");
+    return lookupName(bevelBoxFrameTypes, frameType, "BBFT_BUTTON");
 }
 
 const char *getTextJustifyType(int32_t justification)
 {
-    return lookupSymbol(textJustifyTypes, justification, "GTJ_LEFT");
+    return lookupName(textJustifyTypes, justification, "GTJ_LEFT");
 }
 
 const char *getGadgetOrientation(int32_t orientation)
 {
-    return lookupSymbol(gadgetOrientations, orientation, "LORIENT_NONE");
+    return lookupName(gadgetOrientations, orientation, "LORIENT_NONE");
 }
 
 const char *getGadgetTag(uint32_t tag)
 {
-    return lookupTag(gadgetTags, tag, "GT_UNKNOWN_TAG_ERROR");
+    return lookupName(gadgetTags, tag, "GT_UNKNOWN_TAG_ERROR");
 }
 
 const GadgetTagRow *gadgetTagRows(int *count)

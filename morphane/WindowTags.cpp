@@ -4,21 +4,14 @@
 
 #include <cstddef>
 
+#include "SymbolTable.h"
+
 namespace {
 
 struct WindowSymbol {
     uint32_t    value;
     const char *name;
 };
-
-template <size_t N>
-const char *lookup(const WindowSymbol (&table)[N], uint32_t value, const char *defaultName)
-{
-    for (const WindowSymbol &row : table)
-        if (row.value == value)
-            return row.name;
-    return defaultName;
-}
 
 constexpr WindowSymbol idcmpFlags[] = {
     { 0x00000001, "IDCMP_SIZEVERIFY" },
@@ -140,15 +133,15 @@ constexpr WindowSymbol windowTags[] = {
 
 const char *getIDCMPFlag(uint32_t flag)
 {
-    return lookup(idcmpFlags, flag, "IDCMP_ERRORVALUE");
+    return lookupName(idcmpFlags, flag, "IDCMP_ERRORVALUE");
 }
 
 const char *getWindowFlag(uint32_t flag)
 {
-    return lookup(windowFlags, flag, "WFLG_VALUE_ERROR");
+    return lookupName(windowFlags, flag, "WFLG_VALUE_ERROR");
 }
 
 const char *getWindowTag(uint32_t tag)
 {
-    return lookup(windowTags, tag, "WA_TAG_VALUE_ERROR");
+    return lookupName(windowTags, tag, "WA_TAG_VALUE_ERROR");
 }
