@@ -1,6 +1,8 @@
 #include "Gleanor.h"
 
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Corvane.h"
@@ -8,6 +10,7 @@
 #include "GTBProject.h"
 #include "Locale.h"
 #include "StringFuncs.h"
+#include "Window.h"
 
 namespace gleanor {
 
@@ -318,6 +321,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         const long error = ParseIFF(iff, IFFPARSE_SCAN);
         if (error == 0 || error == IFFERR_EOC) {
             PrintFileInfo();
+            if (GTBProject::ProjectInfoBreak())
+                break;                         // the person ended the run in a project window
             continue;
         }
         if (error == IFFERR_EOF)
@@ -326,10 +331,11 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         break;
     }
 
-    UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
+    if (!GTBProject::ProjectInfoBreak())
+        UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
                       "that you might NOT want, I suggest that you click on the\n"
-                      "   'Edit Output' Button next & correct this."),
-             CMsg(33, "User INFORMATION:"));
+                          "   'Edit Output' Button next & correct this."),
+                 CMsg(33, "User INFORMATION:"));
 
     if (outFile) {
         CloseWritten(outFile, outFileOpened);
@@ -344,9 +350,8 @@ int GleanorMain(int argc, char **argv)
     const char *program = argc > 0 && argv[0] ? argv[0] : "gleanor";
     GTBProject::LoadDefaultSettings();
 
-    // Until the project window can be shown in the terminal, every run confirms it at once, so
-    // --batch (and standard input not being a terminal) changes nothing yet.
     std::vector<char *> names;
+    bool batch = false;
     bool optionsDone = false;
     for (int i = 1; i < argc; i++) {
         char *arg = argv[i];
@@ -363,6 +368,7 @@ int GleanorMain(int argc, char **argv)
             printf("gleanor (Formloom) 0.1\n");
             return 0;
         } else if (strcmp(arg, "--batch") == 0) {
+            batch = true;
         } else if (strcmp(arg, "--asl") == 0) {
             GTBProject::DefASLChk = 1;
         } else if (strcmp(arg, "--icon") == 0) {
@@ -411,14 +417,30 @@ int GleanorMain(int argc, char **argv)
         printUsage(stderr, program);
         return 5;
     }
-    if (StringLength(GTBProject::DefAuthorName) == 0) {
+    // The project window is shown when a person can answer it: standard input and output are a
+    // terminal and --batch was not given.
+    GTBProject::interactive = false;
+    if (!batch && isatty(STDIN_FILENO)) {
+        std::string note;
+        if (ChooseWindowBackend(&note) == BACKEND_TERMINAL)
+            GTBProject::interactive = true;
+        else
+            fprintf(stderr, "%s: %s; the project information is confirmed with its presets, as with --batch.\n",
+                    program, note.c_str());
+    }
+    if (!GTBProject::interactive && StringLength(GTBProject::DefAuthorName) == 0) {
         fprintf(stderr,
                 "%s: the project author is empty, and the project information needs one: give\n"
                 "--author NAME or set FORMLOOM_AUTHOR (nothing was read or written).\n",
                 program);
         return 116;
     }
-    return ScanGuiFile(names[0], names[1]);
+    const int result = ScanGuiFile(names[0], names[1]);
+    EndWindowBackend();
+    GTBProject::interactive = false;
+    if (const int broken = GTBProject::ProjectInfoBreak())
+        return broken;
+    return result;
 }
 
 } // namespace gleanor
