@@ -515,6 +515,7 @@ void ApplyCellGeometry(int cols, int rows)
     headlessScreen.WBorLeft = CELL_WIDTH;
     headlessScreen.WBorRight = CELL_WIDTH;
     headlessScreen.WBorBottom = 4;
+    headlessScreen.Title = "Formloom Workbench";
     headlessWindow.Width = headlessScreen.Width;
     headlessWindow.Height = headlessScreen.Height;
 }
@@ -528,6 +529,7 @@ void SetHeadlessScreenSize(int columns, int rows)
 }
 
 std::string ScreenText() { return wincore::HeadlessText(); }
+std::string LastScreenText() { return wincore::HeadlessLastText(); }
 
 // ---- Screens, fonts, visual information --------------------------------------------------------
 

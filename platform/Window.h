@@ -444,7 +444,9 @@ void QueueText(const char *text);                       // one key per byte
 void QueueClick(int column, int row);                   // a mouse click on a screen cell
 void QueueResize(int columns, int rows);
 void QueueHangup();
-// The headless screen as text, one line per cell row, as the terminal would show it.
+// The headless screen as text, one line per cell row, as the terminal would show it now, and
+// as it was last shown (with the box of the requester that was open then).
 std::string ScreenText();
+std::string LastScreenText();
 // Size of the headless screen in cells (80 x 24 after ResetHeadless).
 void SetHeadlessScreenSize(int columns, int rows);

@@ -481,17 +481,43 @@ void drawWindow(Canvas &canvas, WindowRec *rec, bool active)
     canvas.clip = Rect{ 0, 0, canvas.cols, canvas.rows };
 }
 
+// Splits a text into lines of at most width cells, breaking long lines at blanks where it can.
+std::vector<std::vector<uint32_t>> wrapText(const std::string &text, int width)
+{
+    std::vector<std::vector<uint32_t>> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::vector<uint32_t> line = SafeCells(text.substr(start, end - start));
+        while (static_cast<int>(line.size()) > width && width > 0) {
+            int cut = width;
+            for (int i = width; i > width / 2; i--)
+                if (line[i] == ' ') {
+                    cut = i;
+                    break;
+                }
+            lines.emplace_back(line.begin(), line.begin() + cut);
+            line.erase(line.begin(), line.begin() + cut + (line[cut] == ' ' ? 1 : 0));
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 void drawTooSmall(Canvas &canvas, const WindowRec *rec)
 {
     canvas.reset(canvas.cols, canvas.rows);
-    char line[160];
-    std::snprintf(line, sizeof line, "This window needs a terminal of at least %d x %d characters",
-                  rec->cells.cols, rec->cells.rows);
-    char now[80];
-    std::snprintf(now, sizeof now, "(now %d x %d): please make it larger.", canvas.cols, canvas.rows);
-    const int r = canvas.rows / 2 - 1;
-    canvas.text(0, std::max(r, 0), line, canvas.cols, AT_BOLD);
-    canvas.text(0, std::max(r + 1, 0), now, canvas.cols, AT_BOLD);
+    char message[200];
+    std::snprintf(message, sizeof message,
+                  "This window needs a terminal of at least %d x %d characters (now %d x %d): please make it larger.",
+                  rec->cells.cols, rec->cells.rows, canvas.cols, canvas.rows);
+    const auto lines = wrapText(message, std::max(canvas.cols - 2, 8));
+    const int top = std::max(0, (canvas.rows - static_cast<int>(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size(); i++)
+        canvas.text(1, top + static_cast<int>(i), lines[i], canvas.cols - 1, AT_BOLD);
 }
 
 Canvas screenCanvas;
@@ -755,32 +781,6 @@ struct EasyBox {
     Rect box;
 };
 
-// Splits a text into lines of at most width cells, breaking long lines at blanks where it can.
-std::vector<std::vector<uint32_t>> wrapText(const std::string &text, int width)
-{
-    std::vector<std::vector<uint32_t>> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::vector<uint32_t> line = SafeCells(text.substr(start, end - start));
-        while (static_cast<int>(line.size()) > width && width > 0) {
-            int cut = width;
-            for (int i = width; i > width / 2; i--)
-                if (line[i] == ' ') {
-                    cut = i;
-                    break;
-                }
-            lines.emplace_back(line.begin(), line.begin() + cut);
-            line.erase(line.begin(), line.begin() + cut + (line[cut] == ' ' ? 1 : 0));
-        }
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 void layoutEasy(EasyBox &e, const std::string &text)
 {
     int scols, srows;
@@ -915,6 +915,8 @@ void HeadlessSize(int cols, int rows)
     headless.cols = cols;
     headless.rows = rows;
 }
+std::string HeadlessLastText() { return headless.last.asText(); }
+
 std::string HeadlessText()
 {
     Present();

@@ -181,6 +181,7 @@ void HeadlessQueue(const InputEvent &event);
 void HeadlessClear();
 void HeadlessSize(int cols, int rows);
 std::string HeadlessText();
+std::string HeadlessLastText();
 void RetainOp(Window *window, DrawKind kind, int x, int y, int w, int h, int pen, const char *text);
 Window *OpenWindowRecord(Window *window);
 void CloseWindowRecord(Window *window);
