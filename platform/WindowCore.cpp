@@ -746,6 +746,8 @@ Rect CentredBox(int cols, int rows)
     cols = std::min(cols, scols);
     rows = std::min(rows, srows);
     int col = (scols - cols) / 2, row = (srows - rows) / 2;
+    for (WindowRec *rec : windows)
+        layout(rec, scols, srows);
     if (WindowRec *top = topRecord()) {
         if (top->fits) {
             col = top->cells.col + (top->cells.cols - cols) / 2;
@@ -790,7 +792,7 @@ void layoutEasy(EasyBox &e, const std::string &text)
     for (const std::string &b : e.buttons)
         buttonsWidth += static_cast<int>(SafeCells(b).size()) + 5;
     e.lines = wrapText(text, maxWidth - 4);
-    int width = std::max(static_cast<int>(SafeCells(e.title).size()) + 6, buttonsWidth + 2);
+    int width = std::max(static_cast<int>(SafeCells(e.title).size()) + 6, buttonsWidth + 4);
     for (const auto &line : e.lines)
         width = std::max(width, static_cast<int>(line.size()) + 4);
     width = std::min(width, maxWidth);
