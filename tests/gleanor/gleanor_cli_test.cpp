@@ -16,12 +16,6 @@ const std::string kMorphane = FORMLOOM_BINARY_DIR "/bin/morphane";
 const std::string kDravikGleanor = FORMLOOM_BINARY_DIR "/share/formloom/dravik/C/Gleanor";
 const std::string kSource = FORMLOOM_SOURCE_DIR;
 
-const char kClosingNotice[] =
-    "User INFORMATION:\n"
-    "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
-    "that you might NOT want, I suggest that you click on the\n"
-    "   'Edit Output' Button next & correct this.\n";
-
 // A template that makes the generator load every part of the model.
 const char kSmallTemplate[] =
     "/* $ProjectName by $ProjectAuthorName */\n"
@@ -58,7 +52,7 @@ protected:
 
 TEST_F(GleanorCli, ExitStatusesAndUsage)
 {
-    const std::string usage = "USAGE: " + kGleanor + " <inputFile.gui> <outputFile.ini>\n";
+    const std::string usage = "USAGE: gleanor <inputFile.gui> <outputFile.ini>\n";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -69,7 +63,9 @@ TEST_F(GleanorCli, ExitStatusesAndUsage)
         { { "a", "b", "c" }, 116, usage },
         { { "?", "out.ini" }, 5, usage },
         { { "missing.gui", "out.ini" }, 2, "Could NOT open file missing.gui!\n" },
-        { { "--bogus", "a.gui", "b.ini" }, 116, kGleanor + ": unknown option \"--bogus\" (see --help)\n" + usage },
+        { { "?" }, 5, usage },
+        { { "--bogus", "a.gui", "b.ini" }, 116, "gleanor: unknown option \"--bogus\" (see --help)\n" + usage },
+        { { "--author" }, 116, "gleanor: --author needs a value (see --help)\n" + usage },
     };
     for (const Case &c : cases) {
         const Result r = gleanor(c.args);
@@ -124,12 +120,11 @@ TEST_F(GleanorCli, ProjectSettingsFromAccountEnvironmentAndOptions)
         EXPECT_EQ(item(readFile(dir + "/account.ini"), "ProjectAuthorEMail"), "");
     }
 
-    unlink((dir + "/ram/TempScan.ini").c_str());
     r = gleanor({ example, "empty.ini" }, { { "FORMLOOM_AUTHOR", "" } });
     EXPECT_EQ(r.status, 116);
     EXPECT_NE(r.err.find("the project author is empty"), std::string::npos);
     EXPECT_FALSE(exists(dir + "/empty.ini"));
-    EXPECT_FALSE(exists(dir + "/ram/TempScan.ini"));
+    EXPECT_TRUE(namesIn(dir + "/ram").empty());
 }
 
 TEST_F(GleanorCli, DravikTreeHoldsTheScanner)
@@ -163,9 +158,13 @@ TEST_F(GleanorCli, EveryRealFileMakesDescriptionsTheGeneratorAccepts)
         mkdir(out.c_str(), 0700);
         const Result r = gleanor({ file, out + "/gui.ini" });
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, kClosingNotice);
+        EXPECT_EQ(r.err, "");
         const std::vector<std::string> descriptions = filesIn(out, ".ini");
         EXPECT_FALSE(descriptions.empty());
+        // One "wrote" line for each file written, and nothing else.
+        for (const std::string &ini : descriptions)
+            EXPECT_NE(r.out.find("wrote " + ini + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), static_cast<long>(descriptions.size()));
         for (const std::string &ini : descriptions) {
             const Result g = runWithPrivateRam(kMorphane, out, { "--generate", ini, "--template", dir + "/small.template" });
             EXPECT_EQ(g.status, 0) << ini << "\n" << g.err;
