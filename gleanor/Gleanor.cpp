@@ -86,13 +86,14 @@ constexpr uint32_t ID_GXMN = MakeID('G', 'X', 'M', 'N');
 constexpr uint32_t ID_MEDA = MakeID('M', 'E', 'D', 'A');
 
 // The ten chunks of a .gui file the scanner reads, in registration order: five properties,
-// then five collections.
+// then five collections. GadToolsBox writes each settings chunk (GTCO, GENC, GENA) in a FORM
+// PREF of its own, after a PRHD, so that is where they are looked for.
 struct ChunkPair {
     uint32_t type, id;
 };
 constexpr ChunkPair scanChunks[10] = {
-    { ID_GXUI, ID_GGUI }, { ID_PREF, ID_PRHD }, { ID_PRHD, ID_GTCO }, { ID_PRHD, ID_GENC },
-    { ID_PRHD, ID_GENA }, { ID_GXWD, ID_WDDA }, { ID_GXBX, ID_BBOX }, { ID_GXTX, ID_ITXT },
+    { ID_GXUI, ID_GGUI }, { ID_PREF, ID_PRHD }, { ID_PREF, ID_GTCO }, { ID_PREF, ID_GENC },
+    { ID_PREF, ID_GENA }, { ID_GXWD, ID_WDDA }, { ID_GXBX, ID_BBOX }, { ID_GXTX, ID_ITXT },
     { ID_GXGA, ID_GADA }, { ID_GXMN, ID_MEDA },
 };
 
@@ -267,11 +268,11 @@ void PrintFileInfo()
     if (StoredProperty *sp = FindProp(iff, ID_GXUI, ID_GGUI))
         PrintScreenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GTCO))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GTCO))
         PrintAuthorInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GENC))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENC))
         PrintCGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GENA))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENA))
         PrintAssyGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
     if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA))

@@ -513,10 +513,7 @@ void findMultStrings(IniDocument *doc, int32_t headerLine)
                 int64_t &index = kind == LISTVIEW_KIND ? listIndex : kind == MX_KIND ? mxIndex : cycleIndex;
                 if (n > 0) {
                     int32_t first = iniFindItem(doc, "GA_ChoiceString");
-                    // Without the strings the gadget still owns its n slots, so the gadgets
-                    // after it keep their places.
-                    int64_t taken = 0;
-                    for (; found(first) && taken < n; ++taken) {
+                    for (int64_t taken = 0; found(first) && taken < n; ++taken) {
                         int64_t line = static_cast<int64_t>(first) + taken;
                         if (line >= numberOfElements)
                             break;
@@ -525,7 +522,10 @@ void findMultStrings(IniDocument *doc, int32_t headerLine)
                         if (value && *value && *k.block && slot < *k.slots)
                             StringNCopy(*k.block + slot * CHOICE_SLOT_SIZE, value, CHOICE_SLOT_SIZE - 1);
                     }
-                    index += found(first) ? taken : n;
+                    // The gadget owns its n slots whether or not its strings were there (none
+                    // found, or the description ending first): the emitters give every gadget
+                    // of the kind n slots, so the next one's strings start after all of them.
+                    index += n;
                 }
             }
         }
