@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Iff.h"
+#include "OutputFile.h"
 #include "Window.h"
 
 struct Catalog;
@@ -19,7 +20,8 @@ constexpr int LINE_CAPACITY = 511;        // characters of a description line, i
 // ---- Program-wide state ------------------------------------------------------------------------
 extern char        inFileName[FILENAME_CAPACITY + 1];
 extern char        outFileName[FILENAME_CAPACITY + 1];
-extern const char *tempName;                         // "RAM:TempScan.ini"
+extern const char *tempName;                         // "RAM:TempScan.ini", the prefix of
+extern output::TempFile screenFile;                  // this run's own screen-group file
 extern IFFHandle  *iff;
 extern FILE       *outFile;
 extern Catalog    *scanCatalog;
@@ -91,6 +93,8 @@ char *fontName(const char *text);
 char *MakeUniqueFileName(const char *baseName, const char *windowName);
 void  appendScreenInfo(FILE *file, const char *tempPath);
 void  WindFile(FILE *file);
+// Whether two Dos paths name one existing file.
+bool  SameFile(const char *a, const char *b);
 
 // ---- Gadget, menu, bevel box and text records --------------------------------------------------
 // A gadget record: the common fields, CMsg(65) and the tag slots at 168 (their number at 150),

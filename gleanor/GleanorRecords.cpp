@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <algorithm>
+#include <sys/stat.h>
 
 #include "Corvane.h"
 #include "Dos.h"
 #include "GTBProject.h"
 #include "StringFuncs.h"
+#include "Trace.h"
 
 namespace gleanor {
 
@@ -131,7 +134,7 @@ void PrintScreenInfo(const uint8_t *data, int32_t size)
 {
     if (printedCSI)
         return;
-    FILE *temp = DosOpen(tempName, "w");
+    FILE *temp = screenFile.create(tempName);
     if (!temp) {
         const int error = IoErr();
         snprintf(ErrMsg, sizeof ErrMsg, CMsg(53, "Could NOT open temporary file (Error # = %d)\n"), error);
@@ -151,7 +154,7 @@ void PrintScreenInfo(const uint8_t *data, int32_t size)
     WriteLine(temp, "ScreenFontName  = %s\n", fontName(font));
     WriteLine(temp, "ScreenFontSize  = %d\n", static_cast<int>(ChunkWord(screen, 516)));
     // A screen group that did not reach the file is tried again at the next stop.
-    if (CloseWritten(temp, tempName) == 0)
+    if (CloseWritten(temp, screenFile.path().c_str()) == 0)
         printedCSI = 1;
 }
 
@@ -161,9 +164,9 @@ void PrintAuthorInfo(const uint8_t *data, int32_t size)
     char author[LINE_CAPACITY + 1], iconPath[LINE_CAPACITY + 1];
     ChunkText(chunk, 12, author, LINE_CAPACITY);
     ChunkText(chunk, 76, iconPath, LINE_CAPACITY);
-    fprintf(stderr, "Author (GTCO) Chunk contains:\n");
-    fprintf(stderr, "  Author  : %-64.64s\n", author);
-    fprintf(stderr, "  IconPath: %-128.128s\n\n", iconPath);
+    Trace("Author (GTCO) Chunk contains:\n");
+    Trace("  Author  : %-64.64s\n", author);
+    Trace("  IconPath: %-128.128s\n\n", iconPath);
 }
 
 void PrintCGenInfo(const uint8_t *data, int32_t size)
@@ -172,10 +175,10 @@ void PrintCGenInfo(const uint8_t *data, int32_t size)
     char author[LINE_CAPACITY + 1], iconPath[LINE_CAPACITY + 1];
     ChunkText(chunk, 12, author, LINE_CAPACITY);
     ChunkText(chunk, 76, iconPath, LINE_CAPACITY);
-    fprintf(stderr, "Generate C (GENC) Chunk contains:\n");
-    fprintf(stderr, "  Author    : %-64.64s\n", author);
-    fprintf(stderr, "  IconPath  : %-128.128s\n\n", iconPath);
-    fprintf(stderr, "  CheckBoxes: 0x%04lX\n\n", static_cast<unsigned long>(ChunkWord(chunk, 222)));
+    Trace("Generate C (GENC) Chunk contains:\n");
+    Trace("  Author    : %-64.64s\n", author);
+    Trace("  IconPath  : %-128.128s\n\n", iconPath);
+    Trace("  CheckBoxes: 0x%04lX\n\n", static_cast<unsigned long>(ChunkWord(chunk, 222)));
 }
 
 void PrintAssyGenInfo(const uint8_t *data, int32_t size)
@@ -184,26 +187,61 @@ void PrintAssyGenInfo(const uint8_t *data, int32_t size)
     char author[LINE_CAPACITY + 1], iconPath[LINE_CAPACITY + 1];
     ChunkText(chunk, 12, author, LINE_CAPACITY);
     ChunkText(chunk, 76, iconPath, LINE_CAPACITY);
-    fprintf(stderr, "Generate Assy (GENA) Chunk contains:\n");
-    fprintf(stderr, "  Author    : %-64.64s\n", author);
-    fprintf(stderr, "  IconPath  : %-128.128s\n\n", iconPath);
-    fprintf(stderr, "  CheckBoxes: 0x%04lX\n\n", static_cast<unsigned long>(ChunkLong(chunk, 212)));
+    Trace("Generate Assy (GENA) Chunk contains:\n");
+    Trace("  Author    : %-64.64s\n", author);
+    Trace("  IconPath  : %-128.128s\n\n", iconPath);
+    Trace("  CheckBoxes: 0x%04lX\n\n", static_cast<unsigned long>(ChunkLong(chunk, 212)));
 }
 
 // ---- Window chunk and the output files ---------------------------------------------------------
 
+bool SameFile(const char *a, const char *b)
+{
+    const std::string hostA = HostPath(a), hostB = HostPath(b);
+    struct stat stA, stB;
+    if (hostA.empty() || hostB.empty() || stat(hostA.c_str(), &stA) != 0 || stat(hostB.c_str(), &stB) != 0)
+        return false;
+    return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
+namespace {
+
+// Where the file-name part of a path starts: after its last "/" or ":".
+int fileNamePartStart(const char *path)
+{
+    int start = 0;
+    for (int i = 0; path[i]; i++)
+        if (path[i] == '/' || path[i] == ':')
+            start = i + 1;
+    return start;
+}
+
+constexpr int NAME_MAX_BYTES = 255;       // the longest file name a Linux file system takes
+
+} // namespace
+
 char *MakeUniqueFileName(const char *baseName, const char *windowName)
 {
     StringNCopy(longFName, baseName, FILENAME_CAPACITY);
-    const int dot = FindChar(longFName, '.');
+    const int nameStart = fileNamePartStart(longFName);
+    const int dot = FindChar(&longFName[nameStart], '.');
     if (dot >= 0)
-        longFName[dot] = '\0';
+        longFName[nameStart + dot] = '\0';
     char number[16];
     itoa(pCount++, number);
-    // A window name is a label, never a path: a "/" in it must not place the file elsewhere.
-    const int nameStart = StringLength(longFName);
-    StringNCat(longFName, windowName, FILENAME_CAPACITY);
-    ReplaceChar(&longFName[nameStart], '/', '_');
+    // A window name is a label, never a path: only letters, digits, "_" and "-" of it reach the
+    // file name, and it is cut so that the whole name stays one the file system takes.
+    const int baseLength = StringLength(longFName) - nameStart;
+    int room = NAME_MAX_BYTES - baseLength - StringLength(number) - 4;
+    room = std::min(room, FILENAME_CAPACITY - StringLength(longFName) - StringLength(number) - 4);
+    int at = StringLength(longFName);
+    for (int i = 0; windowName[i] && i < room; i++) {
+        const unsigned char c = static_cast<unsigned char>(windowName[i]);
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '_' || c == '-';
+        longFName[at++] = keep ? static_cast<char>(c) : '_';
+    }
+    longFName[at] = '\0';
     StringNCat(longFName, number, FILENAME_CAPACITY);
     StringNCat(longFName, ".ini", FILENAME_CAPACITY);
     return longFName;
@@ -234,19 +272,35 @@ void PrintWindowInfo(const uint8_t *data, int32_t size)
     char windowName[LINE_CAPACITY + 1];
     ChunkText(window, 0, windowName, LINE_CAPACITY);
 
+    // The first window goes to outFileName; every further window name gets a file of its own.
     char *fileName = outFileName;
-    if (StringLength(prevCPrj) > 1 && StringNComp(prevCPrj, windowName, 33) != 0)
+    if (printedCWI && StringNComp(prevCPrj, windowName, 33) != 0)
         fileName = MakeUniqueFileName(outFileName, windowName);
 
     if (printedCWI && StringNComp(prevCPrj, windowName, 33) == 0)
         return;
 
+    // A window never overwrites the input or a description this scan has written.
+    char target[FILENAME_CAPACITY + 1];
+    StringNCopy(target, fileName, FILENAME_CAPACITY);
+    GTBProject::MassageFileName(target);
+    if (output::IsPending(target) || SameFile(target, inFileName)) {
+        fprintf(stderr, "Could NOT write window %s to %s: that file is %s!\n", windowName, target,
+                output::IsPending(target) ? "already written by this scan" : "the input");
+        writeError = EEXIST;
+        return;
+    }
+
     // The project information may rewrite the very file that is open now (a one-character
     // window name sends the next window back to outFileName): nothing of it may stay buffered.
     if (outFile)
         fflush(outFile);
-    if (GTBProject::getProjectInfo(windowName, fileName) != 0)
+    const int projectResult = GTBProject::getProjectInfo(windowName, fileName);
+    if (projectResult != 0) {
+        if (!writeError)
+            writeError = projectResult;
         return;
+    }
 
     GTBProject::MassageFileName(fileName);
 
@@ -254,14 +308,16 @@ void PrintWindowInfo(const uint8_t *data, int32_t size)
         CloseWritten(outFile, outFileOpened);
         outFile = nullptr;
     }
-    if (!(outFile = DosOpen(fileName, "r+"))) {
+    if (!(outFile = output::Reopen(fileName))) {
+        if (!writeError)
+            writeError = GTBProject::writeError ? GTBProject::writeError : IoErr();
         snprintf(ErrMsg, sizeof ErrMsg, CMsg(57, "Could NOT open file %s!\n"), fileName);
         UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
         return;
     }
     StringNCopy(outFileOpened, fileName, FILENAME_CAPACITY);
     WindFile(outFile);
-    appendScreenInfo(outFile, tempName);
+    appendScreenInfo(outFile, screenFile.path().empty() ? tempName : screenFile.path().c_str());
 
     char title[LINE_CAPACITY + 1], screenTitle[LINE_CAPACITY + 1];
     ChunkText(window, 34, title, LINE_CAPACITY);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <functional>
 
 #include "GTBProject.h"
+#include "OutputFile.h"
 #include "GleanorTestSupport.h"
 #include "StringFuncs.h"
 #include "Window.h"
@@ -82,6 +85,15 @@ protected:
         if (gleanor::outFile)
             fclose(gleanor::outFile);
         gleanor::outFile = nullptr;
+        output::DiscardAll();
+        gleanor::screenFile.remove();
+    }
+    // What the scan has written for a file so far: its output's temporary file while the run
+    // is on, else the file itself.
+    static std::string written(const std::string &name)
+    {
+        const std::string temp = output::TemporaryOf(name.c_str());
+        return readFile(temp.empty() ? name : temp);
     }
     // An output file as the window writer leaves it open.
     void openOutput() { gleanor::outFile = fopen(outName.c_str(), "w+"); }
@@ -89,9 +101,9 @@ protected:
     {
         if (gleanor::outFile)
             fflush(gleanor::outFile);
-        return readFile(outName);
+        return written(outName);
     }
-    std::string tempFile() { return readFile(dir / "ram/TempScan.ini"); }
+    std::string tempFile() { return readFile(gleanor::screenFile.path()); }
     void writeScreen()
     {
         const std::string s = screenData("Work Screen", 640, 256, 0x29004, "topaz.font", 8);
@@ -163,19 +175,30 @@ TEST_F(RecordsTest, LongScreenTitleKeepsSevenWholeLines)
     EXPECT_EQ(lines[5], "ScreenFontName  = " + std::string(511 - 19, 'x') + "\n");
 }
 
-TEST_F(RecordsTest, TemporaryFileIsNeverOpenedThroughALink)
+TEST_F(RecordsTest, TemporaryFileIsPrivateToTheRun)
 {
+    // Links and a foreign file planted under the names a scan might use are left alone.
     const std::string victim = dir / "victim";
     writeFile(victim, "precious\n");
     mkdir((dir / "ram").c_str(), 0700);
     ASSERT_EQ(symlink(victim.c_str(), (dir / "ram/TempScan.ini").c_str()), 0);
+    writeFile(dir / "ram/TempScan.ini.000000", "foreign\n");
 
     writeScreen();
+    EXPECT_EQ(gleanor::printedCSI, 1);
+    EXPECT_TRUE(ShownRequesters().empty());
     EXPECT_EQ(readFile(victim), "precious\n");
-    EXPECT_EQ(gleanor::printedCSI, 0);
-    ASSERT_EQ(ShownRequesters().size(), 1u);
-    EXPECT_EQ(ShownRequesters()[0].title, "System PROBLEM:");
-    EXPECT_EQ(ShownRequesters()[0].text, "Could NOT open temporary file (Error # = " + std::to_string(ELOOP) + ")\n");
+    EXPECT_EQ(readFile(dir / "ram/TempScan.ini.000000"), "foreign\n");
+    const std::string own = gleanor::screenFile.path();
+    EXPECT_EQ(own.rfind(dir / "ram/TempScan.ini.", 0), 0u) << own;
+    struct stat st;
+    ASSERT_EQ(lstat(own.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(tempFile(), kScreenGroup);
+
+    gleanor::screenFile.remove();
+    EXPECT_FALSE(exists(own));
+    EXPECT_TRUE(exists(dir / "ram/TempScan.ini"));
 }
 
 TEST_F(RecordsTest, SettingsDumpsGoToStandardError)
@@ -224,7 +247,7 @@ TEST_F(RecordsTest, WindowGroupFollowsProjectAndScreenGroups)
     ASSERT_NE(gleanor::outFile, nullptr);
     fflush(gleanor::outFile);
     const std::string file = dir / "demo.ini";
-    EXPECT_EQ(readFile(file), projectGroup("Project0", file) + kScreenGroup + kWindowGroupHead + kWindowGroupTail);
+    EXPECT_EQ(written(file), projectGroup("Project0", file) + kScreenGroup + kWindowGroupHead + kWindowGroupTail);
     EXPECT_STREQ(gleanor::outFileName, file.c_str());
     EXPECT_STREQ(gleanor::prevCPrj, "Project0");
     EXPECT_EQ(gleanor::printedCWI, 1);
@@ -267,6 +290,7 @@ TEST_F(RecordsTest, OptionalWindowItemsFollowTheirBits)
         }
         fclose(gleanor::outFile);
         gleanor::outFile = nullptr;
+        output::DiscardAll();
     }
 }
 
@@ -326,27 +350,36 @@ TEST_F(RecordsTest, EachNewWindowNameGetsItsOwnFile)
     fclose(gleanor::outFile);
     gleanor::outFile = nullptr;
 
-    EXPECT_EQ(linesOf(readFile(dir / "demo.ini")).size(), 12u + 7u + 15u);
+    EXPECT_EQ(linesOf(written(dir / "demo.ini")).size(), 12u + 7u + 15u);
     const std::string prefsProject = projectGroup("Prefs", dir / "demoPrefs0.ini");
-    EXPECT_EQ(readFile(dir / "demoPrefs0.ini").substr(0, prefsProject.size()), prefsProject);
-    EXPECT_NE(readFile(dir / "demoPrefs0.ini").find("WA_CustomScreen = PrefsScr\n"), std::string::npos);
-    EXPECT_NE(readFile(dir / "demoAbout1.ini").find("ProjectFileName = " + (dir / "demoAbout1.ini") + "\n"),
+    EXPECT_EQ(written(dir / "demoPrefs0.ini").substr(0, prefsProject.size()), prefsProject);
+    EXPECT_NE(written(dir / "demoPrefs0.ini").find("WA_CustomScreen = PrefsScr\n"), std::string::npos);
+    EXPECT_NE(written(dir / "demoAbout1.ini").find("ProjectFileName = " + (dir / "demoAbout1.ini") + "\n"),
               std::string::npos);
     EXPECT_EQ(gleanor::pCount, 2);
 }
 
-TEST_F(RecordsTest, MakeUniqueFileNameCutsAtTheFirstDotOfThePath)
+TEST_F(RecordsTest, MakeUniqueFileNameKeepsTheFolderAndMakesTheWindowNameSafe)
 {
     struct Case {
         const char *base, *window, *expected;
     } cases[] = {
         { "Work:GUI/demo.ini", "Prefs", "Work:GUI/demoPrefs0.ini" },
-        { "Work:my.dir/demo.ini", "Prefs", "Work:myPrefs1.ini" },
-        { "nodot", "W", "nodotW2.ini" },
-        { "/tmp/out.ini", "../../etc/passwd", "/tmp/out.._.._etc_passwd3.ini" },
+        { "Work:my.dir/demo.ini", "Prefs", "Work:my.dir/demoPrefs1.ini" },
+        { "./out.ini", "W", "./outW2.ini" },
+        { "../v1.2/r.ini", "W", "../v1.2/rW3.ini" },
+        { "nodot", "W", "nodotW4.ini" },
+        { "/tmp/out.ini", "../../etc/passwd", "/tmp/out______etc_passwd5.ini" },
+        { "out.ini", "a.b c\t\x7f\xe9-_Z", "outa_b_c___-_Z6.ini" },
+        { "out.ini", "..", "out__7.ini" },
     };
     for (const Case &c : cases)
         EXPECT_STREQ(gleanor::MakeUniqueFileName(c.base, c.window), c.expected);
+
+    // A long window name is cut so that the file name stays one a file system takes.
+    const std::string longWindow(600, 'w');
+    const std::string made = gleanor::MakeUniqueFileName("dir/out.ini", longWindow.c_str());
+    EXPECT_EQ(made, "dir/out" + std::string(255 - 3 - 1 - 4, 'w') + "8.ini");
 
     const std::string longBase(600, 'b');
     const char *name = gleanor::MakeUniqueFileName(longBase.c_str(), "Win");
@@ -363,11 +396,12 @@ TEST_F(RecordsTest, WindowNamesCompareOverThirtyThreeCharacters)
     writeWindow(b);
     fclose(gleanor::outFile);
     gleanor::outFile = nullptr;
+    EXPECT_EQ(output::CommitAll(), 0);
     EXPECT_EQ(filesIn(dir.path, ".ini").size(), 1u);
     EXPECT_EQ(std::string(gleanor::prevCPrj), std::string(33, 'N'));
 }
 
-TEST_F(RecordsTest, OneCharacterWindowNameSendsTheNextWindowBackToTheOutputFile)
+TEST_F(RecordsTest, WindowAfterAOneCharacterNameGetsItsOwnFile)
 {
     setOutFileName(dir / "one.ini");
     writeScreen();
@@ -375,17 +409,56 @@ TEST_F(RecordsTest, OneCharacterWindowNameSendsTheNextWindowBackToTheOutputFile)
     x.name = "X";
     second.name = "Second";
     writeWindow(x);
-    // Part of a group still in the stream's buffer when the project group is rewritten.
     fputs("[GadgetDataTags]\n", gleanor::outFile);
     writeWindow(second);
     fclose(gleanor::outFile);
     gleanor::outFile = nullptr;
+    EXPECT_EQ(gleanor::writeError, 0);
+    EXPECT_EQ(output::CommitAll(), 0);
 
-    const std::string file = dir / "one.ini";
-    std::string expected = projectGroup("Second", file) + kScreenGroup + kWindowGroupHead + kWindowGroupTail;
-    expected.replace(expected.find("Project0Scr"), 11, "SecondScr");
-    EXPECT_EQ(readFile(file), expected);
-    EXPECT_EQ(filesIn(dir.path, ".ini").size(), 1u);
+    const std::string first = dir / "one.ini", other = dir / "oneSecond0.ini";
+    std::string expected = projectGroup("X", first) + kScreenGroup + kWindowGroupHead + kWindowGroupTail;
+    expected.replace(expected.find("Project0Scr"), 11, "XScr");
+    EXPECT_EQ(readFile(first), expected + "[GadgetDataTags]\n");
+    EXPECT_NE(readFile(other).find("ProjectName = Second\n"), std::string::npos);
+    EXPECT_EQ(filesIn(dir.path, ".ini").size(), 2u);
+}
+
+// A derived name that is the input, or a file this scan wrote, ends the scan with EEXIST.
+TEST_F(RecordsTest, WindowFileThatWouldOverwriteTheInputOrAnOutputFailsTheRun)
+{
+    struct Case {
+        const char *what;
+        std::string input;
+        std::vector<std::string> windows;
+        const char *message;
+    } cases[] = {
+        { "the input", dir / "outB0.ini", { "A", "B" }, "that file is the input!" },
+        { "an output", dir / "in.gui", { "A", "x1", "x" }, "already written by this scan!" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gleanor::ResetScannerState();
+        writeFile(dir / "outB0.ini", "input bytes\n");
+        StringNCopy(gleanor::inFileName, c.input.c_str(), 512);
+        setOutFileName(dir / "out.ini");
+        testing::internal::CaptureStderr();
+        for (const std::string &name : c.windows) {
+            if (name == "x")
+                gleanor::pCount = 10;          // "x1" with 0 and "x" with 10 meet in outx10.ini
+            WindowRecord w;
+            w.name = name;
+            writeWindow(w);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gleanor::writeError, EEXIST);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        if (gleanor::outFile)
+            fclose(gleanor::outFile);
+        gleanor::outFile = nullptr;
+        output::DiscardAll();
+        EXPECT_EQ(readFile(dir / "outB0.ini"), "input bytes\n");
+    }
 }
 
 TEST_F(RecordsTest, MissingTemporaryFileLeavesOutTheScreenGroup)

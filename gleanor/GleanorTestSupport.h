@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -235,6 +236,21 @@ inline std::vector<std::string> filesIn(const std::string &dir, const std::strin
         }
         closedir(d);
     }
+    return names;
+}
+// The names of the entries of dir, sorted, without "." and "..".
+inline std::vector<std::string> namesIn(const std::string &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (const dirent *e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..")
+                names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
     return names;
 }
 inline void removeTree(const std::string &dir)

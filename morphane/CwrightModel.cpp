@@ -10,6 +10,7 @@
 #include "GadgetTags.h"
 #include "IniFuncs.h"
 #include "StringFuncs.h"
+#include "Trace.h"
 
 GadgetRecord   *ngads = nullptr;
 char          **gtags = nullptr;
@@ -126,17 +127,17 @@ int32_t countChoiceStrings(IniDocument *doc, int kind, int32_t line)
     if (!choiceKind(kind, k))
         return line;
     switch (kind) {
-    case LISTVIEW_KIND: fprintf(stderr, "countChoiceStrings() found a ListView Gadget!\n"); break;
-    case MX_KIND:       fprintf(stderr, "countChoiceStrings() found a Mx Gadget!\n"); break;
-    default:            fprintf(stderr, "countChoiceStrings() found a Cycler Gadget!\n"); break;
+    case LISTVIEW_KIND: Trace("countChoiceStrings() found a ListView Gadget!\n"); break;
+    case MX_KIND:       Trace("countChoiceStrings() found a Mx Gadget!\n"); break;
+    default:            Trace("countChoiceStrings() found a Cycler Gadget!\n"); break;
     }
     *k.gadgets = addWrapping(*k.gadgets, 1);
     if (found(iniFindItem(doc, "GA_NumberOfChoices")))
         *k.total = addWrapping(*k.total, myAtoi(currentItemValue));
     switch (kind) {
-    case LISTVIEW_KIND: fprintf(stderr, "numListStrings = %d!\n", numListStrings); break;
-    case MX_KIND:       fprintf(stderr, "numMxStrings = %d!\n", numMxStrings); break;
-    default:            fprintf(stderr, "numCycleStrings = %d!\n", numCycleStrings); break;
+    case LISTVIEW_KIND: Trace("numListStrings = %d!\n", numListStrings); break;
+    case MX_KIND:       Trace("numMxStrings = %d!\n", numMxStrings); break;
+    default:            Trace("numCycleStrings = %d!\n", numCycleStrings); break;
     }
     return line;
 }
@@ -164,7 +165,7 @@ int32_t countGadgetsAndChoices(IniDocument *doc)
             countChoiceStrings(doc, myAtoi(currentItemValue), line);
         }
     }
-    fprintf(stderr, "   Number of Gadgets = %d\n", count);
+    Trace("   Number of Gadgets = %d\n", count);
     return count;
 }
 
