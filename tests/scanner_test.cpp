@@ -49,7 +49,7 @@ TEST_P(Scanner, FixtureMakesTheGoldenDescription)
     const Result scan = runWithPrivateRam(kGleanor, dir, { "--batch", "--author", "Formloom Tester", name + ".gui",
                                                            name + ".ini" });
     ASSERT_EQ(scan.status, 0) << scan.err;
-    EXPECT_EQ(scan.out, "");
+    EXPECT_EQ(scan.out, "wrote " + name + ".ini\n");
     expectGolden(golden + "/" + name + ".ini", readFile(dir + "/" + name + ".ini"), "scanner_test");
     expectGolden(golden + "/" + name + ".stderr", scan.err, "scanner_test");
     if (!updatingGolden()) {
