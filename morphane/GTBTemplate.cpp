@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "CLiteral.h"
 #include "Cwright.h"
+#include "CwrightIdents.h"
 #include "GTBGenMiscC.h"
 #include "StringFuncs.h"
 
@@ -122,11 +124,12 @@ void decodeDollarIdent(const char *name)
     } else if (prefix(name, "$SourceFileName")) {
         outputStr(sourceFileName);
     } else if (prefix(name, "$ProjectFileName")) {
-        outputStr(projectFileName);
+        // These three stand in comments of templates.
+        outputStr(commentText(projectFileName).c_str());
     } else if (exact(name, "$ProjectVersion")) {
-        outputStr(projectVersion);
+        outputStr(commentText(projectVersion).c_str());
     } else if (exact(name, "$ProjectAuthorName")) {
-        outputStr(projectAuthorName);
+        outputStr(commentText(projectAuthorName).c_str());
     } else if (exact(name, "$MXStrings")) {
         genMultStrings(MX_KIND);
     } else if (exact(name, "$CycleStrings")) {
@@ -134,15 +137,15 @@ void decodeDollarIdent(const char *name)
     } else if (exact(name, "$ListViewStrings")) {
         genMultStrings(LISTVIEW_KIND);
     } else if (exact(name, "$ScreenFontName")) {
-        outputStr(screenFontName);
+        // The font name stands in the TextAttr's string literal.
+        outputStr(EscapeCString(screenFontName).c_str());
     } else if (exact(name, "$MassagedScreenFontName")) {
-        StringNCopy(text, screenFontName, sizeof text - 1);
-        outputStr(ReplaceChar(text, ' ', '_'));
+        outputStr(fontIdentifier().c_str());
     } else if (exact(name, "$LocaleHeader")) {
         snprintf(text, sizeof text, "#include \"%sLocale.h\"", FileNamePart(projectFileName));
         outputStr(text);
     } else if (exact(name, "$CatalogName")) {
-        outputStr(catalogName);
+        outputStr(EscapeCString(catalogName).c_str());
     } else if (exact(name, "$IncludeCorvane")) {
         outputStr("#include \"CPGM:GlobalObjects/Corvane.h\"");
     } else if (exact(name, "$GUIVariables")) {
