@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "Corvane.h"
+#include "DepFile.h"
 #include "Dos.h"
 #include "GTBProject.h"
 #include "Locale.h"
+#include "OutputFile.h"
 #include "StringFuncs.h"
+#include "Trace.h"
+#include "CommandLine.h"
 #include "Window.h"
 
 namespace gleanor {
@@ -17,6 +21,7 @@ namespace gleanor {
 char        inFileName[FILENAME_CAPACITY + 1];
 char        outFileName[FILENAME_CAPACITY + 1];
 const char *tempName = "RAM:TempScan.ini";
+output::TempFile screenFile;
 IFFHandle  *iff;
 FILE       *outFile;
 Catalog    *scanCatalog;
@@ -85,13 +90,14 @@ constexpr uint32_t ID_GXMN = MakeID('G', 'X', 'M', 'N');
 constexpr uint32_t ID_MEDA = MakeID('M', 'E', 'D', 'A');
 
 // The ten chunks of a .gui file the scanner reads, in registration order: five properties,
-// then five collections.
+// then five collections. GadToolsBox writes each settings chunk (GTCO, GENC, GENA) in a FORM
+// PREF of its own, after a PRHD, so that is where they are looked for.
 struct ChunkPair {
     uint32_t type, id;
 };
 constexpr ChunkPair scanChunks[10] = {
-    { ID_GXUI, ID_GGUI }, { ID_PREF, ID_PRHD }, { ID_PRHD, ID_GTCO }, { ID_PRHD, ID_GENC },
-    { ID_PRHD, ID_GENA }, { ID_GXWD, ID_WDDA }, { ID_GXBX, ID_BBOX }, { ID_GXTX, ID_ITXT },
+    { ID_GXUI, ID_GGUI }, { ID_PREF, ID_PRHD }, { ID_PREF, ID_GTCO }, { ID_PREF, ID_GENC },
+    { ID_PREF, ID_GENA }, { ID_GXWD, ID_WDDA }, { ID_GXBX, ID_BBOX }, { ID_GXTX, ID_ITXT },
     { ID_GXGA, ID_GADA }, { ID_GXMN, ID_MEDA },
 };
 
@@ -121,31 +127,24 @@ void printHelp(const char *program)
            "  --asl --icon --unroll --image --pragmas\n"
            "                           select those generation switches\n"
            "  --no-active-screen       clear the active-screen switch\n"
+           "  -MD                      also write a make dependency file: the descriptions\n"
+           "                           written depend on the .gui file\n"
+           "  -MF FILE                 its name (default: the first description's name with\n"
+           "                           \".d\" added)\n"
+           "  --check                  make the descriptions in a private place and compare them\n"
+           "                           with the files on disk: print the names of those that\n"
+           "                           differ or are missing; exit 1 when any does, 0 when none\n"
+           "                           does; nothing on disk changes\n"
+           "  --list-outputs           print the names of the descriptions a scan would write\n"
+           "                           and write nothing\n"
            "  --help                   show this text\n"
            "  --version                show the version\n"
            "\n"
+           "With --check, 1 means a description differs or is missing.\n"
            "Exit status: 0 when the scan ran (an IFF error in the file is reported on standard\n"
            "error), 5 for a \"?\" first argument, 20 when the file is not IFF, 116 for wrong\n"
            "arguments or no author, 122 for a missing library, otherwise the system's error\n"
            "number (errno) of a file that could not be opened or written.\n");
-}
-
-// "--name VALUE" or "--name=VALUE"; the value, or none when it is missing.
-const char *optionValue(int argc, char **argv, int *index, const char *name)
-{
-    const char *arg = argv[*index];
-    const size_t length = strlen(name);
-    if (arg[length] == '=')
-        return arg + length + 1;
-    if (*index + 1 >= argc)
-        return nullptr;
-    return argv[++*index];
-}
-
-bool isOption(const char *arg, const char *name)
-{
-    const size_t length = strlen(name);
-    return strncmp(arg, name, length) == 0 && (arg[length] == '\0' || arg[length] == '=');
 }
 
 int closeLibraries()
@@ -284,11 +283,11 @@ void PrintFileInfo()
     if (StoredProperty *sp = FindProp(iff, ID_GXUI, ID_GGUI))
         PrintScreenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GTCO))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GTCO))
         PrintAuthorInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GENC))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENC))
         PrintCGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GENA))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENA))
         PrintAssyGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
     if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA))
@@ -311,29 +310,42 @@ int ScanGuiFile(const char *inputName, const char *outputName)
     StringNCopy(inFileName, inputName, FILENAME_CAPACITY);
     StringNCopy(outFileName, outputName, FILENAME_CAPACITY);
 
+    // The descriptions replace their files only when the whole scan succeeded; the screen
+    // group's private file goes with the scan in any case.
+    output::Run outputs;
+    struct RemoveScreenFile {
+        ~RemoveScreenFile() { screenFile.remove(); }
+    } removeScreenFile;
+
     const int setup = SetupProgram(inFileName);
     if (setup != 0)
         return setup;
 
     SetupChunks();
 
+    int result = 0;
     for (;;) {
         const long error = ParseIFF(iff, IFFPARSE_SCAN);
         if (error == 0 || error == IFFERR_EOC) {
             PrintFileInfo();
-            if (GTBProject::ProjectInfoBreak())
-                break;                         // the person ended the run in a project window
+            // A window that cannot be written ends the scan, and so does a person who ended the
+            // run in a project window: the run fails as a whole.
+            if (writeError || GTBProject::ProjectInfoBreak())
+                break;
             continue;
         }
         if (error == IFFERR_EOF)
             break;
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
+        result = 20;
         break;
     }
 
-    if (!GTBProject::ProjectInfoBreak())
+    // In a batch run the closing notice is one more line on standard error: shown on request.
+    // A person at the project window sees it as a requester.
+    if (!GTBProject::ProjectInfoBreak() && (Verbose() || GTBProject::interactive))
         UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
-                      "that you might NOT want, I suggest that you click on the\n"
+                          "that you might NOT want, I suggest that you click on the\n"
                           "   'Edit Output' Button next & correct this."),
                  CMsg(33, "User INFORMATION:"));
 
@@ -342,85 +354,104 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         outFile = nullptr;
     }
     ShutdownProgram();
-    return writeError;
+    // The windows are over: the terminal is itself again before anything is reported on it.
+    EndWindowBackend();
+    if (result == 0)
+        result = GTBProject::ProjectInfoBreak();
+    if (result == 0)
+        result = writeError;
+    if (result == 0)
+        result = outputs.commit();
+    return result;
 }
 
 int GleanorMain(int argc, char **argv)
 {
-    const char *program = argc > 0 && argv[0] ? argv[0] : "gleanor";
+    const char *program = cli::ProgramName(argc, argv, "gleanor");
     GTBProject::LoadDefaultSettings();
 
-    std::vector<char *> names;
-    bool batch = false;
-    bool optionsDone = false;
-    for (int i = 1; i < argc; i++) {
-        char *arg = argv[i];
-        if (optionsDone || strncmp(arg, "--", 2) != 0) {
-            names.push_back(arg);
-            continue;
-        }
-        if (strcmp(arg, "--") == 0) {
-            optionsDone = true;
-        } else if (strcmp(arg, "--help") == 0) {
-            printHelp(program);
-            return 0;
-        } else if (strcmp(arg, "--version") == 0) {
-            printf("gleanor (Formloom) 0.1\n");
-            return 0;
-        } else if (strcmp(arg, "--batch") == 0) {
-            batch = true;
-        } else if (strcmp(arg, "--asl") == 0) {
-            GTBProject::DefASLChk = 1;
-        } else if (strcmp(arg, "--icon") == 0) {
-            GTBProject::DefIconChk = 1;
-        } else if (strcmp(arg, "--unroll") == 0) {
-            GTBProject::DefUnrollChk = 1;
-        } else if (strcmp(arg, "--image") == 0) {
-            GTBProject::DefImageChk = 1;
-        } else if (strcmp(arg, "--pragmas") == 0) {
-            GTBProject::DefPragmaChk = 1;
-        } else if (strcmp(arg, "--no-active-screen") == 0) {
-            GTBProject::DefActiveScrChk = 0;
-        } else if (isOption(arg, "--author") || isOption(arg, "--email") ||
-                   isOption(arg, "--project-version")) {
-            char *field = GTBProject::DefVersionString;
-            int capacity = GTBProject::VERSION_CAPACITY;
-            const char *name = "--project-version";
-            if (isOption(arg, "--author")) {
-                field = GTBProject::DefAuthorName;
-                capacity = GTBProject::AUTHOR_CAPACITY;
-                name = "--author";
-            } else if (isOption(arg, "--email")) {
-                field = GTBProject::DefAuthorEMail;
-                capacity = GTBProject::AUTHOR_CAPACITY;
-                name = "--email";
-            }
-            const char *value = optionValue(argc, argv, &i, name);
-            if (!value) {
-                fprintf(stderr, "%s: %s needs a value\n", program, name);
-                printUsage(stderr, program);
-                return 116;
-            }
-            StringNCopy(field, value, capacity);
-        } else {
-            fprintf(stderr, "%s: unknown option \"%s\" (see --help)\n", program, arg);
-            printUsage(stderr, program);
-            return 116;
-        }
+    bool help = false, version = false, batch = false, verbose = false;
+    bool asl = false, icon = false, unroll = false, image = false, pragmas = false;
+    bool noActiveScreen = false;
+    const char *author = nullptr, *email = nullptr, *projectVersion = nullptr;
+    bool makeDepend = false, check = false, listOutputs = false;
+    const char *depFileName = nullptr;
+    const cli::Option options[] = {
+        { "--help", "-h", false, &help, nullptr },
+        { "--version", nullptr, false, &version, nullptr },
+        { "--batch", nullptr, false, &batch, nullptr },
+        { "--verbose", nullptr, false, &verbose, nullptr },
+        { "--author", nullptr, true, nullptr, &author },
+        { "--email", nullptr, true, nullptr, &email },
+        { "--project-version", nullptr, true, nullptr, &projectVersion },
+        { "--asl", nullptr, false, &asl, nullptr },
+        { "--icon", nullptr, false, &icon, nullptr },
+        { "--unroll", nullptr, false, &unroll, nullptr },
+        { "--image", nullptr, false, &image, nullptr },
+        { "--pragmas", nullptr, false, &pragmas, nullptr },
+        { "--no-active-screen", nullptr, false, &noActiveScreen, nullptr },
+        { "-MD", nullptr, false, &makeDepend, nullptr },
+        { "-MF", nullptr, true, nullptr, &depFileName },
+        { "--check", nullptr, false, &check, nullptr },
+        { "--list-outputs", nullptr, false, &listOutputs, nullptr },
+    };
+    const cli::Parsed parsed = cli::Parse(argc, argv, options);
+    if (help) {
+        printHelp(program);
+        return 0;
     }
-
+    if (version) {
+        printf("gleanor (Formloom) 0.1\n");
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        fprintf(stderr, "%s: %s (see --help)\n", program, parsed.error.c_str());
+        printUsage(stderr, program);
+        return 116;
+    }
+    const std::vector<const char *> &names = parsed.operands;
+    if (!names.empty() && names[0][0] == '?') {
+        printUsage(stderr, program);
+        return 5;
+    }
     if (names.size() != 2) {
         printUsage(stderr, program);
         return 116;
     }
-    if (names[0][0] == '?') {
+    const char *misuse = check && listOutputs  ? "--check and --list-outputs do not go together"
+                         : depFileName && !makeDepend ? "-MF needs -MD"
+                         : depFileName && !*depFileName ? "-MF needs a value"
+                                                       : nullptr;
+    if (misuse) {
+        fprintf(stderr, "%s: %s (see --help)\n", program, misuse);
         printUsage(stderr, program);
-        return 5;
+        return 116;
     }
+
+    // An empty --author or --email is taken as given (the check below refuses an empty author).
+    if (author)
+        StringNCopy(GTBProject::DefAuthorName, author, GTBProject::AUTHOR_CAPACITY);
+    if (email)
+        StringNCopy(GTBProject::DefAuthorEMail, email, GTBProject::AUTHOR_CAPACITY);
+    if (projectVersion)
+        StringNCopy(GTBProject::DefVersionString, projectVersion, GTBProject::VERSION_CAPACITY);
+    if (asl)
+        GTBProject::DefASLChk = 1;
+    if (icon)
+        GTBProject::DefIconChk = 1;
+    if (unroll)
+        GTBProject::DefUnrollChk = 1;
+    if (image)
+        GTBProject::DefImageChk = 1;
+    if (pragmas)
+        GTBProject::DefPragmaChk = 1;
+    if (noActiveScreen)
+        GTBProject::DefActiveScrChk = 0;
+
     // The project window is shown when a person can answer it: standard input and output are a
-    // terminal and --batch was not given.
+    // terminal, and neither --batch nor a mode that writes nothing was asked for.
     GTBProject::interactive = false;
-    if (!batch && isatty(STDIN_FILENO)) {
+    if (!batch && !check && !listOutputs && isatty(STDIN_FILENO)) {
         std::string note;
         if (ChooseWindowBackend(&note) == BACKEND_TERMINAL)
             GTBProject::interactive = true;
@@ -428,6 +459,14 @@ int GleanorMain(int argc, char **argv)
             fprintf(stderr, "%s: %s; the project information is confirmed with its presets, as with --batch.\n",
                     program, note.c_str());
     }
+    struct EndWindows {
+        ~EndWindows()
+        {
+            EndWindowBackend();
+            GTBProject::interactive = false;
+        }
+    } endWindows;
+
     if (!GTBProject::interactive && StringLength(GTBProject::DefAuthorName) == 0) {
         fprintf(stderr,
                 "%s: the project author is empty, and the project information needs one: give\n"
@@ -435,12 +474,23 @@ int GleanorMain(int argc, char **argv)
                 program);
         return 116;
     }
+    SetVerbose(verbose);
+    if (check || listOutputs) {
+        output::SetMode(check ? output::Mode::Check : output::Mode::List);
+        const int result = ScanGuiFile(names[0], names[1]);
+        if (result != 0)
+            return result;
+        for (const std::string &name : check ? output::Differing() : output::Committed())
+            printf("%s\n", name.c_str());
+        return check && !output::Differing().empty() ? 1 : 0;
+    }
+
+    output::SetReport(stdout);
     const int result = ScanGuiFile(names[0], names[1]);
-    EndWindowBackend();
-    GTBProject::interactive = false;
-    if (const int broken = GTBProject::ProjectInfoBreak())
-        return broken;
-    return result;
+    if (result != 0 || !makeDepend || output::Committed().empty())
+        return result;
+    const std::vector<std::string> &written = output::Committed();
+    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written, { names[0] });
 }
 
 } // namespace gleanor

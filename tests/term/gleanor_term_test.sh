@@ -194,6 +194,16 @@ two_windows)
     [ "$(grep -l 'ProjectAuthorName = Env Author' "$work"/*.ini | wc -l)" = 1 ] || fail "second window"
     [ "$(ls "$work"/*.ini | wc -l)" = 2 ] || fail "two descriptions expected"
     ;;
+break_in_second_window)
+    # Ending the run in the second window leaves no description at all, not even the first's.
+    start 80 24 "$source/examples/twowindows.gui" "$work/two.ini"
+    wait_for "Select which options you want:"
+    keys d
+    wait_for "Project Name: About"
+    keys C-c
+    [ "$(wait_status)" = 130 ] || fail "exit status $(cat "$work/status")"
+    [ -z "$(ls "$work"/*.ini "$work"/.*ini* 2>/dev/null)" ] || fail "an output was left: $(ls -a "$work")"
+    ;;
 no_term)
     # TERM unknown: a message, then the presets confirmed as in a batch run.
     cat >"$work/run.sh" <<SCRIPT
