@@ -151,7 +151,7 @@ hangup)
 small_terminal)
     start 40 12 "$example" "$work/demo.ini"
     wait_for "please make it"
-    wait_for "76 x 17"
+    wait_for "77 x 17"
     keys "x"
     tmx resize-window -x 80 -y 24
     wait_for "Select which options you want:"
