@@ -200,6 +200,7 @@ void ResetScannerState()
     FontName[0] = '\0';
     outFileOpened[0] = '\0';
     writeError = 0;
+    lineWriteErrno = 0;
 }
 
 int SetupProgram(const char *fileName)
