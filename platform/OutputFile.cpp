@@ -269,23 +269,23 @@ bool IsPending(const char *amigaPath)
 
 int CommitAll()
 {
+    // The renames are one step for the signals: an interruption comes before all of them or
+    // after all of them, never between two outputs of the run.
+    SignalBlock block;
     int error = 0;
     for (const Pending &p : pending) {
-        if (error) {
-            if (!p.temp.empty())
-                unlinkRegistered(p.temp);
+        if (p.temp.empty()) {
+            if (!error && report)
+                fprintf(report, "wrote %s\n", p.shown.c_str());
             continue;
         }
-        if (!p.temp.empty()) {
-            SignalBlock block;
-            if (rename(p.temp.c_str(), p.target.c_str()) != 0) {
-                error = IoErr();
-                unlink(p.temp.c_str());
-            }
-            removeLive(p.temp);
-        }
-        if (!error && report)
+        if (!error && rename(p.temp.c_str(), p.target.c_str()) != 0)
+            error = IoErr();
+        else if (!error && report)
             fprintf(report, "wrote %s\n", p.shown.c_str());
+        if (error)
+            unlink(p.temp.c_str());
+        removeLive(p.temp);
     }
     pending.clear();
     if (report)

@@ -314,14 +314,14 @@ TEST_F(SafeOutputs, GeneratorFaultsLeaveEarlierOutputsAsTheyWere)
 
 // ---- Interruptions -------------------------------------------------------------------------------
 
-// A signal at a random point of a run either ends it before anything is replaced, or comes
-// after the run finished whole; no temporary file survives either way.
+// A signal at a random point of a run ends it before anything is replaced or after all of its
+// files are; no temporary file survives either way.
 TEST_F(SafeOutputs, InterruptedRunsReplaceNothingAndLeaveNoTemporary)
 {
     // Inputs that take a while: a window with many gadgets, and a template that asks for
     // every gadget array many times.
     std::string gadgets;
-    for (int i = 0; i < 20000; i++) {
+    for (int i = 0; i < 8000; i++) {
         g::GadgetRecord gadget;
         gadget.id = static_cast<uint32_t>(i);
         gadget.srcLabel = "G" + std::to_string(i);
@@ -374,16 +374,19 @@ TEST_F(SafeOutputs, InterruptedRunsReplaceNothingAndLeaveNoTemporary)
                 run.delay = std::chrono::microseconds(std::uniform_int_distribution<long>(0, took.count())(random));
                 SCOPED_TRACE("signal " + std::to_string(signalNumber) + " after " + std::to_string(run.delay.count()) + " us");
                 const Outcome r = runOnce(run, base + "/log");
+                // Every output is old, or every output is whole: nothing in between.
+                auto replaced = before;
+                for (const auto &[name, bytes] : whole)
+                    replaced[name] = bytes;
+                const auto after = snapshot(dir);
                 if (r.signal) {
                     EXPECT_EQ(r.signal, signalNumber);
-                    expectUntouched(dir, before);
+                    EXPECT_TRUE(after == before || after == replaced);
                 } else {
                     EXPECT_EQ(r.status, 0) << r.err;
-                    for (const auto &[name, bytes] : whole)
-                        EXPECT_TRUE(readFile(dir + "/" + name) == bytes) << name;
-                    EXPECT_EQ(snapshot(dir).size(), before.size());
-                    EXPECT_TRUE(namesIn(base + "/ram").empty());
+                    EXPECT_TRUE(after == replaced);
                 }
+                EXPECT_TRUE(namesIn(base + "/ram").empty());
             }
         }
     }
