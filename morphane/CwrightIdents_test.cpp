@@ -68,6 +68,7 @@ TEST(CwrightIdents, FontIdentifierAndCommentText)
     EXPECT_EQ(commentText("1.0 */ beta"), "1.0 * / beta");
     EXPECT_EQ(commentText("*/*/"), "* /* /");
     EXPECT_EQ(commentText("/* a * / b"), "/* a * / b");
+    EXPECT_EQ(commentText("1.0\rint x;"), "1.0 int x;");
     EXPECT_EQ(commentText(nullptr), "");
 }
 
@@ -126,16 +127,20 @@ protected:
 TEST_F(ProgramNamesTest, HandlersAndIdsAreFormedOnceAndShared)
 {
     gadgets({{"dup", 0}, {"dup", 1}, {"8COLS", 2}, {"Ok-Button", 3}, {nullptr, 4}, {"-bad", 5},
-             {nullptr, 4}});
+             {nullptr, 4}, {"BODY", 6}});
     menus({"Open", "8COLS", "OkClicked", "dup", "dup", "CMsg", "ID_Ok", "DemoScr", "Quit", "x",
            nullptr});
     const ProgramNames n = buildProgramNames();
 
-    EXPECT_EQ(n.idSuffix, (std::vector<std::string>{"dup", "dup", "8COLS", "Ok", "4", "", "4"}));
-    EXPECT_EQ(n.idDefined, (std::vector<bool>{true, false, true, true, true, true, false}));
-    EXPECT_EQ(n.gadgetHandler, (std::vector<std::string>{"dupClicked", "dupClicked",
-                                                         "_8COLSClicked", "OkClicked", "", "", ""}));
-    EXPECT_EQ(n.gadgetDefines, (std::vector<bool>{true, false, true, true, false, false, false}));
+    // ID_BODY is a macro of the headers (an IFF chunk id).
+    EXPECT_EQ(n.idSuffix, (std::vector<std::string>{"dup", "dup", "8COLS", "Ok", "4", "", "4",
+                                                    "BODYItem"}));
+    EXPECT_EQ(n.idDefined, (std::vector<bool>{true, false, true, true, true, true, false, true}));
+    EXPECT_EQ(n.gadgetHandler,
+              (std::vector<std::string>{"dupClicked", "dupClicked", "_8COLSClicked", "OkClicked",
+                                        "", "", "", "BODYClicked"}));
+    EXPECT_EQ(n.gadgetDefines,
+              (std::vector<bool>{true, false, true, true, false, false, false, true}));
     EXPECT_EQ(n.menuHandler,
               (std::vector<std::string>{"OpenItem", "_8COLS", "OkClicked", "dup", "dup", "CMsgItem",
                                         "ID_OkItem", "DemoScrItem", "Quit", "x", ""}));
