@@ -166,6 +166,13 @@ public:
             if (ready > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(in.revents & POLLIN))
                 return endEvent(INPUT_HANGUP);
             if (ready <= 0) {
+                // A size change interrupts the wait; ncurses reports it as a key.
+                nodelay(stdscr, TRUE);
+                const int key = getch();
+                if (key == KEY_RESIZE)
+                    return translate(key);
+                if (key != ERR)
+                    ungetch(key);
                 waited += slice;
                 if (timeoutMs >= 0 && waited >= timeoutMs)
                     return InputEvent{};
