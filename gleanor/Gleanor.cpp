@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Corvane.h"
+#include "DepFile.h"
 #include "Dos.h"
 #include "GTBProject.h"
 #include "Locale.h"
@@ -86,13 +87,14 @@ constexpr uint32_t ID_GXMN = MakeID('G', 'X', 'M', 'N');
 constexpr uint32_t ID_MEDA = MakeID('M', 'E', 'D', 'A');
 
 // The ten chunks of a .gui file the scanner reads, in registration order: five properties,
-// then five collections.
+// then five collections. GadToolsBox writes each settings chunk (GTCO, GENC, GENA) in a FORM
+// PREF of its own, after a PRHD, so that is where they are looked for.
 struct ChunkPair {
     uint32_t type, id;
 };
 constexpr ChunkPair scanChunks[10] = {
-    { ID_GXUI, ID_GGUI }, { ID_PREF, ID_PRHD }, { ID_PRHD, ID_GTCO }, { ID_PRHD, ID_GENC },
-    { ID_PRHD, ID_GENA }, { ID_GXWD, ID_WDDA }, { ID_GXBX, ID_BBOX }, { ID_GXTX, ID_ITXT },
+    { ID_GXUI, ID_GGUI }, { ID_PREF, ID_PRHD }, { ID_PREF, ID_GTCO }, { ID_PREF, ID_GENC },
+    { ID_PREF, ID_GENA }, { ID_GXWD, ID_WDDA }, { ID_GXBX, ID_BBOX }, { ID_GXTX, ID_ITXT },
     { ID_GXGA, ID_GADA }, { ID_GXMN, ID_MEDA },
 };
 
@@ -126,18 +128,28 @@ void printHelp(const char *program)
            "  --no-active-screen       clear the active-screen switch\n"
            "  --verbose                the settings chunks and the closing notice on standard\n"
            "                           error\n"
+           "  -MD                      also write a make dependency file: the descriptions\n"
+           "                           written depend on the .gui file\n"
+           "  -MF FILE                 its name (default: the first description's name with\n"
+           "                           \".d\" added)\n"
+           "  --check                  make the descriptions in a private place and compare them\n"
+           "                           with the files on disk: print the names of those that\n"
+           "                           differ or are missing; exit 1 when any does, 0 when none\n"
+           "                           does; nothing on disk changes\n"
+           "  --list-outputs           print the names of the descriptions a scan would write\n"
+           "                           and write nothing\n"
            "  --help                   show this text\n"
            "  --version                show the version\n"
            "\n"
            "RAM: (the scan's private temporary file) is $FORMLOOM_RAM, else\n"
            "$XDG_RUNTIME_DIR/formloom, else /tmp/formloom-ram-<uid>.\n"
            "\n"
-           "Exit status: 0 success; 5 a \"?\" first argument; 17 a window's file would overwrite\n"
-           "the input or another file of the scan; 20 the file is not IFF or the scan ended with\n"
-           "an IFF error (nothing was replaced); 116 wrong command line or no author; 122 a\n"
-           "missing library; otherwise the system's error number (errno: 2 missing, 13\n"
-           "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
-           "could not be opened or written.\n");
+           "Exit status: 0 success; 1 (--check) a description differs or is missing; 5 a \"?\"\n"
+           "first argument; 17 a window's file would overwrite the input or another file of\n"
+           "the scan; 20 the file is not IFF or the scan ended with an IFF error (nothing was\n"
+           "replaced); 116 wrong command line or no author; 122 a missing library; otherwise\n"
+           "the system's error number (errno: 2 missing, 13 permission denied, 21 a folder, 27\n"
+           "file too large, 28 disk full) of a file that could not be opened or written.\n");
 }
 
 int closeLibraries()
@@ -277,11 +289,11 @@ void PrintFileInfo()
     if (StoredProperty *sp = FindProp(iff, ID_GXUI, ID_GGUI))
         PrintScreenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GTCO))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GTCO))
         PrintAuthorInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GENC))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENC))
         PrintCGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GENA))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENA))
         PrintAssyGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
     if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA))
@@ -364,6 +376,8 @@ int GleanorMain(int argc, char **argv)
     bool asl = false, icon = false, unroll = false, image = false, pragmas = false;
     bool noActiveScreen = false;
     const char *author = nullptr, *email = nullptr, *projectVersion = nullptr;
+    bool makeDepend = false, check = false, listOutputs = false;
+    const char *depFileName = nullptr;
     const cli::Option options[] = {
         { "--help", "-h", false, &help, nullptr },
         { "--version", nullptr, false, &version, nullptr },
@@ -378,6 +392,10 @@ int GleanorMain(int argc, char **argv)
         { "--image", nullptr, false, &image, nullptr },
         { "--pragmas", nullptr, false, &pragmas, nullptr },
         { "--no-active-screen", nullptr, false, &noActiveScreen, nullptr },
+        { "-MD", nullptr, false, &makeDepend, nullptr },
+        { "-MF", nullptr, true, nullptr, &depFileName },
+        { "--check", nullptr, false, &check, nullptr },
+        { "--list-outputs", nullptr, false, &listOutputs, nullptr },
     };
     const cli::Parsed parsed = cli::Parse(argc, argv, options);
     if (help) {
@@ -399,6 +417,15 @@ int GleanorMain(int argc, char **argv)
         return 5;
     }
     if (names.size() != 2) {
+        printUsage(stderr, program);
+        return 116;
+    }
+    const char *misuse = check && listOutputs  ? "--check and --list-outputs do not go together"
+                         : depFileName && !makeDepend ? "-MF needs -MD"
+                         : depFileName && !*depFileName ? "-MF needs a value"
+                                                       : nullptr;
+    if (misuse) {
+        fprintf(stderr, "%s: %s (see --help)\n", program, misuse);
         printUsage(stderr, program);
         return 116;
     }
@@ -431,8 +458,22 @@ int GleanorMain(int argc, char **argv)
         return 116;
     }
     SetVerbose(verbose);
+    if (check || listOutputs) {
+        output::SetMode(check ? output::Mode::Check : output::Mode::List);
+        const int result = ScanGuiFile(names[0], names[1]);
+        if (result != 0)
+            return result;
+        for (const std::string &name : check ? output::Differing() : output::Committed())
+            printf("%s\n", name.c_str());
+        return check && !output::Differing().empty() ? 1 : 0;
+    }
+
     output::SetReport(stdout);
-    return ScanGuiFile(names[0], names[1]);
+    const int result = ScanGuiFile(names[0], names[1]);
+    if (result != 0 || !makeDepend || output::Committed().empty())
+        return result;
+    const std::vector<std::string> &written = output::Committed();
+    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written, { names[0] });
 }
 
 } // namespace gleanor

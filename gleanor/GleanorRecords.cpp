@@ -2,6 +2,7 @@
 // menu, bevel-box and text groups, and the dumps of the settings chunks.
 #include "Gleanor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -364,27 +365,49 @@ void PrintWindowInfo(const uint8_t *data, int32_t size)
 
 // ---- Gadget chunk ------------------------------------------------------------------------------
 
+// Where a gadget record's kind data starts: right after its tag slots, however many it has.
+long KindDataOffset(const ChunkData &chunk)
+{
+    return 168 + 8 * long(ChunkWord(chunk, 150));
+}
+
+long CountedText(const ChunkData &chunk, long offset, char *buffer, int capacity)
+{
+    buffer[0] = '\0';
+    if (offset < 0 || offset + 2 > chunk.size)
+        return -1;
+    const long length = long(ChunkWord(chunk, offset));
+    const long start = offset + 2;
+    const long end = std::min(start + length, long(chunk.size));
+    int copied = 0;
+    for (long p = start; p < end && copied < capacity; p++) {
+        const uint32_t c = ChunkByte(chunk, p);
+        if (c == 0 || isLineEnd(c))
+            break;
+        buffer[copied++] = static_cast<char>(c);
+    }
+    buffer[copied] = '\0';
+    return start + length;
+}
+
+int CountedTextsWithin(const ChunkData &chunk, long offset, int count)
+{
+    int found = 0;
+    char text[CHOICE_CAPACITY + 1];
+    for (long p = offset; found < count && (p = CountedText(chunk, p, text, CHOICE_CAPACITY)) >= 0;)
+        found++;
+    return found;
+}
+
 void PrintMultipleBStrs(int count, const ChunkData &chunk, long offset)
 {
     long position = offset;
     for (int i = 0; i < count; i++) {
-        // A zero lead byte ends the list: it is not stepped over, so no later entry is written.
-        if (ChunkByte(chunk, position) == 0)
+        char choice[CHOICE_CAPACITY + 1];
+        position = CountedText(chunk, position, choice, CHOICE_CAPACITY);
+        if (position < 0)
             return;
-        position++;
-        char choice[80];
-        int length = 0;
-        bool lineEnd = false;
-        for (uint32_t c; (c = ChunkByte(chunk, position)) != 0; position++) {
-            if (isLineEnd(c))
-                lineEnd = true;
-            if (!lineEnd && length < 79)
-                choice[length++] = static_cast<char>(c);
-        }
-        choice[length] = '\0';
         WriteLine(outFile, "GA_ChoiceString = %s\n", choice);
-        while (position < chunk.size && ChunkByte(chunk, position) == 0)
-            position++;
     }
 }
 
@@ -393,16 +416,12 @@ void PrintDefaultString(const char *text)
     WriteLine(outFile, "GA_DefaultString = %s\n", text);
 }
 
-void makeSliderFormat(char *buffer, const ChunkData &chunk)
+void makeSliderFormat(char *buffer, const ChunkData &chunk, long offset)
 {
     int length = snprintf(buffer, LINE_CAPACITY + 1, "0x%08lX  = ", static_cast<unsigned long>(GTSL_LevelFormat));
-    const uint32_t count = ChunkByte(chunk, 257);
-    for (uint32_t i = 0; i < count; i++) {
-        const uint32_t c = ChunkByte(chunk, 258 + i);
-        if (c == 0 || isLineEnd(c))
-            break;
-        buffer[length++] = static_cast<char>(c);
-    }
+    // The format is the tag's value: the whole line, its newline included, stays within bounds.
+    CountedText(chunk, offset, buffer + length, LINE_CAPACITY - 1 - length);
+    length += static_cast<int>(strlen(buffer + length));
     buffer[length++] = '\n';
     buffer[length] = '\0';
 }
@@ -431,45 +450,46 @@ void PrintGadgetInfo(const uint8_t *data, int32_t size)
     if (kind == 10 || kind > TEXT_KIND)
         return;
 
-    const uint32_t pairs = ChunkWord(gadget, 150);
-    for (uint32_t i = 0; i < pairs; i++) {
-        const uint32_t tag = ChunkLong(gadget, 168 + 8 * long(i));
+    // Slots past the first unused one (id 0) may hold stale pairs; a pair the chunk cuts short
+    // is not a pair.
+    const uint32_t slots = ChunkWord(gadget, 150);
+    const long kindData = KindDataOffset(gadget);
+    for (uint32_t i = 0; i < slots; i++) {
+        const long pair = 168 + 8 * long(i);
+        if (pair + 8 > gadget.size)
+            break;
+        const uint32_t tag = ChunkLong(gadget, pair);
         if (tag == 0)
             break;
         if (kind == SLIDER_KIND && tag == GTSL_LevelFormat) {
             char line[LINE_CAPACITY + 1];
-            makeSliderFormat(line, gadget);
+            makeSliderFormat(line, gadget, kindData);
             fputs(line, outFile);
         } else {
             WriteLine(outFile, "0x%08lX  = 0x%08lX\n", static_cast<unsigned long>(tag),
-                      static_cast<unsigned long>(ChunkLong(gadget, 168 + 8 * long(i) + 4)));
+                      static_cast<unsigned long>(ChunkLong(gadget, pair + 4)));
         }
     }
 
-    long countOffset = 0;
-    if (kind == LISTVIEW_KIND)
-        countOffset = 216;
-    else if (kind == MX_KIND || kind == CYCLE_KIND)
-        countOffset = 200;
-    if (countOffset) {
-        const uint32_t count = ChunkWord(gadget, countOffset);
-        if (count != 0) {
-            WriteLine(outFile, "GA_NumberOfChoices = %d\n", static_cast<int>(count));
-            PrintMultipleBStrs(static_cast<int>(count), gadget, countOffset + 3);
-        } else {
-            WriteLine(outFile, "GA_NumberOfChoices = 0\n");
-        }
+    if (kindData + 2 > gadget.size)
+        return;
+
+    if (kind == LISTVIEW_KIND || kind == MX_KIND || kind == CYCLE_KIND) {
+        const int stated = static_cast<int>(ChunkWord(gadget, kindData));
+        const int present = CountedTextsWithin(gadget, kindData + 2, stated);
+        if (present < stated)
+            fprintf(stderr, "Gadget \"%s\": its record ends after %d of its %d choice strings; only those are written.\n",
+                    srcLabel, present, stated);
+        WriteLine(outFile, "GA_NumberOfChoices = %d\n", present);
+        PrintMultipleBStrs(present, gadget, kindData + 2);
         return;
     }
 
-    long presentOffset = 0;
-    if (kind == STRING_KIND)
-        presentOffset = 232;
-    else if (kind == TEXT_KIND)
-        presentOffset = 192;
-    if (presentOffset && ChunkWord(gadget, presentOffset) != 0) {
+    if (kind == STRING_KIND || kind == TEXT_KIND) {
+        if (ChunkWord(gadget, kindData) == 0)
+            return;
         char text[LINE_CAPACITY + 1];
-        ChunkText(gadget, presentOffset + 2, text, LINE_CAPACITY);
+        CountedText(gadget, kindData, text, LINE_CAPACITY);
         WriteLine(outFile, "GA_NumberOfChoices = 1\n");
         PrintDefaultString(text);
     }

@@ -112,14 +112,12 @@ std::string fullWindow(const std::string &name)
     cycle.kind = 7;
     cycle.id = 1;
     cycle.srcLabel = name + "Cycle";
-    std::string cycleData = gadgetData(cycle);
-    put16(cycleData, 200, 2);
-    const std::string list = stringList({ "On", "Off" });
-    for (size_t i = 0; i < list.size(); i++)
-        put8(cycleData, 203 + i, static_cast<uint8_t>(list[i]));
+    cycle.tags = { { 0x8008000E, 0 } };
+    cycle.slots = 4;
+    cycle.kindData = choiceData({ "On", "Off" });
     return windowForm(w, form("GXBX", chunk("BBOX", bboxData(4, 5, 100, 50, 0))) +
                              form("GXTX", chunk("ITXT", itextData(1, 0, 1, 8, 9, "Label"))) +
-                             form("GXGA", chunk("GADA", gadgetData(button)) + chunk("GADA", cycleData)) +
+                             form("GXGA", chunk("GADA", gadgetData(button)) + chunk("GADA", gadgetData(cycle))) +
                              form("GXMN", chunk("MEDA", menuData(256, false, 0, "Project", "", "")) +
                                               chunk("MEDA", menuData(512, false, 0, "Quit", "QuitItem", "Q"))));
 }
@@ -433,15 +431,32 @@ TEST_F(DriverTest, RecordsStayVisibleOnlyWhileTheirGroupLasts)
                                                   "[GadgetDataTags]\n", "[IntuiTextDataTags]\n", "[GadgetDataTags]\n" }));
 }
 
-TEST_F(DriverTest, SettingsChunksAreDumpedWhereTheyAreRegistered)
+TEST_F(DriverTest, SettingsChunksAreDumpedOnceEachFromTheirPreferencesGroups)
 {
-    std::string settings(244, '\0');
-    putText(settings, 12, "Jane");
-    const std::string registered = form("PRHD", chunk("GTCO", settings));
-    const std::string asWritten = form("PREF", chunk("PRHD", std::string(6, '\0')) + chunk("GTCO", settings));
-    ScanResult r = scan(form("GXUI", screenChunk() + registered));
-    EXPECT_EQ(r.err.find("Author (GTCO) Chunk contains:\n  Author  : Jane"), 0u);
-    r = scan(form("GXUI", screenChunk() + asWritten));
+    // As GadToolsBox writes them: each settings chunk in a FORM PREF of its own, after a PRHD.
+    auto settings = [](const std::string &author, uint32_t checkBoxes) {
+        std::string b(244, '\0');
+        putText(b, 12, author);
+        putText(b, 76, "SYS:");
+        put16(b, 222, checkBoxes);
+        put32(b, 212, checkBoxes);
+        return b;
+    };
+    auto pref = [](const std::string &id, const std::string &data) {
+        return form("PREF", chunk("PRHD", std::string(6, '\0')) + chunk(id, data));
+    };
+    const std::string pad64(60, ' '), pad128(124, ' ');
+    ScanResult r = scan(form("GXUI", screenChunk() + pref("GTCO", settings("Jane", 0)) +
+                                         pref("GENC", settings("Joan", 5)) + pref("GENA", settings("June", 3))));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Author (GTCO) Chunk contains:\n  Author  : Jane" + pad64 + "\n  IconPath: SYS:" + pad128 + "\n\n"
+                     "Generate C (GENC) Chunk contains:\n  Author    : Joan" + pad64 + "\n  IconPath  : SYS:" + pad128 +
+                     "\n\n  CheckBoxes: 0x0005\n\n"
+                     "Generate Assy (GENA) Chunk contains:\n  Author    : June" + pad64 + "\n  IconPath  : SYS:" +
+                     pad128 + "\n\n  CheckBoxes: 0x0003\n\n" + kNoOwnerTrace + kClosingNotice);
+
+    // In any other group they are chunks like any other.
+    r = scan(form("GXUI", screenChunk() + form("PRHD", chunk("GTCO", settings("Jane", 0)))));
     EXPECT_EQ(r.err, std::string(kNoOwnerTrace) + kClosingNotice);
 }
 

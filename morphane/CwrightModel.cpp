@@ -489,6 +489,10 @@ int32_t setupNGadTags(IniDocument *doc, int32_t firstLine, int gadget)
             break;
         default:
             std::snprintf(entry, sizeof entry, "%s, %d, ", tagName, static_cast<int32_t>(data));
+            // The entry stops the program's build on purpose; say where it came from.
+            if (std::strcmp(tagName, "GT_UNKNOWN_TAG_ERROR") == 0)
+                std::fprintf(stderr, "Gadget %d (%s) has the unknown tag 0x%08X: written as GT_UNKNOWN_TAG_ERROR\n",
+                             gadget, g->ng_UserData ? g->ng_UserData : "no source label", tag);
             break;
         }
         appendToTagText(tagText, entry);
@@ -513,10 +517,7 @@ void findMultStrings(IniDocument *doc, int32_t headerLine)
                 int64_t &index = kind == LISTVIEW_KIND ? listIndex : kind == MX_KIND ? mxIndex : cycleIndex;
                 if (n > 0) {
                     int32_t first = iniFindItem(doc, "GA_ChoiceString");
-                    // Without the strings the gadget still owns its n slots, so the gadgets
-                    // after it keep their places.
-                    int64_t taken = 0;
-                    for (; found(first) && taken < n; ++taken) {
+                    for (int64_t taken = 0; found(first) && taken < n; ++taken) {
                         int64_t line = static_cast<int64_t>(first) + taken;
                         if (line >= numberOfElements)
                             break;
@@ -525,7 +526,10 @@ void findMultStrings(IniDocument *doc, int32_t headerLine)
                         if (value && *value && *k.block && slot < *k.slots)
                             StringNCopy(*k.block + slot * CHOICE_SLOT_SIZE, value, CHOICE_SLOT_SIZE - 1);
                     }
-                    index += found(first) ? taken : n;
+                    // The gadget owns its n slots whether or not its strings were there (none
+                    // found, or the description ending first): the emitters give every gadget
+                    // of the kind n slots, so the next one's strings start after all of them.
+                    index += n;
                 }
             }
         }

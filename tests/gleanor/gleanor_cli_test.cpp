@@ -2,6 +2,7 @@
 // .gui -> .ini -> C through morphane for every example and every real GadToolsBox file.
 #include <pwd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ const std::string kGleanor = FORMLOOM_BINARY_DIR "/bin/gleanor";
 const std::string kMorphane = FORMLOOM_BINARY_DIR "/bin/morphane";
 const std::string kDravikGleanor = FORMLOOM_BINARY_DIR "/share/formloom/dravik/C/Gleanor";
 const std::string kSource = FORMLOOM_SOURCE_DIR;
+
+const char kClosingNotice[] =
+    "User INFORMATION:\n"
+    "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
+    "that you might NOT want, I suggest that you click on the\n"
+    "   'Edit Output' Button next & correct this.\n";
 
 // A template that makes the generator load every part of the model.
 const char kSmallTemplate[] =
@@ -156,9 +163,27 @@ TEST_F(GleanorCli, EveryRealFileMakesDescriptionsTheGeneratorAccepts)
         const std::string out = dir + "/run";
         removeTree(out);
         mkdir(out.c_str(), 0700);
-        const Result r = gleanor({ file, out + "/gui.ini" });
+        // Quiet by default: nothing on standard error for a good file.
+        EXPECT_EQ(gleanor({ file, out + "/quiet.ini" }).err, "");
+        removeTree(out);
+        mkdir(out.c_str(), 0700);
+        const Result r = gleanor({ "--verbose", file, out + "/gui.ini" });
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
+        // GadToolsBox saves the three settings chunks in every file: with --verbose their dumps
+        // come once each, in file order, and nothing else comes before the closing notice.
+        const std::string notice = kClosingNotice;
+        ASSERT_GE(r.err.size(), notice.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - notice.size()), notice);
+        std::vector<std::string> dumps;
+        for (size_t at = 0; (at = r.err.find(" Chunk contains:\n", at)) != std::string::npos; at++) {
+            const size_t start = r.err.rfind('\n', at) + 1;     // 0 on the first line
+            dumps.push_back(r.err.substr(start, at - start));
+        }
+        EXPECT_EQ(dumps, (std::vector<std::string>{ "Author (GTCO)", "Generate C (GENC)", "Generate Assy (GENA)" }));
+        std::istringstream before(r.err.substr(0, r.err.size() - notice.size()));
+        for (std::string line; std::getline(before, line);)
+            EXPECT_TRUE(line.empty() || line.compare(0, 2, "  ") == 0 || line.find(" Chunk contains:") != std::string::npos)
+                << line;
         const std::vector<std::string> descriptions = filesIn(out, ".ini");
         EXPECT_FALSE(descriptions.empty());
         // One "wrote" line for each file written, and nothing else.
