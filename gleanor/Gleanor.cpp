@@ -1,6 +1,8 @@
 #include "Gleanor.h"
 
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Corvane.h"
@@ -12,6 +14,7 @@
 #include "StringFuncs.h"
 #include "Trace.h"
 #include "CommandLine.h"
+#include "Window.h"
 
 namespace gleanor {
 
@@ -144,12 +147,13 @@ void printHelp(const char *program)
            "RAM: (the scan's private temporary file) is $FORMLOOM_RAM, else\n"
            "$XDG_RUNTIME_DIR/formloom, else /tmp/formloom-ram-<uid>.\n"
            "\n"
-           "Exit status: 0 success; 1 (--check) a description differs or is missing; 5 a \"?\"\n"
-           "first argument; 17 a window's file would overwrite the input or another file of\n"
-           "the scan; 20 the file is not IFF or the scan ended with an IFF error (nothing was\n"
-           "replaced); 116 wrong command line or no author; 122 a missing library; otherwise\n"
-           "the system's error number (errno: 2 missing, 13 permission denied, 21 a folder, 27\n"
-           "file too large, 28 disk full) of a file that could not be opened or written.\n");
+           "Exit status: 0 success (with --check: no description differs); 1 with --check, a\n"
+           "description differs or is missing; 5 a \"?\" first argument; 17 a window's file\n"
+           "would overwrite the input or another file of the scan; 20 the file is not IFF or the scan ended with\n"
+           "an IFF error (nothing was replaced); 116 wrong command line or no author; 122 a\n"
+           "missing library; otherwise the system's error number (errno: 2 missing, 13\n"
+           "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
+           "could not be opened or written.\n");
 }
 
 int closeLibraries()
@@ -337,6 +341,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
             // A window that cannot be written ends the scan: the run fails as a whole.
             if (writeError)
                 break;
+            if (GTBProject::ProjectInfoBreak())
+                break;                         // the person ended the run in a project window
             continue;
         }
         if (error == IFFERR_EOF)
@@ -346,8 +352,9 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         break;
     }
 
-    // In a batch run the closing notice is one more line on standard error: shown on request.
-    if (Verbose())
+    // A person at the project window sees the closing notice; in a batch run it is one more
+    // line on standard error, shown on request.
+    if (!GTBProject::ProjectInfoBreak() && (GTBProject::interactive || Verbose()))
         UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
                           "that you might NOT want, I suggest that you click on the\n"
                           "   'Edit Output' Button next & correct this."),
@@ -361,6 +368,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
     if (result == 0)
         result = writeError;
     if (result == 0)
+        result = GTBProject::ProjectInfoBreak();      // an ended run replaces nothing
+    if (result == 0)
         result = outputs.commit();
     return result;
 }
@@ -370,8 +379,6 @@ int GleanorMain(int argc, char **argv)
     const char *program = cli::ProgramName(argc, argv, "gleanor");
     GTBProject::LoadDefaultSettings();
 
-    // Until the project window can be shown in the terminal, every run confirms it at once, so
-    // --batch (and standard input not being a terminal) changes nothing yet.
     bool help = false, version = false, batch = false, verbose = false;
     bool asl = false, icon = false, unroll = false, image = false, pragmas = false;
     bool noActiveScreen = false;
@@ -450,7 +457,18 @@ int GleanorMain(int argc, char **argv)
     if (noActiveScreen)
         GTBProject::DefActiveScrChk = 0;
 
-    if (StringLength(GTBProject::DefAuthorName) == 0) {
+    // The project window is shown when a person can answer it: standard input and output are a
+    // terminal and --batch was not given. Listing and checking outputs never ask.
+    GTBProject::interactive = false;
+    if (!batch && !check && !listOutputs && isatty(STDIN_FILENO)) {
+        std::string note;
+        if (ChooseWindowBackend(&note) == BACKEND_TERMINAL)
+            GTBProject::interactive = true;
+        else
+            fprintf(stderr, "%s: %s; the project information is confirmed with its presets, as with --batch.\n",
+                    program, note.c_str());
+    }
+    if (!GTBProject::interactive && StringLength(GTBProject::DefAuthorName) == 0) {
         fprintf(stderr,
                 "%s: the project author is empty, and the project information needs one: give\n"
                 "--author NAME or set FORMLOOM_AUTHOR (nothing was read or written).\n",
@@ -470,6 +488,10 @@ int GleanorMain(int argc, char **argv)
 
     output::SetReport(stdout);
     const int result = ScanGuiFile(names[0], names[1]);
+    EndWindowBackend();
+    GTBProject::interactive = false;
+    if (const int broken = GTBProject::ProjectInfoBreak())
+        return broken;
     if (result != 0 || !makeDepend || output::Committed().empty())
         return result;
     const std::vector<std::string> &written = output::Committed();

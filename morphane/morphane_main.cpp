@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include "CommandLine.h"
 #include "Cwright.h"

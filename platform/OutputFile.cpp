@@ -346,18 +346,18 @@ int CommitAll()
     SignalBlock block;
     int error = 0;
     for (const Pending &p : pending) {
-        if (!p.temp.empty() && !error && rename(p.temp.c_str(), p.target.c_str()) != 0)
-            error = IoErr();
-        if (!error) {
-            committed.push_back(p.shown);
-            if (report)
-                fprintf(report, "wrote %s\n", p.shown.c_str());
-        }
         if (!p.temp.empty()) {
+            if (!error && rename(p.temp.c_str(), p.target.c_str()) != 0)
+                error = IoErr();
             if (error)
                 unlink(p.temp.c_str());
             removeLive(p.temp);
         }
+        if (error)
+            continue;
+        committed.push_back(p.shown);
+        if (report)
+            fprintf(report, "wrote %s\n", p.shown.c_str());
     }
     pending.clear();
     if (report)
