@@ -471,12 +471,14 @@ void releaseDocument(IniDocument *doc)
 
 } // namespace
 
-char *iniLineText(IniDocument *doc, int32_t index)
+const char *iniLineText(IniDocument *doc, int32_t index)
 {
-    if (!inStore(doc, index))
-        return nullptr;
-    ++doc->lineStore->version;      // the caller may shorten it: the list view is made anew
-    return entry(doc->lineStore->pages, index);
+    return inStore(doc, index) ? lineAt(doc, index) : nullptr;
+}
+
+int iniSetLineText(IniDocument *doc, int32_t index, const char *text)
+{
+    return putLine(doc, index, text ? text : "") ? 1 : 0;
 }
 
 int32_t iniLineCount(const IniDocument *doc) { return storeCount(doc); }

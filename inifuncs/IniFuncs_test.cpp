@@ -1162,18 +1162,19 @@ TEST_F(IniTest, SavingAnUneditedDescriptionGivesItsBytesBack)
     }
 }
 
-TEST_F(IniTest, LinesShortenedInPlaceAreWhatIsShownAndSaved)
+TEST_F(IniTest, LinesSetDirectlyAreWhatIsShownAndSaved)
 {
     ASSERT_NE(open("[A]\r\nx = 1\r\n"), nullptr);
     EXPECT_EQ(lines(doc), (std::vector<std::string>{ "[A]\r", "x = 1\r" }));
     ASSERT_EQ(iniLineCount(doc), 2);
     for (int32_t i = 0; i < iniLineCount(doc); ++i) {
-        char *line = iniLineText(doc, i);
-        ASSERT_NE(line, nullptr);
-        line[std::strlen(line) - 1] = '\0';
+        std::string line = iniLineText(doc, i);
+        line.pop_back();
+        EXPECT_EQ(iniSetLineText(doc, i, line.c_str()), 1);
     }
     EXPECT_EQ(iniLineText(doc, 2), nullptr);
     EXPECT_EQ(iniLineText(doc, -1), nullptr);
+    EXPECT_EQ(iniSetLineText(doc, 2, "x"), 0);
     EXPECT_EQ(lines(doc), (std::vector<std::string>{ "[A]", "x = 1" }));
     EXPECT_EQ(iniWrite(doc), 0);
     EXPECT_EQ(readBytes(path), "[A]\nx = 1\n");
