@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Cwright.h"
+#include "Morphane.h"
 #include "StringFuncs.h"
 
 namespace {
@@ -15,7 +16,8 @@ constexpr int ERROR_REQUIRED_ARG_MISSING = 116;
 void printUsage(FILE *stream, const char *program)
 {
     fprintf(stream,
-            "Usage: %s --generate INI [--template TEMPLATE] [--make] [--locale]\n"
+            "Usage: %s\n"
+            "       %s --generate INI [--template TEMPLATE] [--make] [--locale]\n"
             "       %s --help | --version\n"
             "\n"
             "  --generate INI       generate the C program that the GUI description INI names\n"
@@ -26,6 +28,11 @@ void printUsage(FILE *stream, const char *program)
             "  --help, -h           show this text\n"
             "  --version            show the version\n"
             "\n"
+            "Without --generate the front-end window opens in the terminal. Its settings are\n"
+            "the NAME=VALUE lines of morphane.info: $XDG_CONFIG_HOME/formloom/morphane.info\n"
+            "(default ~/.config/formloom/morphane.info) when that file exists, else the one\n"
+            "installed beside the program. A setting that a file does not name keeps its default.\n"
+            "\n"
             "Paths: RAM: is a private per-user directory ($FORMLOOM_RAM), Dravik: the data tree\n"
             "beside the program; other paths are ordinary paths. With SOURCE_DATE_EPOCH set,\n"
             "$DateToday writes that instant (UTC).\n"
@@ -34,7 +41,7 @@ void printUsage(FILE *stream, const char *program)
             "missing, 9 description not opened, 20 failure, 103 out of memory, 116 argument\n"
             "missing, 122 library missing, otherwise the system's error number (errno) of a\n"
             "file that could not be opened. The status is the code modulo 256.\n",
-            program, program, CTEMPLATEFILE);
+            program, program, program, CTEMPLATEFILE);
 }
 
 // "--name VALUE" or "--name=VALUE"; null when the value is missing.
@@ -102,11 +109,7 @@ int main(int argc, char **argv)
             printUsage(stderr, program);
             return ERROR_REQUIRED_ARG_MISSING;
         }
-        fprintf(stderr,
-                "%s: the front-end window is not available in this build; use --generate INI\n"
-                "to run the generator from the command line (see --help).\n",
-                program);
-        return RETURN_FAIL;
+        return Morphane::MorphaneMain(argc, argv);
     }
 
     // The generator may write a chosen file name into this buffer, so it is ours and writable.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -84,6 +85,8 @@ void copyBounded(char *dest, size_t size, const std::string &src)
 {
     std::snprintf(dest, size, "%s", src.c_str());
 }
+
+void resetToolkit();
 
 } // namespace
 
@@ -185,6 +188,9 @@ void SetWindowTitles(Window *window, const char *title, const char *screenTitle)
         window->ScreenTitle = screenTitle;
 }
 
+// Defined with the gadget toolkit below: a string gadget's text, cut to its capacity.
+static void setStringText(Gadget *gadget, const char *text);
+
 void GT_SetGadgetAttrsA(Gadget *gadget, Window *, void *, const TagItem *tags)
 {
     if (!gadget || !tags)
@@ -198,6 +204,7 @@ void GT_SetGadgetAttrsA(Gadget *gadget, Window *, void *, const TagItem *tags)
         case GTLV_ShowSelected: gadget->ShowSelected = tags->ti_Data; break;
         case GTLV_Selected:     gadget->Selected = static_cast<int32_t>(tags->ti_Data); break;
         case GTCB_Checked:      gadget->Checked = tags->ti_Data != 0; break;
+        case GTST_String:       setStringText(gadget, reinterpret_cast<const char *>(tags->ti_Data)); break;
         default: break;
         }
     }
@@ -330,8 +337,13 @@ int32_t EasyRequestArgs(Window *window, const EasyStruct *easy, uint32_t *, long
     return answer;
 }
 
-void *AllocAslRequest(uint32_t type, const TagItem *)
+void *AllocAslRequest(uint32_t type, const TagItem *tags)
 {
+    if (type == ASL_FileRequest) {
+        LastFileRequestTags().clear();
+        for (; tags && tags->ti_Tag != TAG_DONE; tags++)
+            LastFileRequestTags().push_back(*tags);
+    }
     if (type > ASL_ScreenModeRequest)
         return nullptr;
     auto *record = static_cast<AslRecord *>(AllocVecClear(sizeof(AslRecord)));
@@ -412,6 +424,7 @@ void ResetHeadless()
     screenModeAnswers.clear();
     shownRequesters.clear();
     drawnOps.clear();
+    resetToolkit();
 }
 
 void SetActiveWindow(Window *window)
@@ -445,3 +458,312 @@ void QueueScreenModeAnswer(uint32_t displayID) { screenModeAnswers.push_back(dis
 std::vector<ShownRequester> &ShownRequesters() { return shownRequesters; }
 
 std::vector<DrawOp> &DrawnOps() { return drawnOps; }
+
+// ---- Gadget toolkit, windows and messages (headless) -------------------------------------------
+
+using namespace gt;
+
+namespace {
+
+constexpr uint32_t CONTEXT_KIND = 0xFFFFFFFFu;
+constexpr size_t DEFAULT_STRING_CHARS = 128;
+
+// A created gadget carries what it was created with; Gadget comes first so the two convert.
+struct GadgetRec {
+    Gadget      g{};
+    uint32_t    kind = GENERIC_KIND;
+    std::string label;
+    uint32_t    labelFlags = 0;
+    std::vector<char> text;                // a string gadget's buffer, capacity + 1
+};
+std::set<Gadget *> createdGadgets;
+
+GadgetRec *recordOf(Gadget *gadget)
+{
+    return gadget && createdGadgets.count(gadget) ? reinterpret_cast<GadgetRec *>(gadget) : nullptr;
+}
+const GadgetRec *recordOf(const Gadget *gadget) { return recordOf(const_cast<Gadget *>(gadget)); }
+
+const TagItem *findTag(const TagItem *tags, uint32_t tag)
+{
+    for (; tags && tags->ti_Tag != TAG_DONE; tags++)
+        if (tags->ti_Tag == tag)
+            return tags;
+    return nullptr;
+}
+
+struct QueuedMessage {
+    uint32_t    cls;
+    uint16_t    code;
+    uint16_t    gadgetID;
+    bool        typedGiven;
+    std::string typed;
+};
+std::deque<QueuedMessage> messageQueue;
+std::set<Window *> openWindows;
+std::vector<TagItem> lastFileRequestTags;
+int displaySuspensions = 0;
+int visualInfos = 0;
+
+Gadget *findGadget(Window *window, uint16_t id)
+{
+    for (Gadget *g = window ? window->FirstGadget : nullptr; g; g = g->NextGadget) {
+        const GadgetRec *rec = recordOf(g);
+        if (rec && rec->kind != CONTEXT_KIND && g->GadgetID == id)
+            return g;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+static void setStringText(Gadget *gadget, const char *text)
+{
+    GadgetRec *rec = recordOf(gadget);
+    if (!rec || rec->kind != STRING_KIND || rec->text.empty())
+        return;
+    std::snprintf(rec->text.data(), rec->text.size(), "%s", text ? text : "");
+    gadget->Text = rec->text.data();
+}
+
+Gadget *CreateContext(Gadget **glist)
+{
+    if (!glist)
+        return nullptr;
+    auto *rec = new GadgetRec;
+    rec->kind = CONTEXT_KIND;
+    createdGadgets.insert(&rec->g);
+    *glist = &rec->g;
+    return &rec->g;
+}
+
+Gadget *CreateGadgetA(uint32_t kind, Gadget *previous, const NewGadget *ng, const TagItem *tags)
+{
+    if (!previous || !ng)
+        return nullptr;
+    auto *rec = new GadgetRec;
+    rec->kind = kind;
+    rec->label = ng->ng_GadgetText ? ng->ng_GadgetText : "";
+    rec->labelFlags = ng->ng_Flags;
+    Gadget *g = &rec->g;
+    g->LeftEdge = ng->ng_LeftEdge;
+    g->TopEdge = ng->ng_TopEdge;
+    g->Width = ng->ng_Width;
+    g->Height = ng->ng_Height;
+    g->GadgetID = ng->ng_GadgetID;
+    g->UserData = ng->ng_UserData;
+    if (kind == STRING_KIND) {
+        const TagItem *max = findTag(tags, GTST_MaxChars);
+        size_t chars = max ? static_cast<size_t>(max->ti_Data) : DEFAULT_STRING_CHARS;
+        rec->text.assign(chars + 1, '\0');
+        g->Text = rec->text.data();
+    }
+    createdGadgets.insert(g);
+    GT_SetGadgetAttrsA(g, nullptr, nullptr, tags);
+    if (kind == CHECKBOX_KIND && g->Checked)
+        g->Flags |= GFLG_SELECTED;
+    g->NextGadget = previous->NextGadget;
+    previous->NextGadget = g;
+    return g;
+}
+
+void FreeGadgets(Gadget *glist)
+{
+    while (glist) {
+        Gadget *next = glist->NextGadget;
+        if (GadgetRec *rec = recordOf(glist)) {
+            createdGadgets.erase(glist);
+            delete rec;
+        }
+        glist = next;
+    }
+}
+
+uint32_t GadgetKind(const Gadget *gadget)
+{
+    const GadgetRec *rec = recordOf(gadget);
+    return rec ? rec->kind : GENERIC_KIND;
+}
+
+const char *GadgetLabel(const Gadget *gadget)
+{
+    const GadgetRec *rec = recordOf(gadget);
+    return rec ? rec->label.c_str() : "";
+}
+
+uint32_t GadgetLabelFlags(const Gadget *gadget)
+{
+    const GadgetRec *rec = recordOf(gadget);
+    return rec ? rec->labelFlags : 0;
+}
+
+int32_t GT_GetGadgetAttrsA(Gadget *gadget, Window *, void *, const TagItem *tags)
+{
+    if (!gadget)
+        return 0;
+    int32_t found = 0;
+    for (; tags && tags->ti_Tag != TAG_DONE; tags++) {
+        switch (tags->ti_Tag) {
+        case GTST_String:
+            if (GadgetKind(gadget) == STRING_KIND) {
+                *reinterpret_cast<const char **>(tags->ti_Data) = gadget->Text;
+                found++;
+            }
+            break;
+        case GTCB_Checked:
+            *reinterpret_cast<uint32_t *>(tags->ti_Data) = (gadget->Flags & GFLG_SELECTED) ? 1 : 0;
+            found++;
+            break;
+        default:
+            break;
+        }
+    }
+    return found;
+}
+
+Screen *LockPubScreen(const char *name)
+{
+    if (name && std::strcmp(name, "Workbench") != 0)
+        return nullptr;
+    return HeadlessScreen();
+}
+
+void UnlockPubScreen(const char *, Screen *) {}
+
+TextFont *OpenDiskFont(const TextAttr *attr)
+{
+    if (!attr || !attr->ta_Name)
+        return nullptr;
+    auto *font = new TextFont{};
+    font->tf_Name = attr->ta_Name;
+    font->tf_YSize = attr->ta_YSize;
+    font->tf_XSize = HEADLESS_FONT_WIDTH;
+    return font;
+}
+
+void CloseFont(TextFont *font) { delete font; }
+
+void *GetVisualInfoA(Screen *screen, const TagItem *)
+{
+    if (!screen)
+        return nullptr;
+    visualInfos++;
+    return screen;
+}
+
+void FreeVisualInfo(void *visualInfo)
+{
+    if (visualInfo)
+        visualInfos--;
+}
+
+Window *OpenWindowTagList(const void *, const TagItem *tags)
+{
+    auto *window = new Window{};
+    window->WScreen = HeadlessScreen();
+    window->Title = "";
+    window->ScreenTitle = window->WScreen->Title;
+    for (; tags && tags->ti_Tag != TAG_DONE; tags++) {
+        const uintptr_t d = tags->ti_Data;
+        switch (tags->ti_Tag) {
+        case WA_Left:   window->LeftEdge = static_cast<int16_t>(d); break;
+        case WA_Top:    window->TopEdge = static_cast<int16_t>(d); break;
+        case WA_Width:  window->Width = static_cast<int16_t>(d); break;
+        case WA_Height: window->Height = static_cast<int16_t>(d); break;
+        case WA_IDCMP:  window->IDCMPFlags = static_cast<uint32_t>(d); break;
+        case WA_Flags:  window->Flags = static_cast<uint32_t>(d); break;
+        case WA_Gadgets: window->FirstGadget = reinterpret_cast<Gadget *>(d); break;
+        case WA_Title:  window->Title = reinterpret_cast<const char *>(d); break;
+        case WA_ScreenTitle: window->ScreenTitle = reinterpret_cast<const char *>(d); break;
+        case WA_CustomScreen:
+        case WA_PubScreen:
+            if (d)
+                window->WScreen = reinterpret_cast<Screen *>(d);
+            break;
+        default: break;
+        }
+    }
+    openWindows.insert(window);
+    SetActiveWindow(window);
+    return window;
+}
+
+void CloseWindow(Window *window)
+{
+    if (!window || !openWindows.erase(window))
+        return;
+    if (ActiveWindowNow() == window)
+        SetActiveWindow(HeadlessWindow());
+    delete window;
+}
+
+void GT_RefreshWindow(Window *, void *) {}
+void GT_BeginRefresh(Window *) {}
+void GT_EndRefresh(Window *, int32_t) {}
+
+void WaitWindowPort(Window *) {}
+
+IntuiMessage *GT_GetIMsg(Window *window)
+{
+    if (!window)
+        return nullptr;
+    auto *message = new IntuiMessage{};
+    message->IDCMPWindow = window;
+    if (messageQueue.empty()) {
+        // Nobody is left to press anything: the window is asked to close.
+        message->Class = IDCMP_CLOSEWINDOW;
+        return message;
+    }
+    QueuedMessage queued = messageQueue.front();
+    messageQueue.pop_front();
+    message->Class = queued.cls;
+    message->Code = queued.code;
+    if (queued.cls == IDCMP_GADGETUP || queued.cls == IDCMP_GADGETDOWN) {
+        Gadget *gadget = findGadget(window, queued.gadgetID);
+        message->IAddress = gadget;
+        if (gadget && queued.typedGiven)
+            setStringText(gadget, queued.typed.c_str());
+        if (gadget && GadgetKind(gadget) == CHECKBOX_KIND && queued.cls == IDCMP_GADGETUP) {
+            gadget->Flags ^= GFLG_SELECTED;
+            gadget->Checked = (gadget->Flags & GFLG_SELECTED) ? 1 : 0;
+        }
+    }
+    return message;
+}
+
+void GT_ReplyIMsg(IntuiMessage *message) { delete message; }
+
+void SuspendDisplay() { displaySuspensions++; }
+void ResumeDisplay() {}
+
+void QueueIDCMP(uint32_t cls, uint16_t code)
+{
+    messageQueue.push_back(QueuedMessage{ cls, code, 0, false, {} });
+}
+
+void QueueGadgetEvent(uint32_t cls, uint16_t gadgetID, const char *typed)
+{
+    messageQueue.push_back(QueuedMessage{ cls, 0, gadgetID, typed != nullptr, typed ? typed : "" });
+}
+
+void QueueKey(char key)
+{
+    messageQueue.push_back(QueuedMessage{ IDCMP_VANILLAKEY, static_cast<uint8_t>(key), 0, false, {} });
+}
+
+size_t QueuedMessages() { return messageQueue.size(); }
+
+std::vector<TagItem> &LastFileRequestTags() { return lastFileRequestTags; }
+
+int DisplaySuspensions() { return displaySuspensions; }
+
+int OpenWindowsNow() { return static_cast<int>(openWindows.size()); }
+
+namespace {
+void resetToolkit()
+{
+    messageQueue.clear();
+    lastFileRequestTags.clear();
+    displaySuspensions = 0;
+}
+} // namespace

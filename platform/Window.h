@@ -232,3 +232,138 @@ struct DrawOp {
     std::string text;
 };
 std::vector<DrawOp> &DrawnOps();
+
+// ---- Gadget toolkit, windows and messages (headless) -------------------------------------------
+// What a program's own window needs: a public screen, a font, visual information, a gadget list
+// grown from NewGadget rows, a window opened from tags, and its message port. Headless, the port
+// delivers the messages that tests queue and then a close request, so every loop ends.
+// Gadget kinds, in their own namespace: the generator names some of these numbers itself.
+namespace gt {
+constexpr int GENERIC_KIND  = 0;
+constexpr int BUTTON_KIND   = 1;
+constexpr int CHECKBOX_KIND = 2;
+constexpr int INTEGER_KIND  = 3;
+constexpr int LISTVIEW_KIND = 4;
+constexpr int MX_KIND       = 5;
+constexpr int NUMBER_KIND   = 6;
+constexpr int CYCLE_KIND    = 7;
+constexpr int PALETTE_KIND  = 8;
+constexpr int SCROLLER_KIND = 9;
+constexpr int SLIDER_KIND   = 11;
+constexpr int STRING_KIND   = 12;
+constexpr int TEXT_KIND     = 13;
+} // namespace gt
+
+// Label placement (ng_Flags).
+constexpr uint32_t PLACETEXT_LEFT  = 0x0001;
+constexpr uint32_t PLACETEXT_RIGHT = 0x0002;
+constexpr uint32_t PLACETEXT_ABOVE = 0x0004;
+constexpr uint32_t PLACETEXT_BELOW = 0x0008;
+constexpr uint32_t PLACETEXT_IN    = 0x0010;
+constexpr uint32_t NG_HIGHLABEL    = 0x0020;
+
+constexpr uint32_t GT_Underscore  = 0x80080040;
+constexpr uint32_t GTST_String    = 0x8008002D;
+constexpr uint32_t GTST_MaxChars  = 0x8008002E;
+constexpr uint32_t GTLV_ReadOnly  = 0x80080007;
+constexpr uint32_t LAYOUTA_Spacing = 0x80038002;
+
+struct NewGadget {
+    int16_t     ng_LeftEdge, ng_TopEdge;
+    int16_t     ng_Width, ng_Height;
+    const char *ng_GadgetText;
+    TextAttr   *ng_TextAttr;
+    uint16_t    ng_GadgetID;
+    uint32_t    ng_Flags;
+    void       *ng_VisualInfo;
+    void       *ng_UserData;
+};
+
+// The context starts an empty gadget list; each created gadget is linked after `previous`. None
+// when `previous` is none or memory fails. A string gadget holds at most GTST_MaxChars characters.
+Gadget *CreateContext(Gadget **glist);
+Gadget *CreateGadgetA(uint32_t kind, Gadget *previous, const NewGadget *ng, const TagItem *tags);
+void    FreeGadgets(Gadget *glist);
+// The kind, label, placement flags and string text of a created gadget (headless record).
+uint32_t    GadgetKind(const Gadget *gadget);
+const char *GadgetLabel(const Gadget *gadget);
+uint32_t    GadgetLabelFlags(const Gadget *gadget);
+// Reads attributes into the variables the tag data points to (GTST_String: the text's address,
+// GTCB_Checked: 0 or 1); 1 per attribute found.
+int32_t GT_GetGadgetAttrsA(Gadget *gadget, Window *window, void *requester, const TagItem *tags);
+
+Screen *LockPubScreen(const char *name);             // the headless screen for "Workbench"
+void    UnlockPubScreen(const char *name, Screen *screen);
+TextFont *OpenDiskFont(const TextAttr *attr);         // a font of that name and height
+void      CloseFont(TextFont *font);
+void *GetVisualInfoA(Screen *screen, const TagItem *tags);
+void  FreeVisualInfo(void *visualInfo);
+
+constexpr uint32_t WA_Left        = 0x80000064;
+constexpr uint32_t WA_Top         = 0x80000065;
+constexpr uint32_t WA_Width       = 0x80000066;
+constexpr uint32_t WA_Height      = 0x80000067;
+constexpr uint32_t WA_IDCMP       = 0x8000006A;
+constexpr uint32_t WA_Flags       = 0x8000006B;
+constexpr uint32_t WA_Gadgets     = 0x8000006C;
+constexpr uint32_t WA_Title       = 0x8000006E;
+constexpr uint32_t WA_ScreenTitle = 0x8000006F;
+constexpr uint32_t WA_CustomScreen = 0x80000070;
+constexpr uint32_t WA_PubScreen   = 0x80000079;
+
+constexpr uint32_t WFLG_DRAGBAR      = 0x00000002;
+constexpr uint32_t WFLG_DEPTHGADGET  = 0x00000004;
+constexpr uint32_t WFLG_CLOSEGADGET  = 0x00000008;
+constexpr uint32_t WFLG_SMART_REFRESH = 0x00000000;
+constexpr uint32_t WFLG_RMBTRAP      = 0x00010000;
+constexpr uint32_t WFLG_ACTIVATE     = 0x00001000;
+
+constexpr uint32_t IDCMP_SIZEVERIFY    = 0x00000001;
+constexpr uint32_t IDCMP_NEWSIZE       = 0x00000002;
+constexpr uint32_t IDCMP_REFRESHWINDOW = 0x00000004;
+constexpr uint32_t IDCMP_MOUSEBUTTONS  = 0x00000008;
+constexpr uint32_t IDCMP_MOUSEMOVE     = 0x00000010;
+constexpr uint32_t IDCMP_GADGETDOWN    = 0x00000020;
+constexpr uint32_t IDCMP_GADGETUP      = 0x00000040;
+constexpr uint32_t IDCMP_CLOSEWINDOW   = 0x00000200;
+constexpr uint32_t IDCMP_VANILLAKEY    = 0x00200000;
+constexpr uint32_t IDCMP_INTUITICKS    = 0x00400000;
+
+struct IntuiMessage {
+    uint32_t Class;
+    uint16_t Code;
+    uint16_t Qualifier;
+    void    *IAddress;                     // the gadget of a gadget message
+    int16_t  MouseX, MouseY;
+    Window  *IDCMPWindow;
+};
+
+// Opens a window on the screen of WA_CustomScreen/WA_PubScreen (the headless screen otherwise)
+// and makes it the active window; none when memory fails.
+Window *OpenWindowTagList(const void *newWindow, const TagItem *tags);
+void    CloseWindow(Window *window);          // a window still active stops being active
+void    GT_RefreshWindow(Window *window, void *requester);
+void    GT_BeginRefresh(Window *window);
+void    GT_EndRefresh(Window *window, int32_t complete);
+// Waits until the window has a message; GT_GetIMsg takes it (none when there is none),
+// GT_ReplyIMsg gives it back.
+void          WaitWindowPort(Window *window);
+IntuiMessage *GT_GetIMsg(Window *window);
+void          GT_ReplyIMsg(IntuiMessage *message);
+
+// The terminal is handed to another program while it runs and taken back after it ends; the
+// caller redraws its window afterwards. Headless these only count.
+void SuspendDisplay();
+void ResumeDisplay();
+
+// Headless test hooks: messages for the next window that waits, in order. A gadget event on a
+// string gadget first sets its text to `typed` (when given); one on a check box toggles it.
+void QueueIDCMP(uint32_t cls, uint16_t code = 0);
+void QueueGadgetEvent(uint32_t cls, uint16_t gadgetID, const char *typed = nullptr);
+void QueueKey(char key);
+size_t QueuedMessages();
+// The tags of the last file requester that was allocated, up to TAG_DONE; how often the display
+// was suspended; windows open now.
+std::vector<TagItem> &LastFileRequestTags();
+int  DisplaySuspensions();
+int  OpenWindowsNow();

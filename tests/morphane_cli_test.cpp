@@ -120,7 +120,6 @@ TEST_F(MorphaneCli, CommandLineErrorsAndHelp)
         {{"--help"}, 0, "Usage: ", "", false},
         {{"-h"}, 0, "modulo 256", "", false},
         {{"--version"}, 0, "morphane", "", false},
-        {{}, 20, "", "front-end window", false},
         {{"--generate"}, 116, "", "--generate needs a file name", true},
         {{"--generate", "x.ini", "--template"}, 116, "", "--template needs a file name", true},
         {{"--generate", "--make"}, 116, "", "--generate needs a file name", true},
