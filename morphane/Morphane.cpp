@@ -187,20 +187,23 @@ void runEditor(const char *toolValue, const char *file)
 void deriveName(char *target, const char *outputName, const char *extension)
 {
     StringNCopy(target, outputName, NAME_CAPACITY);
+    if (target[0] == '\0')
+        return;
     int start = 0;
     for (int i = 0; target[i]; i++)
         if (target[i] == '/' || target[i] == ':')
             start = i + 1;
-    char *dot = strchr(target + start, '.');
-    if (dot) {
+    const int extensionLength = StringLength(extension);
+    if (char *dot = strchr(target + start, '.')) {
         dot[1] = '\0';
-    } else if (target[0] != '\0') {
-        if (StringLength(target) >= NAME_CAPACITY - 1)
-            target[NAME_CAPACITY - 1] = '\0';
+    } else {
+        // Room for the "." and the whole extension: a cut name still gets its extension.
+        if (StringLength(target) > NAME_CAPACITY - 1 - extensionLength)
+            target[NAME_CAPACITY - 1 - extensionLength] = '\0';
         StringCat(target, ".");
     }
     const int room = NAME_CAPACITY - StringLength(target);
-    if (target[0] != '\0' && room > 0)
+    if (room > 0)
         strncat(target, extension, static_cast<size_t>(room));
 }
 
