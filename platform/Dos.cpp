@@ -257,13 +257,64 @@ std::string CommandProgram(const std::string &word)
 
 extern char **environ;
 
+namespace {
+
+// The file that would be run, or empty with errno set (ENOENT, EACCES), found before anything
+// is started: a program that cannot start must be told from one that fails, whatever the C
+// library's spawn does with an exec that fails in the child.
+std::string executableFor(const std::string &program)
+{
+    auto runnable = [](const std::string &path, int &error) {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) {
+            error = ENOENT;
+            return false;
+        }
+        if (!S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) {
+            error = EACCES;
+            return false;
+        }
+        return true;
+    };
+    int error = ENOENT;
+    if (program.find('/') != std::string::npos) {
+        if (runnable(program, error))
+            return program;
+        errno = error;
+        return {};
+    }
+    const char *pathVariable = std::getenv("PATH");
+    const std::string path = pathVariable && *pathVariable ? pathVariable : "/usr/bin:/bin";
+    int firstError = ENOENT;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = path.find(':', start);
+        std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (dir.empty())
+            dir = ".";
+        const std::string candidate = dir + "/" + program;
+        if (runnable(candidate, error))
+            return candidate;
+        if (error == EACCES && firstError == ENOENT)
+            firstError = EACCES;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    errno = firstError;
+    return {};
+}
+
+} // namespace
+
 int32_t RunCommand(const std::vector<std::string> &words)
 {
     if (words.empty() || words[0].empty()) {
         errno = ENOENT;
         return -1;
     }
-    const std::string program = CommandProgram(words[0]);
+    errno = 0;
+    const std::string program = executableFor(CommandProgram(words[0]));
     if (program.empty()) {
         if (errno == 0)
             errno = ENOENT;
@@ -296,10 +347,8 @@ int32_t RunCommand(const std::vector<std::string> &words)
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = 0;
-    const bool searchPath = program.find('/') == std::string::npos;
     argv[0] = const_cast<char *>(program.c_str());
-    int rc = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ)
-                        : posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     int32_t result = -1;
     if (rc != 0) {
