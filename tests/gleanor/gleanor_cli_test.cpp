@@ -17,6 +17,12 @@ const std::string kMorphane = FORMLOOM_BINARY_DIR "/bin/morphane";
 const std::string kDravikGleanor = FORMLOOM_BINARY_DIR "/share/formloom/dravik/C/Gleanor";
 const std::string kSource = FORMLOOM_SOURCE_DIR;
 
+const char kClosingNotice[] =
+    "User INFORMATION:\n"
+    "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
+    "that you might NOT want, I suggest that you click on the\n"
+    "   'Edit Output' Button next & correct this.\n";
+
 // A template that makes the generator load every part of the model.
 const char kSmallTemplate[] =
     "/* $ProjectName by $ProjectAuthorName */\n"
@@ -157,10 +163,14 @@ TEST_F(GleanorCli, EveryRealFileMakesDescriptionsTheGeneratorAccepts)
         const std::string out = dir + "/run";
         removeTree(out);
         mkdir(out.c_str(), 0700);
-        const Result r = gleanor({ file, out + "/gui.ini" });
+        // Quiet by default: nothing on standard error for a good file.
+        EXPECT_EQ(gleanor({ file, out + "/quiet.ini" }).err, "");
+        removeTree(out);
+        mkdir(out.c_str(), 0700);
+        const Result r = gleanor({ "--verbose", file, out + "/gui.ini" });
         EXPECT_EQ(r.status, 0);
-        // GadToolsBox saves the three settings chunks in every file: their dumps come once
-        // each, in file order, and nothing else comes before the closing notice.
+        // GadToolsBox saves the three settings chunks in every file: with --verbose their dumps
+        // come once each, in file order, and nothing else comes before the closing notice.
         const std::string notice = kClosingNotice;
         ASSERT_GE(r.err.size(), notice.size()) << r.err;
         EXPECT_EQ(r.err.substr(r.err.size() - notice.size()), notice);
