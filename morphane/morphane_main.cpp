@@ -36,9 +36,8 @@ void printUsageLine(FILE *stream, const char *program)
 
 void printHelp(const char *program)
 {
-    printf("Usage: %s\n"
-           "       %s --generate INI [--template TEMPLATE] [--make] [--locale] [--verbose]\n",
-           program, program);
+    printUsageLine(stdout, program);
+    printf("       %s                        (the front-end window, below)\n", program);
     printf("       %s --help | --version\n"
            "\n"
            "  --generate INI       generate the C program that the GUI description INI names\n"
