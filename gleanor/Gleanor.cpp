@@ -1,6 +1,8 @@
 #include "Gleanor.h"
 
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Corvane.h"
@@ -12,6 +14,7 @@
 #include "StringFuncs.h"
 #include "Trace.h"
 #include "CommandLine.h"
+#include "Window.h"
 
 namespace gleanor {
 
@@ -328,6 +331,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
             // A window that cannot be written ends the scan: the run fails as a whole.
             if (writeError)
                 break;
+            if (GTBProject::ProjectInfoBreak())
+                break;                         // the person ended the run in a project window
             continue;
         }
         if (error == IFFERR_EOF)
@@ -337,8 +342,9 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         break;
     }
 
-    // In a batch run the closing notice is one more line on standard error: shown on request.
-    if (Verbose())
+    // A person at the project window sees the closing notice; in a batch run it is one more
+    // line on standard error, shown on request.
+    if (!GTBProject::ProjectInfoBreak() && (GTBProject::interactive || Verbose()))
         UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
                           "that you might NOT want, I suggest that you click on the\n"
                           "   'Edit Output' Button next & correct this."),
@@ -352,6 +358,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
     if (result == 0)
         result = writeError;
     if (result == 0)
+        result = GTBProject::ProjectInfoBreak();      // an ended run replaces nothing
+    if (result == 0)
         result = outputs.commit();
     return result;
 }
@@ -361,8 +369,6 @@ int GleanorMain(int argc, char **argv)
     const char *program = cli::ProgramName(argc, argv, "gleanor");
     GTBProject::LoadDefaultSettings();
 
-    // Until the project window can be shown in the terminal, every run confirms it at once, so
-    // --batch (and standard input not being a terminal) changes nothing yet.
     bool help = false, version = false, batch = false, verbose = false;
     bool asl = false, icon = false, unroll = false, image = false, pragmas = false;
     bool noActiveScreen = false;
@@ -441,7 +447,18 @@ int GleanorMain(int argc, char **argv)
     if (noActiveScreen)
         GTBProject::DefActiveScrChk = 0;
 
-    if (StringLength(GTBProject::DefAuthorName) == 0) {
+    // The project window is shown when a person can answer it: standard input and output are a
+    // terminal and --batch was not given. Listing and checking outputs never ask.
+    GTBProject::interactive = false;
+    if (!batch && !check && !listOutputs && isatty(STDIN_FILENO)) {
+        std::string note;
+        if (ChooseWindowBackend(&note) == BACKEND_TERMINAL)
+            GTBProject::interactive = true;
+        else
+            fprintf(stderr, "%s: %s; the project information is confirmed with its presets, as with --batch.\n",
+                    program, note.c_str());
+    }
+    if (!GTBProject::interactive && StringLength(GTBProject::DefAuthorName) == 0) {
         fprintf(stderr,
                 "%s: the project author is empty, and the project information needs one: give\n"
                 "--author NAME or set FORMLOOM_AUTHOR (nothing was read or written).\n",
@@ -461,6 +478,10 @@ int GleanorMain(int argc, char **argv)
 
     output::SetReport(stdout);
     const int result = ScanGuiFile(names[0], names[1]);
+    EndWindowBackend();
+    GTBProject::interactive = false;
+    if (const int broken = GTBProject::ProjectInfoBreak())
+        return broken;
     if (result != 0 || !makeDepend || output::Committed().empty())
         return result;
     const std::vector<std::string> &written = output::Committed();

@@ -471,7 +471,10 @@ void releaseDocument(IniDocument *doc)
 
 } // namespace
 
-char *iniLineText(IniDocument *doc, int32_t index) { return slotAt(doc, index); }
+char *iniLineText(IniDocument *doc, int32_t index)
+{
+    return inStore(doc, index) ? entry(doc->lineStore->pages, index) : nullptr;
+}
 
 int32_t iniLineCount(const IniDocument *doc) { return storeCount(doc); }
 

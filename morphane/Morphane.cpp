@@ -15,8 +15,6 @@
 // are named like the window services' own.
 int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag);
 
-using namespace gt;
-
 namespace Morphane {
 
 Window  *PSWnd = nullptr;
@@ -96,16 +94,16 @@ uint16_t scaleY(uint16_t value) { return ComputeY(CFont.FontY, value); }
 
 const char *fieldText(int gadgetNo)
 {
-    const char *text = nullptr;
+    uintptr_t text = 0;
     const TagItem tags[] = { { GTST_String, reinterpret_cast<uintptr_t>(&text) }, { TAG_DONE, 0 } };
     if (PSGadgets[gadgetNo])
         GT_GetGadgetAttrsA(PSGadgets[gadgetNo], PSWnd, nullptr, tags);
-    return text ? text : "";
+    return text ? reinterpret_cast<const char *>(text) : "";
 }
 
 bool isChecked(int gadgetNo)
 {
-    uint32_t checked = 0;
+    uintptr_t checked = 0;
     const TagItem tags[] = { { GTCB_Checked, reinterpret_cast<uintptr_t>(&checked) }, { TAG_DONE, 0 } };
     if (PSGadgets[gadgetNo])
         GT_GetGadgetAttrsA(PSGadgets[gadgetNo], PSWnd, nullptr, tags);
@@ -224,7 +222,7 @@ void placeFileRequester(const char *pattern)
 int SetupScreen()
 {
     Screen *active = GetActiveScreen();
-    if (!(PSFont = OpenDiskFont(&helvetica13)))
+    if (!(PSFont = OpenFont(&helvetica13)))
         return 320;
     Screen *pub = LockPubScreen("Workbench");
     if (pub && pub == active) {
@@ -293,8 +291,10 @@ int OpenPSWindow()
         { WA_Top, static_cast<uintptr_t>((Scr->Height - DESIGN_HEIGHT) / 2) },
         { WA_Width, static_cast<uintptr_t>(width) },
         { WA_Height, static_cast<uintptr_t>(height) },
-        { WA_IDCMP, IDCMP_GADGETDOWN | IDCMP_GADGETUP | IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE |
-                    IDCMP_INTUITICKS | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY },
+        // Releases only: a GadTools button, check box or string field reports its release, and
+        // a press as well would run the action twice for one click.
+        { WA_IDCMP, IDCMP_GADGETUP | IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_INTUITICKS |
+                    IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY },
         { WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_SMART_REFRESH | WFLG_ACTIVATE | WFLG_RMBTRAP },
         { WA_Gadgets, reinterpret_cast<uintptr_t>(PSGList) },
         { WA_CustomScreen, reinterpret_cast<uintptr_t>(Scr) },
@@ -434,46 +434,51 @@ int HandlePSIDCMP()
 {
     int running = 1;
     while (running == 1 && PSWnd) {
-        WaitWindowPort(PSWnd);
-        IntuiMessage *message = GT_GetIMsg(PSWnd);
-        if (!message)
-            continue;
-        const IntuiMessage copy = *message;
-        GT_ReplyIMsg(message);
-        switch (copy.Class) {
-        case IDCMP_REFRESHWINDOW:
-            GT_BeginRefresh(PSWnd);
-            PSRender();
-            GT_EndRefresh(PSWnd, 1);
-            break;
-        case IDCMP_GADGETDOWN:
-        case IDCMP_GADGETUP: {
-            auto *gadget = static_cast<Gadget *>(copy.IAddress);
-            if (gadget && gadget->UserData)
-                running = reinterpret_cast<Action>(gadget->UserData)();
-            break;
-        }
-        case IDCMP_CLOSEWINDOW:
+        // No port to wait on any more: the terminal was interrupted or went away, which ends
+        // the window like a close request.
+        if (!WaitPort(PSWnd->UserPort)) {
             closePSWindow();
-            running = 0;
-            break;
-        case IDCMP_VANILLAKEY:
-            switch (copy.Code) {
-            case 'C': case 'c': running = outCBtClicked(); break;
-            case 'D': case 'd': running = outDBtClicked(); break;
-            case 'E': case 'e': running = EditBtClicked(); break;
-            case 'L': case 'l': running = GenLocChkClicked(); break;
-            case 'M': case 'm': running = EditMkBtClicked(); break;
-            case 'O': case 'o': running = EditLocBtClicked(); break;
-            case 'P': case 'p': running = MakePrjBtClicked(); break;
-            case 'S': case 's': running = GenMakeChkClicked(); break;
-            case 'V': case 'v': running = ViewBtClicked(); break;
-            case 'X': case 'x': running = ExitBtClicked(); break;
-            default: break;
+            return 0;
+        }
+        IntuiMessage *message;
+        while (running == 1 && PSWnd && (message = GT_GetIMsg(PSWnd->UserPort))) {
+            const IntuiMessage copy = *message;
+            GT_ReplyIMsg(message);
+            switch (copy.Class) {
+            case IDCMP_REFRESHWINDOW:
+                GT_BeginRefresh(PSWnd);
+                PSRender();
+                GT_EndRefresh(PSWnd, 1);
+                break;
+            case IDCMP_GADGETDOWN:
+            case IDCMP_GADGETUP: {
+                auto *gadget = static_cast<Gadget *>(copy.IAddress);
+                if (gadget && gadget->UserData)
+                    running = reinterpret_cast<Action>(gadget->UserData)();
+                break;
             }
-            break;
-        default:
-            break;
+            case IDCMP_CLOSEWINDOW:
+                closePSWindow();
+                running = 0;
+                break;
+            case IDCMP_VANILLAKEY:
+                switch (copy.Code) {
+                case 'C': case 'c': running = outCBtClicked(); break;
+                case 'D': case 'd': running = outDBtClicked(); break;
+                case 'E': case 'e': running = EditBtClicked(); break;
+                case 'L': case 'l': running = GenLocChkClicked(); break;
+                case 'M': case 'm': running = EditMkBtClicked(); break;
+                case 'O': case 'o': running = EditLocBtClicked(); break;
+                case 'P': case 'p': running = MakePrjBtClicked(); break;
+                case 'S': case 's': running = GenMakeChkClicked(); break;
+                case 'V': case 'v': running = ViewBtClicked(); break;
+                case 'X': case 'x': running = ExitBtClicked(); break;
+                default: break;
+                }
+                break;
+            default:
+                break;
+            }
         }
     }
     return running;

@@ -15,6 +15,7 @@
 #include "CorvaneLibs.h"
 #include "Dos.h"
 #include "Window.h"
+#include "WindowCore.h"
 
 using namespace Morphane;
 
@@ -115,14 +116,13 @@ protected:
 
 // Events as a person makes them: typing into a field, clicking a gadget, pressing a key.
 struct Step {
-    enum Kind { TYPE, CLICK, KEY, CLOSE, CHOOSE } kind;
+    enum Kind { TYPE, CLICK, KEY, CHOOSE } kind;
     int gadget;
     const char *text;
 };
 Step type(int gadget, const char *text) { return { Step::TYPE, gadget, text }; }
 Step click(int gadget) { return { Step::CLICK, gadget, nullptr }; }
 Step key(char c) { return { Step::KEY, c, nullptr }; }
-Step closeRequest() { return { Step::CLOSE, 0, nullptr }; }
 // The file requester of gadget 8 or 9, answered with drawer and file.
 Step choose(int gadget, const char *drawerAndFile) { return { Step::CHOOSE, gadget, drawerAndFile }; }
 
@@ -132,8 +132,7 @@ void queue(const std::vector<Step> &steps)
         switch (s.kind) {
         case Step::TYPE: QueueGadgetEvent(IDCMP_GADGETUP, static_cast<uint16_t>(s.gadget), s.text); break;
         case Step::CLICK: QueueGadgetEvent(IDCMP_GADGETUP, static_cast<uint16_t>(s.gadget)); break;
-        case Step::KEY: QueueKey(static_cast<char>(s.gadget)); break;
-        case Step::CLOSE: QueueIDCMP(IDCMP_CLOSEWINDOW); break;
+        case Step::KEY: QueueVanillaKey(static_cast<char>(s.gadget)); break;
         case Step::CHOOSE: {
             const std::string both = s.text;
             const size_t slash = both.rfind('/');
@@ -222,8 +221,8 @@ TEST_F(FrontEnd, ActionsKeysAndTheirMessages)
           { type(SrcFileStr, "a.gui"), type(SaveFileStr, "o.ini"), click(GenLocChk), key('C') },
           { "Invalid ToolType?|cwright( o.ini, $D/missing.template, TRUE, FALSE )" + COULD_NOT }, "", "",
           "cwright( o.ini, $D/missing.template, TRUE, FALSE )\n  failed with ERROR#: " },
-        { "other keys do nothing; the close request ends the window",
-          { key('z'), key('1'), key(' '), closeRequest(), key('d') }, {}, "", "", "", "", 1 },
+        { "other keys do nothing",
+          { key('z'), key('1'), key(' '), key('#') }, {}, "" },
         { "x ends the window",
           { key('x'), key('p') }, {}, "", "", "", "", 1 },
         { "Exit Program ends the window",
@@ -250,7 +249,7 @@ TEST_F(FrontEnd, ActionsKeysAndTheirMessages)
         EXPECT_EQ(readFile(dir + "/log"), c.log);
         EXPECT_NE(err.find(replaceAll(c.err, "$D", dir)), std::string::npos) << err;
         EXPECT_EQ(QueuedMessages(), c.leftOver);
-        EXPECT_EQ(OpenWindowsNow(), 0);
+        EXPECT_EQ(wincore::TopWindow(), nullptr);
     }
 }
 
@@ -308,48 +307,58 @@ TEST_F(FrontEnd, WindowLayoutGadgetsAndTitles)
     EXPECT_EQ(PSWnd->Height, 425 + 11 + 2);
     EXPECT_EQ(PSWnd->Flags & WFLG_CLOSEGADGET, 0u);
     EXPECT_NE(PSWnd->Flags & WFLG_RMBTRAP, 0u);
-    EXPECT_EQ(PSWnd->IDCMPFlags, IDCMP_GADGETDOWN | IDCMP_GADGETUP | IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE |
-                                     IDCMP_INTUITICKS | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY);
+    EXPECT_EQ(PSWnd->IDCMPFlags, IDCMP_GADGETUP | IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_INTUITICKS |
+                                     IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY);
     EXPECT_STRNE(PSWnd->Title, "");
     EXPECT_STRNE(PSWnd->ScreenTitle, HeadlessScreen()->Title);
 
     const struct { int kind, left, top, width, height; const char *label; uint32_t place; } rows[PS_CNT] = {
-        { gt::STRING_KIND, 130, 7, 360, 19, "Source File:", PLACETEXT_LEFT },
-        { gt::STRING_KIND, 130, 32, 360, 19, "Save to File:", PLACETEXT_LEFT },
-        { gt::LISTVIEW_KIND, 20, 80, 575, 195, "Program ToolTypes:", PLACETEXT_ABOVE | NG_HIGHLABEL },
-        { gt::BUTTON_KIND, 40, 314, 120, 19, "_Edit Output", PLACETEXT_IN },
-        { gt::BUTTON_KIND, 40, 340, 120, 19, "_View Output", PLACETEXT_IN },
-        { gt::BUTTON_KIND, 330, 285, 130, 19, "Output _C Source", PLACETEXT_IN },
-        { gt::BUTTON_KIND, 430, 390, 170, 19, "Output _Dravik Source", PLACETEXT_IN },
-        { gt::BUTTON_KIND, 235, 390, 140, 19, "E_xit Program", PLACETEXT_IN },
-        { gt::BUTTON_KIND, 500, 7, 40, 19, "ASL", PLACETEXT_IN },
-        { gt::BUTTON_KIND, 500, 32, 40, 19, "ASL", PLACETEXT_IN },
-        { gt::CHECKBOX_KIND, 275, 315, 26, 11, "Generate _SMakeFile", PLACETEXT_RIGHT },
-        { gt::CHECKBOX_KIND, 275, 340, 26, 11, "Generate _Locale", PLACETEXT_RIGHT },
-        { gt::BUTTON_KIND, 430, 315, 90, 19, "Edit _MakeFile", PLACETEXT_IN },
-        { gt::BUTTON_KIND, 430, 340, 90, 19, "Edit L_ocale", PLACETEXT_IN },
-        { gt::BUTTON_KIND, 40, 288, 120, 19, "Make _Project", PLACETEXT_IN },
+        { STRING_KIND, 130, 7, 360, 19, "Source File:", PLACETEXT_LEFT },
+        { STRING_KIND, 130, 32, 360, 19, "Save to File:", PLACETEXT_LEFT },
+        { LISTVIEW_KIND, 20, 80, 575, 195, "Program ToolTypes:", PLACETEXT_ABOVE | NG_HIGHLABEL },
+        { BUTTON_KIND, 40, 314, 120, 19, "_Edit Output", PLACETEXT_IN },
+        { BUTTON_KIND, 40, 340, 120, 19, "_View Output", PLACETEXT_IN },
+        { BUTTON_KIND, 330, 285, 130, 19, "Output _C Source", PLACETEXT_IN },
+        { BUTTON_KIND, 430, 390, 170, 19, "Output _Dravik Source", PLACETEXT_IN },
+        { BUTTON_KIND, 235, 390, 140, 19, "E_xit Program", PLACETEXT_IN },
+        { BUTTON_KIND, 500, 7, 40, 19, "ASL", PLACETEXT_IN },
+        { BUTTON_KIND, 500, 32, 40, 19, "ASL", PLACETEXT_IN },
+        { CHECKBOX_KIND, 275, 315, 26, 11, "Generate _SMakeFile", PLACETEXT_RIGHT },
+        { CHECKBOX_KIND, 275, 340, 26, 11, "Generate _Locale", PLACETEXT_RIGHT },
+        { BUTTON_KIND, 430, 315, 90, 19, "Edit _MakeFile", PLACETEXT_IN },
+        { BUTTON_KIND, 430, 340, 90, 19, "Edit L_ocale", PLACETEXT_IN },
+        { BUTTON_KIND, 40, 288, 120, 19, "Make _Project", PLACETEXT_IN },
     };
     int n = 0;
     for (Gadget *g = PSWnd->FirstGadget; g; g = g->NextGadget) {
-        if (GadgetKind(g) == gt::GENERIC_KIND || g == PSGList)
-            continue;
+        const auto *rec = static_cast<const wincore::GadgetRec *>(g->Private);
+        if (!rec || !rec->cls || rec->cls->kind == GENERIC_KIND)
+            continue;                           // the context
         ASSERT_LT(n, PS_CNT);
         SCOPED_TRACE(rows[n].label);
         EXPECT_EQ(g, PSGadgets[n]);
         EXPECT_EQ(g->GadgetID, n);
-        EXPECT_EQ(static_cast<int>(GadgetKind(g)), rows[n].kind);
+        EXPECT_EQ(static_cast<int>(rec->cls->kind), rows[n].kind);
         EXPECT_EQ(g->LeftEdge, rows[n].left + 4);
         EXPECT_EQ(g->TopEdge, rows[n].top + 11);
         EXPECT_EQ(g->Width, rows[n].width);
         EXPECT_EQ(g->Height, rows[n].height);
-        EXPECT_STREQ(GadgetLabel(g), rows[n].label);
-        EXPECT_EQ(GadgetLabelFlags(g), rows[n].place);
+        std::string label = rows[n].label;
+        const size_t mark = label.find('_');
+        if (mark != std::string::npos)
+            label.erase(mark, 1);
+        EXPECT_EQ(rec->label, label);
+        EXPECT_EQ(rec->underscore, mark == std::string::npos ? -1 : static_cast<int>(mark));
+        EXPECT_EQ(rec->placement | (rec->highlight ? NG_HIGHLABEL : 0), rows[n].place);
         n++;
     }
     EXPECT_EQ(n, PS_CNT);
-    EXPECT_NE(PSGadgets[GenMakeChk]->Flags & GFLG_SELECTED, 0);
-    EXPECT_NE(PSGadgets[GenLocChk]->Flags & GFLG_SELECTED, 0);
+    for (int box : { GenMakeChk, GenLocChk }) {
+        uintptr_t checked = 0;
+        const TagItem get[] = { { GTCB_Checked, reinterpret_cast<uintptr_t>(&checked) }, { TAG_DONE, 0 } };
+        GT_GetGadgetAttrsA(PSGadgets[box], PSWnd, nullptr, get);
+        EXPECT_EQ(checked, 1u);
+    }
 
     // The two bevel boxes, drawn again on every refresh request.
     auto bevels = [] {
@@ -367,9 +376,17 @@ TEST_F(FrontEnd, WindowLayoutGadgetsAndTitles)
     QueueIDCMP(IDCMP_MOUSEMOVE);
     EXPECT_EQ(HandlePSIDCMP(), 0);              // the close request after them ends it
     EXPECT_EQ(bevels(), boxes);
+    // A close request is handled although the window asks for none (it has no close gadget).
+    ModifyIDCMP(PSWnd, PSWnd->IDCMPFlags | IDCMP_CLOSEWINDOW);
+    QueueIDCMP(IDCMP_CLOSEWINDOW);
+    QueueVanillaKey('d');
+    EXPECT_EQ(HandlePSIDCMP(), 0);
+    EXPECT_EQ(PSWnd, nullptr);
+    EXPECT_EQ(QueuedMessages(), 1u);
+    EXPECT_TRUE(ShownRequesters().empty());
     ShutdownProgram();
     ShutdownProgram();                          // a second shut-down finds nothing to release
-    EXPECT_EQ(OpenWindowsNow(), 0);
+    EXPECT_EQ(wincore::TopWindow(), nullptr);
     EXPECT_EQ(PSWnd, nullptr);
 }
 
@@ -505,14 +522,14 @@ TEST_F(FrontEnd, StartFailures)
     EXPECT_EQ(start("fe-without-settings"), 20);
     EXPECT_NE(err.find("did NOT find the icon for " + ProgramDir() + "/fe-without-settings!\n"), std::string::npos)
         << err;
-    EXPECT_EQ(OpenWindowsNow(), 0);
+    EXPECT_EQ(wincore::TopWindow(), nullptr);
 
     // The window cannot be set up.
     settings(baseSettings);
     SetLibraryFault("gadtools.library", LIBRARY_FAILS);
     EXPECT_NE(start(), 0);
     EXPECT_EQ(err, "Could NOT setup program: fe\n");
-    EXPECT_EQ(OpenWindowsNow(), 0);
+    EXPECT_EQ(wincore::TopWindow(), nullptr);
     ClearLibraryFaults();
 
     // The list's memory runs out.

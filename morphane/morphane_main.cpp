@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
+#include <string>
 #include <vector>
 
 #include "CommandLine.h"
 #include "Cwright.h"
 #include "DepFile.h"
 #include "Morphane.h"
+#include "Window.h"
 #include "Dos.h"
 #include "GeneratorOutputs.h"
 #include "OutputFile.h"
@@ -155,7 +158,17 @@ int main(int argc, char **argv)
     if (!generate) {
         if (make || locale || templateGiven || verbose || makeDepend || check || listOutputs)
             return usageError(program, "--generate INI is missing");
-        return Morphane::MorphaneMain(argc, argv);
+        // The window needs a person at a terminal; anywhere else the batch command line is the way.
+        std::string note = "standard input is not a terminal";
+        if (!isatty(STDIN_FILENO) || ChooseWindowBackend(&note) != BACKEND_TERMINAL) {
+            fprintf(stderr, "%s: the front-end window needs a terminal (%s); use --generate INI\n"
+                            "to run the generator without it (see --help).\n",
+                    program, note.c_str());
+            return RETURN_FAIL;
+        }
+        const int result = Morphane::MorphaneMain(argc, argv);
+        EndWindowBackend();
+        return result;
     }
 
     if (!*iniName)

@@ -1,11 +1,15 @@
 #include "Window.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
-#include <set>
+#include <new>
+
+#include "FileRequester.h"
+#include "WindowCore.h"
 
 namespace {
 
@@ -31,6 +35,9 @@ std::deque<FontAnswer> fontAnswers;
 std::deque<uint32_t> screenModeAnswers;
 std::vector<ShownRequester> shownRequesters;
 std::vector<DrawOp> drawnOps;
+// The settings each file requester was made with (by its record).
+std::map<void *, FileRequestSettings> fileSettings;
+bool cellGeometry = false;                 // the screen is laid out in terminal cells
 
 constexpr uint16_t HEADLESS_FONT_WIDTH = 8;
 
@@ -39,6 +46,7 @@ void setUpHeadless()
     std::snprintf(defaultFontName, sizeof defaultFontName, "%s", "headless.font");
     defaultFont = TextFont{ defaultFontName, 8, 8, 0, 0 };
     screenFont = TextAttr{ "headless.font", 8, 0, 0 };
+    cellGeometry = false;
     headlessScreen = Screen{ 0, 0, 640, 480, 2, 4, 4, 2, &screenFont, "Formloom headless screen" };
     headlessWindow = Window{};
     headlessWindow.Width = 640;
@@ -86,7 +94,9 @@ void copyBounded(char *dest, size_t size, const std::string &src)
     std::snprintf(dest, size, "%s", src.c_str());
 }
 
-void resetToolkit();
+// Test hooks of programs' own loops, defined at the end.
+void clearLoopHooks();
+bool deliverQueuedMessage();
 
 } // namespace
 
@@ -188,13 +198,13 @@ void SetWindowTitles(Window *window, const char *title, const char *screenTitle)
         window->ScreenTitle = screenTitle;
 }
 
-// Defined with the gadget toolkit below: a string gadget's text, cut to its capacity.
-static void setStringText(Gadget *gadget, const char *text);
+void SetKindAttrs(Gadget *gadget, const TagItem *tags);
 
 void GT_SetGadgetAttrsA(Gadget *gadget, Window *, void *, const TagItem *tags)
 {
     if (!gadget || !tags)
         return;
+    SetKindAttrs(gadget, tags);
     for (; tags->ti_Tag != TAG_DONE; tags++) {
         switch (tags->ti_Tag) {
         case GTLV_Labels:
@@ -204,7 +214,6 @@ void GT_SetGadgetAttrsA(Gadget *gadget, Window *, void *, const TagItem *tags)
         case GTLV_ShowSelected: gadget->ShowSelected = tags->ti_Data; break;
         case GTLV_Selected:     gadget->Selected = static_cast<int32_t>(tags->ti_Data); break;
         case GTCB_Checked:      gadget->Checked = tags->ti_Data != 0; break;
-        case GTST_String:       setStringText(gadget, reinterpret_cast<const char *>(tags->ti_Data)); break;
         default: break;
         }
     }
@@ -215,6 +224,8 @@ int IntuiTextLength(const IntuiText *itext)
     ensureHeadless();
     if (!itext || !itext->IText)
         return 0;
+    if (cellGeometry)
+        return CELL_WIDTH * static_cast<int>(wincore::SafeCells(itext->IText, std::strlen(itext->IText)).size());
     int width = HEADLESS_FONT_WIDTH;
     const TextAttr *font = itext->ITextFont;
     if (font && font->ta_Name && std::strcmp(font->ta_Name, defaultFont.tf_Name) == 0 &&
@@ -225,29 +236,40 @@ int IntuiTextLength(const IntuiText *itext)
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
+// Drawing is recorded for tests, and kept with an open window so that the screen can be drawn
+// again after a resize or a requester.
 void Move(Window *window, int x, int y)
 {
     drawnOps.push_back(DrawOp{ DRAW_MOVE, window, x, y, 0, 0, 0, {} });
+    wincore::RetainOp(window, DRAW_MOVE, x, y, 0, 0, 0, nullptr);
 }
 
 void Draw(Window *window, int x, int y)
 {
     drawnOps.push_back(DrawOp{ DRAW_LINE, window, x, y, 0, 0, 0, {} });
+    wincore::RetainOp(window, DRAW_LINE, x, y, 0, 0, 1, nullptr);
 }
 
 void DrawEllipse(Window *window, int cx, int cy, int rx, int ry)
 {
     drawnOps.push_back(DrawOp{ DRAW_ELLIPSE, window, cx, cy, rx, ry, 0, {} });
+    wincore::RetainOp(window, DRAW_ELLIPSE, cx, cy, rx, ry, 1, nullptr);
 }
 
-void DrawBevelBox(Window *window, int left, int top, int width, int height, const TagItem *)
+void DrawBevelBox(Window *window, int left, int top, int width, int height, const TagItem *tags)
 {
     drawnOps.push_back(DrawOp{ DRAW_BEVELBOX, window, left, top, width, height, 0, {} });
+    int recessed = 0;
+    for (const TagItem *t = tags; t && t->ti_Tag != TAG_DONE; t++)
+        if (t->ti_Tag == GTBB_Recessed)
+            recessed = t->ti_Data != 0;
+    wincore::RetainOp(window, DRAW_BEVELBOX, left, top, width, height, recessed, nullptr);
 }
 
 void PrintText(Window *window, int x, int y, int pen, const char *text)
 {
     drawnOps.push_back(DrawOp{ DRAW_TEXT, window, x, y, 0, 0, pen, text ? text : "" });
+    wincore::RetainOp(window, DRAW_TEXT, x, y, 0, 0, pen, text);
 }
 
 // ---- Requesters --------------------------------------------------------------------------------
@@ -326,24 +348,23 @@ int32_t EasyRequestArgs(Window *window, const EasyStruct *easy, uint32_t *, long
     shown.text = FormatRequesterText(easy->es_TextFormat, argument);
     shown.buttons = easy->es_GadgetFormat ? easy->es_GadgetFormat : "";
     shown.idcmpWhileShown = window ? window->IDCMPFlags : 0;
-    std::fprintf(stderr, "%s\n%s\n", shown.title.c_str(), shown.text.c_str());
     shownRequesters.push_back(shown);
 
     int32_t answer = 0;
     if (!easyAnswers.empty()) {
         answer = easyAnswers.front();
         easyAnswers.pop_front();
+    } else if (wincore::ModalInput()) {
+        answer = wincore::RunEasyRequester(shown.title, shown.text, shown.buttons);
     }
+    // Without a terminal the requester is a message on the error stream.
+    if (CurrentWindowBackend() == BACKEND_HEADLESS)
+        std::fprintf(stderr, "%s\n%s\n", shown.title.c_str(), shown.text.c_str());
     return answer;
 }
 
 void *AllocAslRequest(uint32_t type, const TagItem *tags)
 {
-    if (type == ASL_FileRequest) {
-        LastFileRequestTags().clear();
-        for (; tags && tags->ti_Tag != TAG_DONE; tags++)
-            LastFileRequestTags().push_back(*tags);
-    }
     if (type > ASL_ScreenModeRequest)
         return nullptr;
     auto *record = static_cast<AslRecord *>(AllocVecClear(sizeof(AslRecord)));
@@ -351,8 +372,14 @@ void *AllocAslRequest(uint32_t type, const TagItem *tags)
         return nullptr;
     record->type = type;
     if (type == ASL_FileRequest) {
+        LastFileRequestTags().clear();
+        for (const TagItem *t = tags; t && t->ti_Tag != TAG_DONE; t++)
+            LastFileRequestTags().push_back(*t);
         record->r.file.fr_Drawer = record->drawer;
         record->r.file.fr_File = record->file;
+        FileRequestSettings &settings = fileSettings[&record->r];
+        settings = FileRequestSettings{};
+        ReadFileRequestTags(settings, tags);
     } else if (type == ASL_FontRequest) {
         record->r.font.fo_Attr.ta_Name = record->fontName;
     }
@@ -364,15 +391,28 @@ static AslRecord *recordOf(void *requester)
     return reinterpret_cast<AslRecord *>(static_cast<char *>(requester) - offsetof(AslRecord, r));
 }
 
-bool AslRequest(void *requester, const TagItem *)
+bool AslRequest(void *requester, const TagItem *tags)
 {
     if (!requester)
         return false;
     AslRecord *record = recordOf(requester);
     switch (record->type) {
     case ASL_FileRequest:
-        if (fileAnswers.empty())
-            return false;
+        if (fileAnswers.empty()) {
+            if (!wincore::ModalInput())
+                return false;
+            FileRequestSettings &settings = fileSettings[requester];
+            ReadFileRequestTags(settings, tags);
+            std::string drawer, file;
+            if (!RunFileRequester(settings, drawer, file))
+                return false;
+            // The next requester starts where this one ended.
+            settings.drawer = drawer;
+            settings.file = file;
+            copyBounded(record->drawer, sizeof record->drawer, drawer);
+            copyBounded(record->file, sizeof record->file, file);
+            return true;
+        }
         copyBounded(record->drawer, sizeof record->drawer, fileAnswers.front().drawer);
         copyBounded(record->file, sizeof record->file, fileAnswers.front().file);
         fileAnswers.pop_front();
@@ -397,8 +437,10 @@ bool AslRequest(void *requester, const TagItem *)
 
 void FreeAslRequest(void *requester)
 {
-    if (requester)
-        FreeVecMem(recordOf(requester));
+    if (!requester)
+        return;
+    fileSettings.erase(requester);
+    FreeVecMem(recordOf(requester));
 }
 
 // ---- Headless back end -------------------------------------------------------------------------
@@ -418,13 +460,14 @@ Window *HeadlessWindow()
 void ResetHeadless()
 {
     setUpHeadless();
+    wincore::HeadlessClear();
     easyAnswers.clear();
     fileAnswers.clear();
     fontAnswers.clear();
     screenModeAnswers.clear();
     shownRequesters.clear();
     drawnOps.clear();
-    resetToolkit();
+    clearLoopHooks();
 }
 
 void SetActiveWindow(Window *window)
@@ -459,311 +502,324 @@ std::vector<ShownRequester> &ShownRequesters() { return shownRequesters; }
 
 std::vector<DrawOp> &DrawnOps() { return drawnOps; }
 
-// ---- Gadget toolkit, windows and messages (headless) -------------------------------------------
+// ---- Cell geometry -----------------------------------------------------------------------------
 
-using namespace gt;
+namespace wincore {
+
+// One cell row is the title bar: a top border of 0 and a font as high as a cell make the
+// content start on the row below it, the way OffY (border + font height + 1) counts.
+void ApplyCellGeometry(int cols, int rows)
+{
+    ensureHeadless();
+    cols = std::max(cols, 1);
+    rows = std::max(rows, 1);
+    cellGeometry = true;
+    std::snprintf(defaultFontName, sizeof defaultFontName, "%s", "terminal.font");
+    defaultFont = TextFont{ defaultFontName, CELL_HEIGHT, CELL_WIDTH, 0, 0 };
+    screenFont = TextAttr{ "terminal.font", CELL_HEIGHT, 0, 0 };
+    headlessScreen.Width = static_cast<int16_t>(std::min(cols * CELL_WIDTH, 32000));
+    headlessScreen.Height = static_cast<int16_t>(std::min(rows * CELL_HEIGHT, 32000));
+    headlessScreen.WBorTop = 0;
+    headlessScreen.WBorLeft = CELL_WIDTH;
+    headlessScreen.WBorRight = CELL_WIDTH;
+    headlessScreen.WBorBottom = 4;
+    headlessScreen.Title = "Formloom Workbench";
+    headlessWindow.Width = headlessScreen.Width;
+    headlessWindow.Height = headlessScreen.Height;
+}
+
+} // namespace wincore
+
+void SetHeadlessScreenSize(int columns, int rows)
+{
+    wincore::ApplyCellGeometry(columns, rows);
+    wincore::HeadlessSize(columns, rows);
+}
+
+std::string ScreenText() { return wincore::HeadlessText(); }
+std::string LastScreenText() { return wincore::HeadlessLastText(); }
+
+// ---- Screens, fonts, visual information --------------------------------------------------------
+
+Screen *LockPubScreen(const char *name)
+{
+    ensureHeadless();
+    if (name && std::strcmp(name, "Workbench") != 0)
+        return nullptr;
+    return &headlessScreen;
+}
+
+void UnlockPubScreen(const char *, Screen *) {}
+
+TextFont *OpenFont(const TextAttr *textAttr)
+{
+    ensureHeadless();
+    if (!textAttr)
+        return nullptr;
+    auto *font = new (std::nothrow) TextFont{};
+    if (!font)
+        return nullptr;
+    // Every font is the one the screen shows its text in.
+    font->tf_Name = textAttr->ta_Name;
+    font->tf_XSize = cellGeometry ? CELL_WIDTH : HEADLESS_FONT_WIDTH;
+    font->tf_YSize = cellGeometry ? CELL_HEIGHT : textAttr->ta_YSize;
+    font->tf_Style = textAttr->ta_Style;
+    font->tf_Flags = textAttr->ta_Flags;
+    return font;
+}
+
+void CloseFont(TextFont *font) { delete font; }
+
+namespace {
+struct VisualInfo {
+    Screen *screen;
+};
+} // namespace
+
+void *GetVisualInfoA(Screen *screen, const TagItem *)
+{
+    if (!screen)
+        return nullptr;
+    return new (std::nothrow) VisualInfo{ screen };
+}
+
+void FreeVisualInfo(void *visualInfo) { delete static_cast<VisualInfo *>(visualInfo); }
+
+// ---- Windows and messages ----------------------------------------------------------------------
+
+Window *OpenWindowTagList(const void *, const TagItem *tags)
+{
+    ensureHeadless();
+    auto *window = new (std::nothrow) Window{};
+    if (!window)
+        return nullptr;
+    window->WScreen = &headlessScreen;
+    window->Title = "";
+    window->ScreenTitle = nullptr;
+    for (const TagItem *t = tags; t && t->ti_Tag != TAG_DONE; t++) {
+        const uintptr_t d = t->ti_Data;
+        switch (t->ti_Tag) {
+        case WA_Left: window->LeftEdge = static_cast<int16_t>(d); break;
+        case WA_Top: window->TopEdge = static_cast<int16_t>(d); break;
+        case WA_Width: window->Width = static_cast<int16_t>(d); break;
+        case WA_Height: window->Height = static_cast<int16_t>(d); break;
+        case WA_IDCMP: window->IDCMPFlags = static_cast<uint32_t>(d); break;
+        case WA_Flags: window->Flags |= static_cast<uint32_t>(d); break;
+        case WA_Gadgets: window->FirstGadget = reinterpret_cast<Gadget *>(d); break;
+        case WA_Title: window->Title = reinterpret_cast<const char *>(d); break;
+        case WA_ScreenTitle: window->ScreenTitle = reinterpret_cast<const char *>(d); break;
+        case WA_CustomScreen: case WA_PubScreen:
+            if (d)
+                window->WScreen = reinterpret_cast<Screen *>(d);
+            break;
+        case WA_DragBar: if (d) window->Flags |= WFLG_DRAGBAR; break;
+        case WA_DepthGadget: if (d) window->Flags |= WFLG_DEPTHGADGET; break;
+        case WA_CloseGadget: if (d) window->Flags |= WFLG_CLOSEGADGET; break;
+        case WA_Activate: if (d) window->Flags |= WFLG_ACTIVATE; break;
+        case WA_RMBTrap: if (d) window->Flags |= WFLG_RMBTRAP; break;
+        default: break;
+        }
+    }
+    if (!window->Title)
+        window->Title = "";
+    if (!window->ScreenTitle)
+        window->ScreenTitle = window->WScreen->Title;
+    Screen *s = window->WScreen;
+    window->BorderLeft = s->WBorLeft;
+    window->BorderTop = static_cast<int8_t>(s->WBorTop + (s->Font ? s->Font->ta_YSize : 8) + 1);
+    window->BorderRight = s->WBorRight;
+    window->BorderBottom = s->WBorBottom;
+    wincore::OpenWindowRecord(window);
+    activeWindow = window;
+    return window;
+}
+
+void CloseWindow(Window *window)
+{
+    if (!window || window == &headlessWindow)
+        return;
+    wincore::CloseWindowRecord(window);
+    if (activeWindow == window) {
+        Window *top = wincore::TopWindow();
+        activeWindow = top ? top : &headlessWindow;
+    }
+    delete window;
+}
+
+void GT_RefreshWindow(Window *, void *) {}
+void GT_BeginRefresh(Window *window) { wincore::BeginRefresh(window); }
+void GT_EndRefresh(Window *, int32_t) {}
+
+MsgPort *WaitPort(MsgPort *port)
+{
+    if (port && deliverQueuedMessage())
+        return port;
+    return wincore::WaitFor(port);
+}
+IntuiMessage *GT_GetIMsg(MsgPort *port) { return wincore::TakeMessage(port); }
+void GT_ReplyIMsg(IntuiMessage *message) { delete message; }
+
+InputEnd InputEnded() { return wincore::CurrentInputEnd(); }
+
+// ---- Headless input ----------------------------------------------------------------------------
+
+void QueueKey(int key)
+{
+    wincore::InputEvent event;
+    event.type = wincore::InputEvent::KEY;
+    event.key = key;
+    wincore::HeadlessQueue(event);
+}
+
+void QueueText(const char *text)
+{
+    for (const char *p = text; p && *p; p++)
+        QueueKey(static_cast<unsigned char>(*p));
+}
+
+void QueueClick(int column, int row)
+{
+    wincore::InputEvent event;
+    event.type = wincore::InputEvent::CLICK;
+    event.col = column;
+    event.row = row;
+    wincore::HeadlessQueue(event);
+}
+
+void QueueResize(int columns, int rows)
+{
+    wincore::InputEvent event;
+    event.type = wincore::InputEvent::RESIZE;
+    event.col = columns;
+    event.row = rows;
+    wincore::HeadlessQueue(event);
+}
+
+void QueueHangup()
+{
+    wincore::InputEvent event;
+    event.type = wincore::InputEvent::END;
+    event.end = INPUT_HANGUP;
+    wincore::HeadlessQueue(event);
+}
+
+// ---- Choosing the back end ---------------------------------------------------------------------
+
+namespace {
+WindowBackendKind backendKind = BACKEND_HEADLESS;
+} // namespace
+
+WindowBackendKind ChooseWindowBackend(std::string *note)
+{
+    if (backendKind == BACKEND_TERMINAL)
+        return backendKind;
+    wincore::Backend *terminal = wincore::MakeTerminalBackend(note);
+    if (!terminal)
+        return BACKEND_HEADLESS;
+    wincore::SetTerminalBackend(terminal);
+    backendKind = BACKEND_TERMINAL;
+    int cols, rows;
+    terminal->size(cols, rows);
+    wincore::ApplyCellGeometry(cols, rows);
+    return backendKind;
+}
+
+WindowBackendKind CurrentWindowBackend() { return backendKind; }
+
+void EndWindowBackend()
+{
+    if (backendKind != BACKEND_TERMINAL)
+        return;
+    wincore::SetTerminalBackend(nullptr);
+    backendKind = BACKEND_HEADLESS;
+}
+
+// ---- Handing the terminal over, and test hooks of programs' own loops --------------------------
 
 namespace {
 
-constexpr uint32_t CONTEXT_KIND = 0xFFFFFFFFu;
-constexpr size_t DEFAULT_STRING_CHARS = 128;
-
-// A created gadget carries what it was created with; Gadget comes first so the two convert.
-struct GadgetRec {
-    Gadget      g{};
-    uint32_t    kind = GENERIC_KIND;
-    std::string label;
-    uint32_t    labelFlags = 0;
-    std::vector<char> text;                // a string gadget's buffer, capacity + 1
-};
-std::set<Gadget *> createdGadgets;
-
-GadgetRec *recordOf(Gadget *gadget)
-{
-    return gadget && createdGadgets.count(gadget) ? reinterpret_cast<GadgetRec *>(gadget) : nullptr;
-}
-const GadgetRec *recordOf(const Gadget *gadget) { return recordOf(const_cast<Gadget *>(gadget)); }
-
-const TagItem *findTag(const TagItem *tags, uint32_t tag)
-{
-    for (; tags && tags->ti_Tag != TAG_DONE; tags++)
-        if (tags->ti_Tag == tag)
-            return tags;
-    return nullptr;
-}
-
-struct QueuedMessage {
+struct LoopEvent {
     uint32_t    cls;
     uint16_t    code;
     uint16_t    gadgetID;
     bool        typedGiven;
     std::string typed;
 };
-std::deque<QueuedMessage> messageQueue;
-std::set<Window *> openWindows;
-std::vector<TagItem> lastFileRequestTags;
-int displaySuspensions = 0;
-int visualInfos = 0;
+std::deque<LoopEvent> loopEvents;
+std::vector<TagItem> fileRequestTags;
+int suspensions = 0;
 
-Gadget *findGadget(Window *window, uint16_t id)
+void clearLoopHooks()
 {
-    for (Gadget *g = window ? window->FirstGadget : nullptr; g; g = g->NextGadget) {
-        const GadgetRec *rec = recordOf(g);
-        if (rec && rec->kind != CONTEXT_KIND && g->GadgetID == id)
-            return g;
+    loopEvents.clear();
+    fileRequestTags.clear();
+    suspensions = 0;
+}
+
+// Posts the next queued loop event to the top window; false when there is none.
+bool deliverQueuedMessage()
+{
+    Window *window = wincore::TopWindow();
+    if (loopEvents.empty() || !window)
+        return false;
+    const LoopEvent event = loopEvents.front();
+    loopEvents.pop_front();
+    void *address = nullptr;
+    if (event.cls == IDCMP_GADGETUP || event.cls == IDCMP_GADGETDOWN) {
+        auto kindOf = [](Gadget *g) {
+            const auto *rec = static_cast<const wincore::GadgetRec *>(g->Private);
+            return rec && rec->cls ? static_cast<int>(rec->cls->kind) : -1;
+        };
+        // The list starts with its context, a generic gadget of id 0.
+        Gadget *gadget = window->FirstGadget;
+        while (gadget && !(kindOf(gadget) > GENERIC_KIND && gadget->GadgetID == event.gadgetID))
+            gadget = gadget->NextGadget;
+        address = gadget;
+        if (gadget && event.typedGiven) {
+            const TagItem tags[] = { { GTST_String, reinterpret_cast<uintptr_t>(event.typed.c_str()) },
+                                     { TAG_DONE, 0 } };
+            GT_SetGadgetAttrsA(gadget, window, nullptr, tags);
+        }
+        uintptr_t checked = 0;
+        const TagItem get[] = { { GTCB_Checked, reinterpret_cast<uintptr_t>(&checked) }, { TAG_DONE, 0 } };
+        if (gadget && event.cls == IDCMP_GADGETUP && kindOf(gadget) == CHECKBOX_KIND &&
+            GT_GetGadgetAttrsA(gadget, window, nullptr, get) == 1) {
+            const TagItem set[] = { { GTCB_Checked, checked ? 0u : 1u }, { TAG_DONE, 0 } };
+            GT_SetGadgetAttrsA(gadget, window, nullptr, set);
+        }
     }
-    return nullptr;
+    wincore::PostToWindow(window, event.cls, event.code, address);
+    return true;
 }
 
 } // namespace
 
-static void setStringText(Gadget *gadget, const char *text)
+void SuspendDisplay()
 {
-    GadgetRec *rec = recordOf(gadget);
-    if (!rec || rec->kind != STRING_KIND || rec->text.empty())
-        return;
-    std::snprintf(rec->text.data(), rec->text.size(), "%s", text ? text : "");
-    gadget->Text = rec->text.data();
+    suspensions++;
+    wincore::CurrentBackend().suspend();
 }
 
-Gadget *CreateContext(Gadget **glist)
+void ResumeDisplay()
 {
-    if (!glist)
-        return nullptr;
-    auto *rec = new GadgetRec;
-    rec->kind = CONTEXT_KIND;
-    createdGadgets.insert(&rec->g);
-    *glist = &rec->g;
-    return &rec->g;
+    wincore::CurrentBackend().resume();
+    wincore::Present();
 }
 
-Gadget *CreateGadgetA(uint32_t kind, Gadget *previous, const NewGadget *ng, const TagItem *tags)
-{
-    if (!previous || !ng)
-        return nullptr;
-    auto *rec = new GadgetRec;
-    rec->kind = kind;
-    rec->label = ng->ng_GadgetText ? ng->ng_GadgetText : "";
-    rec->labelFlags = ng->ng_Flags;
-    Gadget *g = &rec->g;
-    g->LeftEdge = ng->ng_LeftEdge;
-    g->TopEdge = ng->ng_TopEdge;
-    g->Width = ng->ng_Width;
-    g->Height = ng->ng_Height;
-    g->GadgetID = ng->ng_GadgetID;
-    g->UserData = ng->ng_UserData;
-    if (kind == STRING_KIND) {
-        const TagItem *max = findTag(tags, GTST_MaxChars);
-        size_t chars = max ? static_cast<size_t>(max->ti_Data) : DEFAULT_STRING_CHARS;
-        rec->text.assign(chars + 1, '\0');
-        g->Text = rec->text.data();
-    }
-    createdGadgets.insert(g);
-    GT_SetGadgetAttrsA(g, nullptr, nullptr, tags);
-    if (kind == CHECKBOX_KIND && g->Checked)
-        g->Flags |= GFLG_SELECTED;
-    g->NextGadget = previous->NextGadget;
-    previous->NextGadget = g;
-    return g;
-}
+int DisplaySuspensions() { return suspensions; }
 
-void FreeGadgets(Gadget *glist)
-{
-    while (glist) {
-        Gadget *next = glist->NextGadget;
-        if (GadgetRec *rec = recordOf(glist)) {
-            createdGadgets.erase(glist);
-            delete rec;
-        }
-        glist = next;
-    }
-}
-
-uint32_t GadgetKind(const Gadget *gadget)
-{
-    const GadgetRec *rec = recordOf(gadget);
-    return rec ? rec->kind : GENERIC_KIND;
-}
-
-const char *GadgetLabel(const Gadget *gadget)
-{
-    const GadgetRec *rec = recordOf(gadget);
-    return rec ? rec->label.c_str() : "";
-}
-
-uint32_t GadgetLabelFlags(const Gadget *gadget)
-{
-    const GadgetRec *rec = recordOf(gadget);
-    return rec ? rec->labelFlags : 0;
-}
-
-int32_t GT_GetGadgetAttrsA(Gadget *gadget, Window *, void *, const TagItem *tags)
-{
-    if (!gadget)
-        return 0;
-    int32_t found = 0;
-    for (; tags && tags->ti_Tag != TAG_DONE; tags++) {
-        switch (tags->ti_Tag) {
-        case GTST_String:
-            if (GadgetKind(gadget) == STRING_KIND) {
-                *reinterpret_cast<const char **>(tags->ti_Data) = gadget->Text;
-                found++;
-            }
-            break;
-        case GTCB_Checked:
-            *reinterpret_cast<uint32_t *>(tags->ti_Data) = (gadget->Flags & GFLG_SELECTED) ? 1 : 0;
-            found++;
-            break;
-        default:
-            break;
-        }
-    }
-    return found;
-}
-
-Screen *LockPubScreen(const char *name)
-{
-    if (name && std::strcmp(name, "Workbench") != 0)
-        return nullptr;
-    return HeadlessScreen();
-}
-
-void UnlockPubScreen(const char *, Screen *) {}
-
-TextFont *OpenDiskFont(const TextAttr *attr)
-{
-    if (!attr || !attr->ta_Name)
-        return nullptr;
-    auto *font = new TextFont{};
-    font->tf_Name = attr->ta_Name;
-    font->tf_YSize = attr->ta_YSize;
-    font->tf_XSize = HEADLESS_FONT_WIDTH;
-    return font;
-}
-
-void CloseFont(TextFont *font) { delete font; }
-
-void *GetVisualInfoA(Screen *screen, const TagItem *)
-{
-    if (!screen)
-        return nullptr;
-    visualInfos++;
-    return screen;
-}
-
-void FreeVisualInfo(void *visualInfo)
-{
-    if (visualInfo)
-        visualInfos--;
-}
-
-Window *OpenWindowTagList(const void *, const TagItem *tags)
-{
-    auto *window = new Window{};
-    window->WScreen = HeadlessScreen();
-    window->Title = "";
-    window->ScreenTitle = window->WScreen->Title;
-    for (; tags && tags->ti_Tag != TAG_DONE; tags++) {
-        const uintptr_t d = tags->ti_Data;
-        switch (tags->ti_Tag) {
-        case WA_Left:   window->LeftEdge = static_cast<int16_t>(d); break;
-        case WA_Top:    window->TopEdge = static_cast<int16_t>(d); break;
-        case WA_Width:  window->Width = static_cast<int16_t>(d); break;
-        case WA_Height: window->Height = static_cast<int16_t>(d); break;
-        case WA_IDCMP:  window->IDCMPFlags = static_cast<uint32_t>(d); break;
-        case WA_Flags:  window->Flags = static_cast<uint32_t>(d); break;
-        case WA_Gadgets: window->FirstGadget = reinterpret_cast<Gadget *>(d); break;
-        case WA_Title:  window->Title = reinterpret_cast<const char *>(d); break;
-        case WA_ScreenTitle: window->ScreenTitle = reinterpret_cast<const char *>(d); break;
-        case WA_CustomScreen:
-        case WA_PubScreen:
-            if (d)
-                window->WScreen = reinterpret_cast<Screen *>(d);
-            break;
-        default: break;
-        }
-    }
-    openWindows.insert(window);
-    SetActiveWindow(window);
-    return window;
-}
-
-void CloseWindow(Window *window)
-{
-    if (!window || !openWindows.erase(window))
-        return;
-    if (ActiveWindowNow() == window)
-        SetActiveWindow(HeadlessWindow());
-    delete window;
-}
-
-void GT_RefreshWindow(Window *, void *) {}
-void GT_BeginRefresh(Window *) {}
-void GT_EndRefresh(Window *, int32_t) {}
-
-void WaitWindowPort(Window *) {}
-
-IntuiMessage *GT_GetIMsg(Window *window)
-{
-    if (!window)
-        return nullptr;
-    auto *message = new IntuiMessage{};
-    message->IDCMPWindow = window;
-    if (messageQueue.empty()) {
-        // Nobody is left to press anything: the window is asked to close.
-        message->Class = IDCMP_CLOSEWINDOW;
-        return message;
-    }
-    QueuedMessage queued = messageQueue.front();
-    messageQueue.pop_front();
-    message->Class = queued.cls;
-    message->Code = queued.code;
-    if (queued.cls == IDCMP_GADGETUP || queued.cls == IDCMP_GADGETDOWN) {
-        Gadget *gadget = findGadget(window, queued.gadgetID);
-        message->IAddress = gadget;
-        if (gadget && queued.typedGiven)
-            setStringText(gadget, queued.typed.c_str());
-        if (gadget && GadgetKind(gadget) == CHECKBOX_KIND && queued.cls == IDCMP_GADGETUP) {
-            gadget->Flags ^= GFLG_SELECTED;
-            gadget->Checked = (gadget->Flags & GFLG_SELECTED) ? 1 : 0;
-        }
-    }
-    return message;
-}
-
-void GT_ReplyIMsg(IntuiMessage *message) { delete message; }
-
-void SuspendDisplay() { displaySuspensions++; }
-void ResumeDisplay() {}
-
-void QueueIDCMP(uint32_t cls, uint16_t code)
-{
-    messageQueue.push_back(QueuedMessage{ cls, code, 0, false, {} });
-}
+void QueueIDCMP(uint32_t cls, uint16_t code) { loopEvents.push_back(LoopEvent{ cls, code, 0, false, {} }); }
 
 void QueueGadgetEvent(uint32_t cls, uint16_t gadgetID, const char *typed)
 {
-    messageQueue.push_back(QueuedMessage{ cls, 0, gadgetID, typed != nullptr, typed ? typed : "" });
+    loopEvents.push_back(LoopEvent{ cls, 0, gadgetID, typed != nullptr, typed ? typed : "" });
 }
 
-void QueueKey(char key)
+void QueueVanillaKey(char key)
 {
-    messageQueue.push_back(QueuedMessage{ IDCMP_VANILLAKEY, static_cast<uint8_t>(key), 0, false, {} });
+    loopEvents.push_back(LoopEvent{ IDCMP_VANILLAKEY, static_cast<uint8_t>(key), 0, false, {} });
 }
 
-size_t QueuedMessages() { return messageQueue.size(); }
+size_t QueuedMessages() { return loopEvents.size(); }
 
-std::vector<TagItem> &LastFileRequestTags() { return lastFileRequestTags; }
-
-int DisplaySuspensions() { return displaySuspensions; }
-
-int OpenWindowsNow() { return static_cast<int>(openWindows.size()); }
-
-namespace {
-void resetToolkit()
-{
-    messageQueue.clear();
-    lastFileRequestTags.clear();
-    displaySuspensions = 0;
-}
-} // namespace
+std::vector<TagItem> &LastFileRequestTags() { return fileRequestTags; }
