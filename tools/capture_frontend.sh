@@ -13,7 +13,7 @@ trap 'tmux -S "$socket" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 mkdir -p "$work/config" "$work/ram"
 
 tmux -S "$socket" -f /dev/null new-session -d -s cap -x 80 -y 24 \
-    "cd '$work' && env XDG_CONFIG_HOME='$work/config' FORMLOOM_RAM='$work/ram' TERM=xterm \
+    "cd '$work' && env XDG_CONFIG_HOME='$work/config' FORMLOOM_RAM='$work/ram' TERM=screen LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1 \
      '$build/bin/morphane'; sleep 30"
 for _ in $(seq 100); do
     tmux -S "$socket" capture-pane -p -t cap | grep -qF "GENERATORPROGRAM" && break
