@@ -41,6 +41,9 @@ int breakReason = 0;
 enum { AUTHOR_STR, EMAIL_STR, VERSION_STR, NAME_TXT, FILENAME_TXT, ASL_CHK, ICON_CHK,
        ACTIVESCR_CHK, UNROLL_CHK, IMAGE_CHK, PRAGMA_CHK, DONE_BT, PROJECT_CNT };
 
+// Why a line of the project file could not be written (the stream keeps only that it failed).
+int itemWriteErrno;
+
 // What the dialog's gadgets hold while it is open.
 char fieldText[3][AUTHOR_CAPACITY + 1];
 int  checkState[PROJECT_CNT];
@@ -84,7 +87,8 @@ void writeItemLine(FILE *file, const char *format, ...)
         line[end] = '\n';
         line[end + 1] = '\0';
     }
-    fputs(line, file);
+    if (fputs(line, file) == EOF && !itemWriteErrno)
+        itemWriteErrno = errno;
 }
 
 void setupChkFlags()
@@ -531,6 +535,7 @@ void MassageFileName(char *fileName)
 int writeOutProjectInfo()
 {
     MassageFileName(ProjectFile);
+    itemWriteErrno = 0;
     FILE *file = output::Create(ProjectFile);
     if (!file) {
         const int error = IoErr();
@@ -554,7 +559,7 @@ int writeOutProjectInfo()
     writeItemLine(file, "%s = %s\n", CMsg(79, "ProjectGenerateImageCode"), imageSupport == 1 ? "1" : "0");
     errno = 0;
     const bool failed = fflush(file) != 0 || ferror(file);
-    int error = failed ? IoErr() : 0;
+    int error = failed ? (errno ? errno : itemWriteErrno ? itemWriteErrno : EIO) : 0;
     if (fclose(file) != 0 && !error)
         error = IoErr();
     if (error)

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "GleanorTestSupport.h"
+#include "OutputFile.h"
 #include "StringFuncs.h"
 #include "Window.h"
 
@@ -114,6 +115,11 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
         testing::internal::CaptureStderr();
         EXPECT_EQ(GTBProject::getProjectInfo("Dialog", input.c_str()), c.result);
         const std::string errors = testing::internal::GetCapturedStderr();
+        // The description reaches its file when the scan that asked for it ends well.
+        if (c.result == 0)
+            output::CommitAll();
+        else
+            output::DiscardAll();
         if (c.items.empty()) {
             EXPECT_FALSE(exists(output));
         } else {
@@ -161,6 +167,7 @@ TEST_F(ProjectWindowTest, OptionsPresetTheGadgets)
     queueScript("d");
     const std::string file = dir / "pre.ini";
     ASSERT_EQ(GTBProject::getProjectInfo("Dialog", file.c_str()), 0);
+    ASSERT_EQ(output::CommitAll(), 0);
     const std::string screen = LastScreenText();
     for (const char *shown : { "Project Author: Pre Set", "Project Author EMail: pre@set.org", "Project Version: 3.1",
                                "[x]  ASL Support generation", "[ ]  Use Active Screen", "[x]  Include #pragmas" })
@@ -184,6 +191,7 @@ TEST_F(ProjectWindowTest, TheWholeWindowFitsTheTerminal)
         GTBProject::ResetProjectInfo();
         queueScript("d");
         ASSERT_EQ(GTBProject::getProjectInfo("Dialog", (dir / "fit.gui").c_str()), 0);
+        output::DiscardAll();
         const std::string screen = LastScreenText();
         for (const char *shown : { "Formloom Gleanor", "Dravik Gleanor needs more Project information:",
                                    "Project Name: Dialog", "Project FileName: ", "fit.gui",

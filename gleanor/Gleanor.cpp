@@ -115,7 +115,9 @@ void printHelp(const char *program)
 {
     printUsage(stdout, program);
     printf("Reads a GadToolsBox .gui file and writes a GUI description (.ini) for each of its\n"
-           "windows, the first to OUTPUT.ini, each further one to a name made from it.\n"
+           "windows: the first to OUTPUT.ini, each further one beside it, named from it and the\n"
+           "window's name (OUTPUTPrefs0.ini ...). A run prints \"wrote NAME\" for each file; files\n"
+           "are replaced only when the whole scan succeeds.\n"
            "\n"
            "Options:\n"
            "  --batch                  confirm the project information at once (also when\n"
@@ -127,6 +129,8 @@ void printHelp(const char *program)
            "  --asl --icon --unroll --image --pragmas\n"
            "                           select those generation switches\n"
            "  --no-active-screen       clear the active-screen switch\n"
+           "  --verbose                the settings chunks and the closing notice on standard\n"
+           "                           error\n"
            "  -MD                      also write a make dependency file: the descriptions\n"
            "                           written depend on the .gui file\n"
            "  -MF FILE                 its name (default: the first description's name with\n"
@@ -140,11 +144,16 @@ void printHelp(const char *program)
            "  --help                   show this text\n"
            "  --version                show the version\n"
            "\n"
-           "With --check, 1 means a description differs or is missing.\n"
-           "Exit status: 0 when the scan ran (an IFF error in the file is reported on standard\n"
-           "error), 5 for a \"?\" first argument, 20 when the file is not IFF, 116 for wrong\n"
-           "arguments or no author, 122 for a missing library, otherwise the system's error\n"
-           "number (errno) of a file that could not be opened or written.\n");
+           "RAM: (the scan's private temporary file) is $FORMLOOM_RAM, else\n"
+           "$XDG_RUNTIME_DIR/formloom, else /tmp/formloom-ram-<uid>.\n"
+           "\n"
+           "Exit status: 0 success (with --check: no description differs); 1 with --check, a\n"
+           "description differs or is missing; 5 a \"?\" first argument; 17 a window's file\n"
+           "would overwrite the input or another file of the scan; 20 the file is not IFF or the scan ended with\n"
+           "an IFF error (nothing was replaced); 116 wrong command line or no author; 122 a\n"
+           "missing library; otherwise the system's error number (errno: 2 missing, 13\n"
+           "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
+           "could not be opened or written.\n");
 }
 
 int closeLibraries()
@@ -216,6 +225,7 @@ void ResetScannerState()
     FontName[0] = '\0';
     outFileOpened[0] = '\0';
     writeError = 0;
+    lineWriteErrno = 0;
 }
 
 int SetupProgram(const char *fileName)
