@@ -37,6 +37,15 @@ void writeFile(const std::string &path, const std::string &text, mode_t mode = 0
     chmod(path.c_str(), mode);
 }
 
+// The text a string gadget of the window holds.
+std::string fieldOf(int gadgetNo)
+{
+    uintptr_t text = 0;
+    const TagItem get[] = { { GTST_String, reinterpret_cast<uintptr_t>(&text) }, { TAG_DONE, 0 } };
+    GT_GetGadgetAttrsA(PSGadgets[gadgetNo], PSWnd, nullptr, get);
+    return text ? reinterpret_cast<const char *>(text) : "";
+}
+
 std::string replaceAll(std::string text, const std::string &from, const std::string &to)
 {
     for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
@@ -377,6 +386,9 @@ TEST_F(FrontEnd, WindowLayoutGadgetsAndTitles)
     EXPECT_EQ(HandlePSIDCMP(), 0);              // the close request after them ends it
     EXPECT_EQ(bevels(), boxes);
     // A close request is handled although the window asks for none (it has no close gadget).
+    ShutdownProgram();
+    ResetHeadless();
+    ASSERT_EQ(SetupProgram(), 0);
     ModifyIDCMP(PSWnd, PSWnd->IDCMPFlags | IDCMP_CLOSEWINDOW);
     QueueIDCMP(IDCMP_CLOSEWINDOW);
     QueueVanillaKey('d');
@@ -434,16 +446,16 @@ TEST_F(FrontEnd, FileRequesterSizeDrawerAndChoice)
     EXPECT_EQ(startDrawer(GetSrcFileClicked), "/src/gui");
     QueueFileAnswer("/picked/", "demo.gui");
     GetSrcFileClicked();
-    EXPECT_STREQ(PSGadgets[SrcFileStr]->Text, "/picked/demo.gui");
+    EXPECT_EQ(fieldOf(SrcFileStr), "/picked/demo.gui");
     EXPECT_EQ(startDrawer(GetSrcFileClicked), "/picked/");
-    EXPECT_STREQ(PSGadgets[SrcFileStr]->Text, "/picked/demo.gui");
+    EXPECT_EQ(fieldOf(SrcFileStr), "/picked/demo.gui");
     EXPECT_EQ(startDrawer(GetSaveFileClicked), "/out");
     QueueFileAnswer("Work:", "other.ini");
     GetSaveFileClicked();
-    EXPECT_STREQ(PSGadgets[SaveFileStr]->Text, "Work:other.ini");
+    EXPECT_EQ(fieldOf(SaveFileStr), "Work:other.ini");
     QueueFileAnswer("x", "y.ini");                   // a drawer of one character chooses nothing
     GetSaveFileClicked();
-    EXPECT_STREQ(PSGadgets[SaveFileStr]->Text, "Work:other.ini");
+    EXPECT_EQ(fieldOf(SaveFileStr), "Work:other.ini");
     ShutdownProgram();
 }
 
