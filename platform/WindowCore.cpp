@@ -316,7 +316,7 @@ void layout(WindowRec *rec, int scols, int srows)
     for (GadgetRec *g : gadgetsOf(w)) {
         if (defaultPlacement(*g) & PLACETEXT_LEFT && !g->label.empty()) {
             const int start = gadgetCells(*g).col - 1 - static_cast<int>(SafeCells(g->label).size());
-            shift = std::max(shift, 1 - start);
+            shift = std::max(shift, 2 - start);            // a blank after the border
         }
     }
     const int wanted = baseCols + shift;

@@ -151,7 +151,7 @@ hangup)
 small_terminal)
     start 40 12 "$example" "$work/demo.ini"
     wait_for "please make it"
-    wait_for "76 x 17"
+    wait_for "77 x 17"
     keys "x"
     tmx resize-window -x 80 -y 24
     wait_for "Select which options you want:"
@@ -193,6 +193,16 @@ two_windows)
     [ "$(grep -l 'ProjectAuthorName = First' "$work"/*.ini | wc -l)" = 1 ] || fail "first window"
     [ "$(grep -l 'ProjectAuthorName = Env Author' "$work"/*.ini | wc -l)" = 1 ] || fail "second window"
     [ "$(ls "$work"/*.ini | wc -l)" = 2 ] || fail "two descriptions expected"
+    ;;
+break_in_second_window)
+    # Ending the run in the second window leaves no description at all, not even the first's.
+    start 80 24 "$source/examples/twowindows.gui" "$work/two.ini"
+    wait_for "Select which options you want:"
+    keys d
+    wait_for "Project Name: About"
+    keys C-c
+    [ "$(wait_status)" = 130 ] || fail "exit status $(cat "$work/status")"
+    [ -z "$(ls "$work"/*.ini "$work"/.*ini* 2>/dev/null)" ] || fail "an output was left: $(ls -a "$work")"
     ;;
 no_term)
     # TERM unknown: a message, then the presets confirmed as in a batch run.
