@@ -9,6 +9,11 @@ struct Gadget       *CreateGadgetA(ULONG kind, struct Gadget *previous,
                                    const struct NewGadget *newGadget,
                                    const struct TagItem *tagList);
 void                 FreeGadgets(struct Gadget *gList);
+void                 GT_SetGadgetAttrsA(struct Gadget *gadget, struct Window *window,
+                                        struct Requester *requester,
+                                        const struct TagItem *tagList);
+void                 GT_SetGadgetAttrs(struct Gadget *gadget, struct Window *window,
+                                       struct Requester *requester, ULONG tag1, ...);
 APTR                 GetVisualInfo(struct Screen *screen, ULONG tag1, ...);
 void                 FreeVisualInfo(APTR visualInfo);
 struct Menu         *CreateMenus(const struct NewMenu *newMenu, ULONG tag1, ...);

@@ -8,6 +8,7 @@
 struct Screen   *LockPubScreen(CONST_STRPTR name);
 void             UnlockPubScreen(CONST_STRPTR name, struct Screen *screen);
 struct Window   *OpenWindowTags(const struct NewWindow *newWindow, ULONG tag1, ...);
+struct Window   *OpenWindowTagList(const struct NewWindow *newWindow, const struct TagItem *tagList);
 void             CloseWindow(struct Window *window);
 void             PrintIText(struct RastPort *rp, const struct IntuiText *iText, LONG left, LONG top);
 BOOL             SetMenuStrip(struct Window *window, struct Menu *menu);
