@@ -289,18 +289,30 @@ int main(int argc, char **argv)
     std::string ext = input.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
     std::vector<std::string> descriptions;
+    // A plain name for the description: the scanner takes everything after a dot for the
+    // extension, and every output is named from it.
+    std::string plain = stem;
+    for (char &c : plain)
+        if (c == '.' || c == ' ')
+            c = '_';
+    if (plain.empty())
+        plain = "preview";
     if (ext == ".gui") {
         std::string log = work + "/gleanor.log";
-        int status = run({ layout.bin + "/gleanor", "--batch", input.string(), stem + ".ini" }, work, log);
+        auto started = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+        int status = run({ layout.bin + "/gleanor", "--batch", input.string(), plain + ".ini" }, work, log);
         if (status != 0) {
             std::fputs(readFile(log).c_str(), stderr);
             fail("gleanor could not scan " + o.input + " (status " + std::to_string(status) + ")");
         }
         // The first window's description, then those of further windows.
-        descriptions.push_back(stem + ".ini");
+        if (!fs::exists(work + "/" + plain + ".ini"))
+            fail("gleanor wrote no description for " + o.input);
+        descriptions.push_back(plain + ".ini");
         std::vector<std::string> more;
         for (const auto &entry : fs::directory_iterator(work))
-            if (entry.path().extension() == ".ini" && entry.path().filename() != stem + ".ini")
+            if (entry.path().extension() == ".ini" && entry.path().filename() != plain + ".ini" &&
+                entry.last_write_time() >= started)
                 more.push_back(entry.path().filename().string());
         std::sort(more.begin(), more.end());
         descriptions.insert(descriptions.end(), more.begin(), more.end());
@@ -308,9 +320,9 @@ int main(int argc, char **argv)
             writeFile(work + "/" + d, confineOutputs(readFile(work + "/" + d)));
     } else {
         std::string text = readFile(input.string());
-        if (!writeFile(work + "/" + stem + ".ini", confineOutputs(text)))
+        if (!writeFile(work + "/" + plain + ".ini", confineOutputs(text)))
             fail("cannot copy the description into " + work);
-        descriptions.push_back(stem + ".ini");
+        descriptions.push_back(plain + ".ini");
     }
 
     // Generate and compile each window's program; run the first (or draw every one).

@@ -23,6 +23,8 @@ void checkPicked(amiga::MenuItem *item, amiga::MenuItem *siblings);
 amiga::MenuItem *siblingsOf(WindowState &window, UWORD code);
 bool itemDisabled(amiga::MenuItem *item);
 
+std::string handlerName(const void *function);
+
 namespace {
 
 bool tracing = false;
@@ -210,7 +212,8 @@ bool ClickGadget(WindowState &window, GadgetState &g, const std::string &arg, st
     case LISTVIEW_KIND: {
         std::vector<std::string> entries = ListEntries(g);
         if (entries.empty()) {
-            Trace("skip gadget %u \"%s\": the list is empty", g.g.GadgetID, g.label.c_str());
+            Trace("skip gadget %u \"%s\" (%s): the list is empty", g.g.GadgetID, g.label.c_str(),
+                  handlerName(g.g.UserData).c_str());
             return true;
         }
         int index = 0;
@@ -517,10 +520,15 @@ bool RunScript(WindowState &window)
         std::string command = takeWord(rest);
         if (command == "click" && rest == "*") {
             std::vector<std::string> more;
-            for (size_t i = 0; i < window.gadgets.size(); i++)
-                if (Interactive(*window.gadgets[i]))
+            for (size_t i = 0; i < window.gadgets.size(); i++) {
+                const GadgetState &g = *window.gadgets[i];
+                if (!Interactive(g))
+                    Trace("skip gadget %u \"%s\" (%s): %s", g.g.GadgetID, g.label.c_str(),
+                          handlerName(g.g.UserData).c_str(), g.disabled ? "disabled" : "display only");
+                if (Interactive(g))
                     more.push_back("\x1e" "click @" + std::to_string(i) +
                                    (window.gadgets[i]->kind == STRING_KIND || window.gadgets[i]->kind == INTEGER_KIND ? " 42" : ""));
+            }
             script.insert(script.begin(), more.begin(), more.end());
         } else if (command == "click") {
             std::string name = takeWord(rest);
@@ -655,6 +663,20 @@ const Symbol *symbolAt(uintptr_t address)
             return &s;
     return nullptr;
 }
+
+} // namespace
+
+std::string handlerName(const void *function)
+{
+    if (!function)
+        return "no handler";
+    if (!symbolsRead)
+        readSymbols();
+    const Symbol *s = symbolAt(reinterpret_cast<uintptr_t>(function));
+    return s ? s->name : "unknown";
+}
+
+namespace {
 
 bool isEventLoop(const std::string &name)
 {

@@ -173,15 +173,15 @@ static void drawGadget(Grid &grid, const GadgetState &g)
         break;
     }
     case MX_KIND: {
+        // The choices are the gadget: a label that falls on them gives way.
+        drawLabel(grid, g, c0, r0, c1 + 2, r1);
         int pitch = std::max(1, h + g.spacing);
         for (size_t i = 0; i < g.choices.size(); i++) {
             int r = row(y + static_cast<int>(i) * pitch + h / 2);
             grid.text(c0, r, static_cast<int>(i) == g.value ? "(*)" : "( )");
             grid.text(c0 + 4, r, g.choices[i]);
         }
-        c1 = c0 + 2;
-        r1 = row(y + static_cast<int>(g.choices.size()) * pitch - 1);
-        break;
+        return;
     }
     case LISTVIEW_KIND: {
         grid.box(c0, r0, c1, r1);
