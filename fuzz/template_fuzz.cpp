@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "OutputFile.h"
 #include "Cwright.h"
 #include "GTBTemplate.h"
 
@@ -138,6 +139,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // The model stays loaded for every input; the real output file is not needed.
     myFClose(outFile, "fuzz");
     outFile = nullptr;
+    output::DiscardAll();
     unlink(pFName);
     unlink(iniFile);
     rmdir(dir);

@@ -1,5 +1,6 @@
 #include "GTBProject.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "Corvane.h"
 #include "Dos.h"
 #include "Locale.h"
+#include "OutputFile.h"
 #include "StringFuncs.h"
 
 namespace GTBProject {
@@ -22,6 +24,7 @@ char        versionString[VERSION_CAPACITY + 1];
 int         iconSupport, aslSupport, activeSupport, unrollSupport, imageSupport, pragmaSupport;
 int         setupErrorNum;
 Catalog    *catalog;
+int         writeError;
 
 char DefAuthorName[AUTHOR_CAPACITY + 1];
 char DefAuthorEMail[AUTHOR_CAPACITY + 1];
@@ -167,6 +170,7 @@ void ResetProjectInfo()
     versionString[0] = '\0';
     ProjectFile[0] = '\0';
     ProjectName = "";
+    writeError = 0;
 }
 
 int getProjectInfo(const char *windowData, const char *fileName)
@@ -195,7 +199,13 @@ void MassageFileName(char *fileName)
 {
     if (!fileName)
         return;
-    int dot = FindChar(fileName, '.');
+    int nameStart = 0;
+    for (int i = 0; fileName[i]; i++)
+        if (fileName[i] == '/' || fileName[i] == ':')
+            nameStart = i + 1;
+    int dot = FindChar(&fileName[nameStart], '.');
+    if (dot >= 0)
+        dot += nameStart;
     if (dot >= 0 && StringNComp(&fileName[dot], ".ini", 4) == 0)
         return;
     if (dot < 0)
@@ -208,9 +218,10 @@ void MassageFileName(char *fileName)
 int writeOutProjectInfo()
 {
     MassageFileName(ProjectFile);
-    FILE *file = DosOpen(ProjectFile, "w");
+    FILE *file = output::Create(ProjectFile);
     if (!file) {
         const int error = IoErr();
+        writeError = error;
         char message[600];
         snprintf(message, sizeof message, CMsg(100, "Could NOT open %s file!"), ProjectFile);
         UserInfo(message, CMsg(98, "System PROBLEM:"));
@@ -228,8 +239,14 @@ int writeOutProjectInfo()
     writeItemLine(file, "%s = %s\n", CMsg(78, "ProjectGenerateUnrolledGadgetLoop"), unrollSupport == 1 ? "1" : "0");
     writeItemLine(file, "%s = %s\n", CMsg(80, "ProjectGeneratePragmas"), pragmaSupport == 1 ? "1" : "0");
     writeItemLine(file, "%s = %s\n", CMsg(79, "ProjectGenerateImageCode"), imageSupport == 1 ? "1" : "0");
-    const bool written = fclose(file) == 0;
-    return written ? 0 : IoErr();
+    errno = 0;
+    const bool failed = fflush(file) != 0 || ferror(file);
+    int error = failed ? IoErr() : 0;
+    if (fclose(file) != 0 && !error)
+        error = IoErr();
+    if (error)
+        writeError = error;
+    return error;
 }
 
 } // namespace GTBProject

@@ -19,6 +19,8 @@ extern char        versionString[VERSION_CAPACITY + 1];
 extern int         iconSupport, aslSupport, activeSupport, unrollSupport, imageSupport, pragmaSupport;
 extern int         setupErrorNum;
 extern Catalog    *catalog;
+// The system's error code of the last project file that could not be written, 0 when none.
+extern int         writeError;
 
 // What the dialog's gadgets start with: the texts of the three string fields and the states of
 // the six check boxes (ASL, icon, active screen, unroll, image, pragmas).
@@ -38,9 +40,11 @@ void ResetProjectInfo();
 // project file on confirmation; 0 once the dialog closed, else the error number of its set-up
 // (or 116 when a batch run cannot confirm without an author).
 int  getProjectInfo(const char *windowData, const char *fileName);
-// Forces the extension ".ini" on a file name (buffer of at least 512 bytes), in place.
+// Forces the extension ".ini" on a file name (buffer of at least 512 bytes), in place: the
+// first "." of its file-name part (after the last "/" or ":") starts the extension.
 void MassageFileName(char *fileName);
-// Creates ProjectFile with the [ProjectDataTags] group; 0, or the system's last error code.
+// Creates ProjectFile with the [ProjectDataTags] group as a new output of the run (it replaces
+// the file when the run succeeds); 0, or the system's last error code.
 int  writeOutProjectInfo();
 
 } // namespace GTBProject

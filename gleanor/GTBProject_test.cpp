@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "GleanorTestSupport.h"
+#include "OutputFile.h"
 #include "StringFuncs.h"
 #include "Window.h"
 
@@ -26,7 +27,12 @@ TEST(MassageFileName, ForcesTheIniExtension)
         { "demo.inifile", "demo.inifile" },
         { "demo.in", "demo.ini" },
         { "demo.INI", "demo.ini" },
-        { "Work:my.dir/demo", "Work:my.ini" },
+        { "Work:my.dir/demo", "Work:my.dir/demo.ini" },
+        { "./out.ini", "./out.ini" },
+        { "../v1.2/r.ini", "../v1.2/r.ini" },
+        { "/p/v1.2/out", "/p/v1.2/out.ini" },
+        { "/p/v1.2/out.gui", "/p/v1.2/out.ini" },
+        { "dir/.gui", "dir/.ini" },
         { "RAM:test.ini", "RAM:test.ini" },
         { ".gui", ".ini" },
         { "", ".ini" },
@@ -62,6 +68,14 @@ protected:
         StringNCopy(GTBProject::DefAuthorEMail, "", 512);
         ResetHeadless();
     }
+    void TearDown() override { output::DiscardAll(); }
+
+    // The project file, once the run's outputs have replaced their files.
+    static std::string committed(const std::string &file)
+    {
+        EXPECT_EQ(output::CommitAll(), 0);
+        return readFile(file);
+    }
 };
 
 TEST_F(ProjectTest, ConfirmedDefaultsWriteTheGroup)
@@ -69,7 +83,8 @@ TEST_F(ProjectTest, ConfirmedDefaultsWriteTheGroup)
     const std::string name = dir / "test.gui";
     EXPECT_EQ(GTBProject::getProjectInfo("Project0", name.c_str()), 0);
     const std::string file = dir / "test.ini";
-    EXPECT_EQ(readFile(file),
+    EXPECT_FALSE(exists(file));             // until the run succeeds
+    EXPECT_EQ(committed(file),
               "[ProjectDataTags]\n"
               "ProjectName = Project0\n"
               "ProjectFileName = " + file + "\n"
@@ -107,7 +122,7 @@ TEST_F(ProjectTest, CheckBoxesDriveTheirSwitches)
         StringNCopy(GTBProject::DefAuthorName, "A", 512);
         *c.preset = !*c.preset;
         ASSERT_EQ(GTBProject::getProjectInfo("W", file.c_str()), 0);
-        const std::string text = readFile(file);
+        const std::string text = committed(file);
         // Exactly the toggled switch differs from the defaults.
         int ones = 0;
         for (const std::string &line : linesOf(text))
@@ -129,7 +144,7 @@ TEST_F(ProjectTest, ConfirmedTextsSurviveEmptyFieldsOfLaterWindows)
     StringNCopy(GTBProject::DefAuthorEMail, "", 512);
     StringNCopy(GTBProject::DefVersionString, "", 32);
     ASSERT_EQ(GTBProject::getProjectInfo("Two", second.c_str()), 0);
-    const std::string text = readFile(second);
+    const std::string text = committed(second);
     EXPECT_NE(text.find("ProjectName = Two\nProjectFileName = " + second +
                         "\nProjectAuthorName = Other\nProjectAuthorEMail = jane@example.org\nProjectVersion = 2.5\n"),
               std::string::npos);
@@ -137,7 +152,7 @@ TEST_F(ProjectTest, ConfirmedTextsSurviveEmptyFieldsOfLaterWindows)
     // A new run starts without them.
     GTBProject::ResetProjectInfo();
     ASSERT_EQ(GTBProject::getProjectInfo("Three", second.c_str()), 0);
-    EXPECT_NE(readFile(second).find("ProjectAuthorEMail = \nProjectVersion = \n"), std::string::npos);
+    EXPECT_NE(committed(second).find("ProjectAuthorEMail = \nProjectVersion = \n"), std::string::npos);
 }
 
 TEST_F(ProjectTest, BatchWithoutAuthorWritesNothing)
@@ -173,7 +188,7 @@ TEST_F(ProjectTest, ValuesKeepToOneLineOfAtMost511Characters)
     StringNCopy(GTBProject::DefAuthorEMail, std::string(600, 'e').c_str(), 512);
     StringNCopy(GTBProject::DefVersionString, "1.0\r2", 32);
     ASSERT_EQ(GTBProject::getProjectInfo("Win\ndow", file.c_str()), 0);
-    const std::vector<std::string> lines = linesOf(readFile(file));
+    const std::vector<std::string> lines = linesOf(committed(file));
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[1], "ProjectName = Win\n");
     EXPECT_EQ(lines[3], "ProjectAuthorName = Jane\n");

@@ -7,13 +7,17 @@
 #include "Dos.h"
 #include "GTBProject.h"
 #include "Locale.h"
+#include "OutputFile.h"
 #include "StringFuncs.h"
+#include "Trace.h"
+#include "CommandLine.h"
 
 namespace gleanor {
 
 char        inFileName[FILENAME_CAPACITY + 1];
 char        outFileName[FILENAME_CAPACITY + 1];
 const char *tempName = "RAM:TempScan.ini";
+output::TempFile screenFile;
 IFFHandle  *iff;
 FILE       *outFile;
 Catalog    *scanCatalog;
@@ -82,13 +86,14 @@ constexpr uint32_t ID_GXMN = MakeID('G', 'X', 'M', 'N');
 constexpr uint32_t ID_MEDA = MakeID('M', 'E', 'D', 'A');
 
 // The ten chunks of a .gui file the scanner reads, in registration order: five properties,
-// then five collections.
+// then five collections. GadToolsBox writes each settings chunk (GTCO, GENC, GENA) in a FORM
+// PREF of its own, after a PRHD, so that is where they are looked for.
 struct ChunkPair {
     uint32_t type, id;
 };
 constexpr ChunkPair scanChunks[10] = {
-    { ID_GXUI, ID_GGUI }, { ID_PREF, ID_PRHD }, { ID_PRHD, ID_GTCO }, { ID_PRHD, ID_GENC },
-    { ID_PRHD, ID_GENA }, { ID_GXWD, ID_WDDA }, { ID_GXBX, ID_BBOX }, { ID_GXTX, ID_ITXT },
+    { ID_GXUI, ID_GGUI }, { ID_PREF, ID_PRHD }, { ID_PREF, ID_GTCO }, { ID_PREF, ID_GENC },
+    { ID_PREF, ID_GENA }, { ID_GXWD, ID_WDDA }, { ID_GXBX, ID_BBOX }, { ID_GXTX, ID_ITXT },
     { ID_GXGA, ID_GADA }, { ID_GXMN, ID_MEDA },
 };
 
@@ -125,24 +130,6 @@ void printHelp(const char *program)
            "error), 5 for a \"?\" first argument, 20 when the file is not IFF, 116 for wrong\n"
            "arguments or no author, 122 for a missing library, otherwise the system's error\n"
            "number (errno) of a file that could not be opened or written.\n");
-}
-
-// "--name VALUE" or "--name=VALUE"; the value, or none when it is missing.
-const char *optionValue(int argc, char **argv, int *index, const char *name)
-{
-    const char *arg = argv[*index];
-    const size_t length = strlen(name);
-    if (arg[length] == '=')
-        return arg + length + 1;
-    if (*index + 1 >= argc)
-        return nullptr;
-    return argv[++*index];
-}
-
-bool isOption(const char *arg, const char *name)
-{
-    const size_t length = strlen(name);
-    return strncmp(arg, name, length) == 0 && (arg[length] == '\0' || arg[length] == '=');
 }
 
 int closeLibraries()
@@ -281,11 +268,11 @@ void PrintFileInfo()
     if (StoredProperty *sp = FindProp(iff, ID_GXUI, ID_GGUI))
         PrintScreenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GTCO))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GTCO))
         PrintAuthorInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GENC))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENC))
         PrintCGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
-    if (StoredProperty *sp = FindProp(iff, ID_PRHD, ID_GENA))
+    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENA))
         PrintAssyGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
     if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA))
@@ -308,109 +295,125 @@ int ScanGuiFile(const char *inputName, const char *outputName)
     StringNCopy(inFileName, inputName, FILENAME_CAPACITY);
     StringNCopy(outFileName, outputName, FILENAME_CAPACITY);
 
+    // The descriptions replace their files only when the whole scan succeeded; the screen
+    // group's private file goes with the scan in any case.
+    output::Run outputs;
+    struct RemoveScreenFile {
+        ~RemoveScreenFile() { screenFile.remove(); }
+    } removeScreenFile;
+
     const int setup = SetupProgram(inFileName);
     if (setup != 0)
         return setup;
 
     SetupChunks();
 
+    int result = 0;
     for (;;) {
         const long error = ParseIFF(iff, IFFPARSE_SCAN);
         if (error == 0 || error == IFFERR_EOC) {
             PrintFileInfo();
+            // A window that cannot be written ends the scan: the run fails as a whole.
+            if (writeError)
+                break;
             continue;
         }
         if (error == IFFERR_EOF)
             break;
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
+        result = 20;
         break;
     }
 
-    UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
-                      "that you might NOT want, I suggest that you click on the\n"
-                      "   'Edit Output' Button next & correct this."),
-             CMsg(33, "User INFORMATION:"));
+    // In a batch run the closing notice is one more line on standard error: shown on request.
+    if (Verbose())
+        UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
+                          "that you might NOT want, I suggest that you click on the\n"
+                          "   'Edit Output' Button next & correct this."),
+                 CMsg(33, "User INFORMATION:"));
 
     if (outFile) {
         CloseWritten(outFile, outFileOpened);
         outFile = nullptr;
     }
     ShutdownProgram();
-    return writeError;
+    if (result == 0)
+        result = writeError;
+    if (result == 0)
+        result = outputs.commit();
+    return result;
 }
 
 int GleanorMain(int argc, char **argv)
 {
-    const char *program = argc > 0 && argv[0] ? argv[0] : "gleanor";
+    const char *program = cli::ProgramName(argc, argv, "gleanor");
     GTBProject::LoadDefaultSettings();
 
     // Until the project window can be shown in the terminal, every run confirms it at once, so
     // --batch (and standard input not being a terminal) changes nothing yet.
-    std::vector<char *> names;
-    bool optionsDone = false;
-    for (int i = 1; i < argc; i++) {
-        char *arg = argv[i];
-        if (optionsDone || strncmp(arg, "--", 2) != 0) {
-            names.push_back(arg);
-            continue;
-        }
-        if (strcmp(arg, "--") == 0) {
-            optionsDone = true;
-        } else if (strcmp(arg, "--help") == 0) {
-            printHelp(program);
-            return 0;
-        } else if (strcmp(arg, "--version") == 0) {
-            printf("gleanor (Formloom) 0.1\n");
-            return 0;
-        } else if (strcmp(arg, "--batch") == 0) {
-        } else if (strcmp(arg, "--asl") == 0) {
-            GTBProject::DefASLChk = 1;
-        } else if (strcmp(arg, "--icon") == 0) {
-            GTBProject::DefIconChk = 1;
-        } else if (strcmp(arg, "--unroll") == 0) {
-            GTBProject::DefUnrollChk = 1;
-        } else if (strcmp(arg, "--image") == 0) {
-            GTBProject::DefImageChk = 1;
-        } else if (strcmp(arg, "--pragmas") == 0) {
-            GTBProject::DefPragmaChk = 1;
-        } else if (strcmp(arg, "--no-active-screen") == 0) {
-            GTBProject::DefActiveScrChk = 0;
-        } else if (isOption(arg, "--author") || isOption(arg, "--email") ||
-                   isOption(arg, "--project-version")) {
-            char *field = GTBProject::DefVersionString;
-            int capacity = GTBProject::VERSION_CAPACITY;
-            const char *name = "--project-version";
-            if (isOption(arg, "--author")) {
-                field = GTBProject::DefAuthorName;
-                capacity = GTBProject::AUTHOR_CAPACITY;
-                name = "--author";
-            } else if (isOption(arg, "--email")) {
-                field = GTBProject::DefAuthorEMail;
-                capacity = GTBProject::AUTHOR_CAPACITY;
-                name = "--email";
-            }
-            const char *value = optionValue(argc, argv, &i, name);
-            if (!value) {
-                fprintf(stderr, "%s: %s needs a value\n", program, name);
-                printUsage(stderr, program);
-                return 116;
-            }
-            StringNCopy(field, value, capacity);
-        } else {
-            fprintf(stderr, "%s: unknown option \"%s\" (see --help)\n", program, arg);
-            printUsage(stderr, program);
-            return 116;
-        }
+    bool help = false, version = false, batch = false, verbose = false;
+    bool asl = false, icon = false, unroll = false, image = false, pragmas = false;
+    bool noActiveScreen = false;
+    const char *author = nullptr, *email = nullptr, *projectVersion = nullptr;
+    const cli::Option options[] = {
+        { "--help", "-h", false, &help, nullptr },
+        { "--version", nullptr, false, &version, nullptr },
+        { "--batch", nullptr, false, &batch, nullptr },
+        { "--verbose", nullptr, false, &verbose, nullptr },
+        { "--author", nullptr, true, nullptr, &author },
+        { "--email", nullptr, true, nullptr, &email },
+        { "--project-version", nullptr, true, nullptr, &projectVersion },
+        { "--asl", nullptr, false, &asl, nullptr },
+        { "--icon", nullptr, false, &icon, nullptr },
+        { "--unroll", nullptr, false, &unroll, nullptr },
+        { "--image", nullptr, false, &image, nullptr },
+        { "--pragmas", nullptr, false, &pragmas, nullptr },
+        { "--no-active-screen", nullptr, false, &noActiveScreen, nullptr },
+    };
+    const cli::Parsed parsed = cli::Parse(argc, argv, options);
+    if (help) {
+        printHelp(program);
+        return 0;
     }
-
+    if (version) {
+        printf("gleanor (Formloom) 0.1\n");
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        fprintf(stderr, "%s: %s (see --help)\n", program, parsed.error.c_str());
+        printUsage(stderr, program);
+        return 116;
+    }
+    const std::vector<const char *> &names = parsed.operands;
+    if (!names.empty() && names[0][0] == '?') {
+        printUsage(stderr, program);
+        return 5;
+    }
     if (names.size() != 2) {
         printUsage(stderr, program);
         return 116;
     }
-    if (names[0][0] == '?') {
-        printUsage(stderr, program);
-        return 5;
-    }
+
+    // An empty --author or --email is taken as given (the check below refuses an empty author).
+    if (author)
+        StringNCopy(GTBProject::DefAuthorName, author, GTBProject::AUTHOR_CAPACITY);
+    if (email)
+        StringNCopy(GTBProject::DefAuthorEMail, email, GTBProject::AUTHOR_CAPACITY);
+    if (projectVersion)
+        StringNCopy(GTBProject::DefVersionString, projectVersion, GTBProject::VERSION_CAPACITY);
+    if (asl)
+        GTBProject::DefASLChk = 1;
+    if (icon)
+        GTBProject::DefIconChk = 1;
+    if (unroll)
+        GTBProject::DefUnrollChk = 1;
+    if (image)
+        GTBProject::DefImageChk = 1;
+    if (pragmas)
+        GTBProject::DefPragmaChk = 1;
+    if (noActiveScreen)
+        GTBProject::DefActiveScrChk = 0;
+
     if (StringLength(GTBProject::DefAuthorName) == 0) {
         fprintf(stderr,
                 "%s: the project author is empty, and the project information needs one: give\n"
@@ -418,6 +421,8 @@ int GleanorMain(int argc, char **argv)
                 program);
         return 116;
     }
+    SetVerbose(verbose);
+    output::SetReport(stdout);
     return ScanGuiFile(names[0], names[1]);
 }
 

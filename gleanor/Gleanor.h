@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Iff.h"
+#include "OutputFile.h"
 #include "Window.h"
 
 struct Catalog;
@@ -19,7 +20,8 @@ constexpr int LINE_CAPACITY = 511;        // characters of a description line, i
 // ---- Program-wide state ------------------------------------------------------------------------
 extern char        inFileName[FILENAME_CAPACITY + 1];
 extern char        outFileName[FILENAME_CAPACITY + 1];
-extern const char *tempName;                         // "RAM:TempScan.ini"
+extern const char *tempName;                         // "RAM:TempScan.ini", the prefix of
+extern output::TempFile screenFile;                  // this run's own screen-group file
 extern IFFHandle  *iff;
 extern FILE       *outFile;
 extern Catalog    *scanCatalog;
@@ -91,12 +93,28 @@ char *fontName(const char *text);
 char *MakeUniqueFileName(const char *baseName, const char *windowName);
 void  appendScreenInfo(FILE *file, const char *tempPath);
 void  WindFile(FILE *file);
+// Whether two Dos paths name one existing file.
+bool  SameFile(const char *a, const char *b);
 
 // ---- Gadget, menu, bevel box and text records --------------------------------------------------
+// A gadget record: the common fields, CMsg(65) and the tag slots at 168 (their number at 150),
+// then the kind's data right after the slots: choice kinds a 16-bit count and that many counted
+// texts, string and text gadgets their default as one counted text, sliders their level format.
+constexpr int CHOICE_CAPACITY = 79;       // characters of a choice string
 void PrintGadgetInfo(const uint8_t *data, int32_t size);
+long KindDataOffset(const ChunkData &chunk);
+// A counted text at offset: a 16-bit length L that counts the NUL, then L bytes; the text ends
+// at its NUL, after the L bytes, at the chunk's end or at a line end, and is cut to capacity
+// characters (buffer holds capacity + 1). Returns where the next item starts, or -1 (and an
+// empty text) when the length itself does not lie within the chunk.
+long CountedText(const ChunkData &chunk, long offset, char *buffer, int capacity);
+// How many of count counted texts from offset on the chunk holds.
+int  CountedTextsWithin(const ChunkData &chunk, long offset, int count);
+// Writes a "GA_ChoiceString" line for each of count counted texts from offset on.
 void PrintMultipleBStrs(int count, const ChunkData &chunk, long offset);
 void PrintDefaultString(const char *text);
-void makeSliderFormat(char *buffer, const ChunkData &chunk);
+// The slider's level-format tag line, its text the counted text at offset.
+void makeSliderFormat(char *buffer, const ChunkData &chunk, long offset);
 void PrintMenuInfo(const uint8_t *data, int32_t size);
 void PrintBevelBoxInfo(const uint8_t *data, int32_t size);
 void PrintIntuiTextInfo(const uint8_t *data, int32_t size);

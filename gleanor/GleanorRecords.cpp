@@ -2,14 +2,18 @@
 // menu, bevel-box and text groups, and the dumps of the settings chunks.
 #include "Gleanor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <algorithm>
+#include <sys/stat.h>
 
 #include "Corvane.h"
 #include "Dos.h"
 #include "GTBProject.h"
 #include "StringFuncs.h"
+#include "Trace.h"
 
 namespace gleanor {
 
@@ -130,7 +134,7 @@ void PrintScreenInfo(const uint8_t *data, int32_t size)
 {
     if (printedCSI)
         return;
-    FILE *temp = DosOpen(tempName, "w");
+    FILE *temp = screenFile.create(tempName);
     if (!temp) {
         const int error = IoErr();
         snprintf(ErrMsg, sizeof ErrMsg, CMsg(53, "Could NOT open temporary file (Error # = %d)\n"), error);
@@ -150,7 +154,7 @@ void PrintScreenInfo(const uint8_t *data, int32_t size)
     WriteLine(temp, "ScreenFontName  = %s\n", fontName(font));
     WriteLine(temp, "ScreenFontSize  = %d\n", static_cast<int>(ChunkWord(screen, 516)));
     // A screen group that did not reach the file is tried again at the next stop.
-    if (CloseWritten(temp, tempName) == 0)
+    if (CloseWritten(temp, screenFile.path().c_str()) == 0)
         printedCSI = 1;
 }
 
@@ -160,9 +164,9 @@ void PrintAuthorInfo(const uint8_t *data, int32_t size)
     char author[LINE_CAPACITY + 1], iconPath[LINE_CAPACITY + 1];
     ChunkText(chunk, 12, author, LINE_CAPACITY);
     ChunkText(chunk, 76, iconPath, LINE_CAPACITY);
-    fprintf(stderr, "Author (GTCO) Chunk contains:\n");
-    fprintf(stderr, "  Author  : %-64.64s\n", author);
-    fprintf(stderr, "  IconPath: %-128.128s\n\n", iconPath);
+    Trace("Author (GTCO) Chunk contains:\n");
+    Trace("  Author  : %-64.64s\n", author);
+    Trace("  IconPath: %-128.128s\n\n", iconPath);
 }
 
 void PrintCGenInfo(const uint8_t *data, int32_t size)
@@ -171,10 +175,10 @@ void PrintCGenInfo(const uint8_t *data, int32_t size)
     char author[LINE_CAPACITY + 1], iconPath[LINE_CAPACITY + 1];
     ChunkText(chunk, 12, author, LINE_CAPACITY);
     ChunkText(chunk, 76, iconPath, LINE_CAPACITY);
-    fprintf(stderr, "Generate C (GENC) Chunk contains:\n");
-    fprintf(stderr, "  Author    : %-64.64s\n", author);
-    fprintf(stderr, "  IconPath  : %-128.128s\n\n", iconPath);
-    fprintf(stderr, "  CheckBoxes: 0x%04lX\n\n", static_cast<unsigned long>(ChunkWord(chunk, 222)));
+    Trace("Generate C (GENC) Chunk contains:\n");
+    Trace("  Author    : %-64.64s\n", author);
+    Trace("  IconPath  : %-128.128s\n\n", iconPath);
+    Trace("  CheckBoxes: 0x%04lX\n\n", static_cast<unsigned long>(ChunkWord(chunk, 222)));
 }
 
 void PrintAssyGenInfo(const uint8_t *data, int32_t size)
@@ -183,26 +187,61 @@ void PrintAssyGenInfo(const uint8_t *data, int32_t size)
     char author[LINE_CAPACITY + 1], iconPath[LINE_CAPACITY + 1];
     ChunkText(chunk, 12, author, LINE_CAPACITY);
     ChunkText(chunk, 76, iconPath, LINE_CAPACITY);
-    fprintf(stderr, "Generate Assy (GENA) Chunk contains:\n");
-    fprintf(stderr, "  Author    : %-64.64s\n", author);
-    fprintf(stderr, "  IconPath  : %-128.128s\n\n", iconPath);
-    fprintf(stderr, "  CheckBoxes: 0x%04lX\n\n", static_cast<unsigned long>(ChunkLong(chunk, 212)));
+    Trace("Generate Assy (GENA) Chunk contains:\n");
+    Trace("  Author    : %-64.64s\n", author);
+    Trace("  IconPath  : %-128.128s\n\n", iconPath);
+    Trace("  CheckBoxes: 0x%04lX\n\n", static_cast<unsigned long>(ChunkLong(chunk, 212)));
 }
 
 // ---- Window chunk and the output files ---------------------------------------------------------
 
+bool SameFile(const char *a, const char *b)
+{
+    const std::string hostA = HostPath(a), hostB = HostPath(b);
+    struct stat stA, stB;
+    if (hostA.empty() || hostB.empty() || stat(hostA.c_str(), &stA) != 0 || stat(hostB.c_str(), &stB) != 0)
+        return false;
+    return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
+namespace {
+
+// Where the file-name part of a path starts: after its last "/" or ":".
+int fileNamePartStart(const char *path)
+{
+    int start = 0;
+    for (int i = 0; path[i]; i++)
+        if (path[i] == '/' || path[i] == ':')
+            start = i + 1;
+    return start;
+}
+
+constexpr int NAME_MAX_BYTES = 255;       // the longest file name a Linux file system takes
+
+} // namespace
+
 char *MakeUniqueFileName(const char *baseName, const char *windowName)
 {
     StringNCopy(longFName, baseName, FILENAME_CAPACITY);
-    const int dot = FindChar(longFName, '.');
+    const int nameStart = fileNamePartStart(longFName);
+    const int dot = FindChar(&longFName[nameStart], '.');
     if (dot >= 0)
-        longFName[dot] = '\0';
+        longFName[nameStart + dot] = '\0';
     char number[16];
     itoa(pCount++, number);
-    // A window name is a label, never a path: a "/" in it must not place the file elsewhere.
-    const int nameStart = StringLength(longFName);
-    StringNCat(longFName, windowName, FILENAME_CAPACITY);
-    ReplaceChar(&longFName[nameStart], '/', '_');
+    // A window name is a label, never a path: only letters, digits, "_" and "-" of it reach the
+    // file name, and it is cut so that the whole name stays one the file system takes.
+    const int baseLength = StringLength(longFName) - nameStart;
+    int room = NAME_MAX_BYTES - baseLength - StringLength(number) - 4;
+    room = std::min(room, FILENAME_CAPACITY - StringLength(longFName) - StringLength(number) - 4);
+    int at = StringLength(longFName);
+    for (int i = 0; windowName[i] && i < room; i++) {
+        const unsigned char c = static_cast<unsigned char>(windowName[i]);
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '_' || c == '-';
+        longFName[at++] = keep ? static_cast<char>(c) : '_';
+    }
+    longFName[at] = '\0';
     StringNCat(longFName, number, FILENAME_CAPACITY);
     StringNCat(longFName, ".ini", FILENAME_CAPACITY);
     return longFName;
@@ -233,19 +272,35 @@ void PrintWindowInfo(const uint8_t *data, int32_t size)
     char windowName[LINE_CAPACITY + 1];
     ChunkText(window, 0, windowName, LINE_CAPACITY);
 
+    // The first window goes to outFileName; every further window name gets a file of its own.
     char *fileName = outFileName;
-    if (StringLength(prevCPrj) > 1 && StringNComp(prevCPrj, windowName, 33) != 0)
+    if (printedCWI && StringNComp(prevCPrj, windowName, 33) != 0)
         fileName = MakeUniqueFileName(outFileName, windowName);
 
     if (printedCWI && StringNComp(prevCPrj, windowName, 33) == 0)
         return;
 
+    // A window never overwrites the input or a description this scan has written.
+    char target[FILENAME_CAPACITY + 1];
+    StringNCopy(target, fileName, FILENAME_CAPACITY);
+    GTBProject::MassageFileName(target);
+    if (output::IsPending(target) || SameFile(target, inFileName)) {
+        fprintf(stderr, "Could NOT write window %s to %s: that file is %s!\n", windowName, target,
+                output::IsPending(target) ? "already written by this scan" : "the input");
+        writeError = EEXIST;
+        return;
+    }
+
     // The project information may rewrite the very file that is open now (a one-character
     // window name sends the next window back to outFileName): nothing of it may stay buffered.
     if (outFile)
         fflush(outFile);
-    if (GTBProject::getProjectInfo(windowName, fileName) != 0)
+    const int projectResult = GTBProject::getProjectInfo(windowName, fileName);
+    if (projectResult != 0) {
+        if (!writeError)
+            writeError = projectResult;
         return;
+    }
 
     GTBProject::MassageFileName(fileName);
 
@@ -253,14 +308,16 @@ void PrintWindowInfo(const uint8_t *data, int32_t size)
         CloseWritten(outFile, outFileOpened);
         outFile = nullptr;
     }
-    if (!(outFile = DosOpen(fileName, "r+"))) {
+    if (!(outFile = output::Reopen(fileName))) {
+        if (!writeError)
+            writeError = GTBProject::writeError ? GTBProject::writeError : IoErr();
         snprintf(ErrMsg, sizeof ErrMsg, CMsg(57, "Could NOT open file %s!\n"), fileName);
         UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
         return;
     }
     StringNCopy(outFileOpened, fileName, FILENAME_CAPACITY);
     WindFile(outFile);
-    appendScreenInfo(outFile, tempName);
+    appendScreenInfo(outFile, screenFile.path().empty() ? tempName : screenFile.path().c_str());
 
     char title[LINE_CAPACITY + 1], screenTitle[LINE_CAPACITY + 1];
     ChunkText(window, 34, title, LINE_CAPACITY);
@@ -304,27 +361,49 @@ void PrintWindowInfo(const uint8_t *data, int32_t size)
 
 // ---- Gadget chunk ------------------------------------------------------------------------------
 
+// Where a gadget record's kind data starts: right after its tag slots, however many it has.
+long KindDataOffset(const ChunkData &chunk)
+{
+    return 168 + 8 * long(ChunkWord(chunk, 150));
+}
+
+long CountedText(const ChunkData &chunk, long offset, char *buffer, int capacity)
+{
+    buffer[0] = '\0';
+    if (offset < 0 || offset + 2 > chunk.size)
+        return -1;
+    const long length = long(ChunkWord(chunk, offset));
+    const long start = offset + 2;
+    const long end = std::min(start + length, long(chunk.size));
+    int copied = 0;
+    for (long p = start; p < end && copied < capacity; p++) {
+        const uint32_t c = ChunkByte(chunk, p);
+        if (c == 0 || isLineEnd(c))
+            break;
+        buffer[copied++] = static_cast<char>(c);
+    }
+    buffer[copied] = '\0';
+    return start + length;
+}
+
+int CountedTextsWithin(const ChunkData &chunk, long offset, int count)
+{
+    int found = 0;
+    char text[CHOICE_CAPACITY + 1];
+    for (long p = offset; found < count && (p = CountedText(chunk, p, text, CHOICE_CAPACITY)) >= 0;)
+        found++;
+    return found;
+}
+
 void PrintMultipleBStrs(int count, const ChunkData &chunk, long offset)
 {
     long position = offset;
     for (int i = 0; i < count; i++) {
-        // A zero lead byte ends the list: it is not stepped over, so no later entry is written.
-        if (ChunkByte(chunk, position) == 0)
+        char choice[CHOICE_CAPACITY + 1];
+        position = CountedText(chunk, position, choice, CHOICE_CAPACITY);
+        if (position < 0)
             return;
-        position++;
-        char choice[80];
-        int length = 0;
-        bool lineEnd = false;
-        for (uint32_t c; (c = ChunkByte(chunk, position)) != 0; position++) {
-            if (isLineEnd(c))
-                lineEnd = true;
-            if (!lineEnd && length < 79)
-                choice[length++] = static_cast<char>(c);
-        }
-        choice[length] = '\0';
         WriteLine(outFile, "GA_ChoiceString = %s\n", choice);
-        while (position < chunk.size && ChunkByte(chunk, position) == 0)
-            position++;
     }
 }
 
@@ -333,16 +412,12 @@ void PrintDefaultString(const char *text)
     WriteLine(outFile, "GA_DefaultString = %s\n", text);
 }
 
-void makeSliderFormat(char *buffer, const ChunkData &chunk)
+void makeSliderFormat(char *buffer, const ChunkData &chunk, long offset)
 {
     int length = snprintf(buffer, LINE_CAPACITY + 1, "0x%08lX  = ", static_cast<unsigned long>(GTSL_LevelFormat));
-    const uint32_t count = ChunkByte(chunk, 257);
-    for (uint32_t i = 0; i < count; i++) {
-        const uint32_t c = ChunkByte(chunk, 258 + i);
-        if (c == 0 || isLineEnd(c))
-            break;
-        buffer[length++] = static_cast<char>(c);
-    }
+    // The format is the tag's value: the whole line, its newline included, stays within bounds.
+    CountedText(chunk, offset, buffer + length, LINE_CAPACITY - 1 - length);
+    length += static_cast<int>(strlen(buffer + length));
     buffer[length++] = '\n';
     buffer[length] = '\0';
 }
@@ -371,45 +446,46 @@ void PrintGadgetInfo(const uint8_t *data, int32_t size)
     if (kind == 10 || kind > TEXT_KIND)
         return;
 
-    const uint32_t pairs = ChunkWord(gadget, 150);
-    for (uint32_t i = 0; i < pairs; i++) {
-        const uint32_t tag = ChunkLong(gadget, 168 + 8 * long(i));
+    // Slots past the first unused one (id 0) may hold stale pairs; a pair the chunk cuts short
+    // is not a pair.
+    const uint32_t slots = ChunkWord(gadget, 150);
+    const long kindData = KindDataOffset(gadget);
+    for (uint32_t i = 0; i < slots; i++) {
+        const long pair = 168 + 8 * long(i);
+        if (pair + 8 > gadget.size)
+            break;
+        const uint32_t tag = ChunkLong(gadget, pair);
         if (tag == 0)
             break;
         if (kind == SLIDER_KIND && tag == GTSL_LevelFormat) {
             char line[LINE_CAPACITY + 1];
-            makeSliderFormat(line, gadget);
+            makeSliderFormat(line, gadget, kindData);
             fputs(line, outFile);
         } else {
             WriteLine(outFile, "0x%08lX  = 0x%08lX\n", static_cast<unsigned long>(tag),
-                      static_cast<unsigned long>(ChunkLong(gadget, 168 + 8 * long(i) + 4)));
+                      static_cast<unsigned long>(ChunkLong(gadget, pair + 4)));
         }
     }
 
-    long countOffset = 0;
-    if (kind == LISTVIEW_KIND)
-        countOffset = 216;
-    else if (kind == MX_KIND || kind == CYCLE_KIND)
-        countOffset = 200;
-    if (countOffset) {
-        const uint32_t count = ChunkWord(gadget, countOffset);
-        if (count != 0) {
-            WriteLine(outFile, "GA_NumberOfChoices = %d\n", static_cast<int>(count));
-            PrintMultipleBStrs(static_cast<int>(count), gadget, countOffset + 3);
-        } else {
-            WriteLine(outFile, "GA_NumberOfChoices = 0\n");
-        }
+    if (kindData + 2 > gadget.size)
+        return;
+
+    if (kind == LISTVIEW_KIND || kind == MX_KIND || kind == CYCLE_KIND) {
+        const int stated = static_cast<int>(ChunkWord(gadget, kindData));
+        const int present = CountedTextsWithin(gadget, kindData + 2, stated);
+        if (present < stated)
+            fprintf(stderr, "Gadget \"%s\": its record ends after %d of its %d choice strings; only those are written.\n",
+                    srcLabel, present, stated);
+        WriteLine(outFile, "GA_NumberOfChoices = %d\n", present);
+        PrintMultipleBStrs(present, gadget, kindData + 2);
         return;
     }
 
-    long presentOffset = 0;
-    if (kind == STRING_KIND)
-        presentOffset = 232;
-    else if (kind == TEXT_KIND)
-        presentOffset = 192;
-    if (presentOffset && ChunkWord(gadget, presentOffset) != 0) {
+    if (kind == STRING_KIND || kind == TEXT_KIND) {
+        if (ChunkWord(gadget, kindData) == 0)
+            return;
         char text[LINE_CAPACITY + 1];
-        ChunkText(gadget, presentOffset + 2, text, LINE_CAPACITY);
+        CountedText(gadget, kindData, text, LINE_CAPACITY);
         WriteLine(outFile, "GA_NumberOfChoices = 1\n");
         PrintDefaultString(text);
     }

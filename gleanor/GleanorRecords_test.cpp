@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <functional>
 
 #include "GTBProject.h"
+#include "OutputFile.h"
 #include "GleanorTestSupport.h"
 #include "StringFuncs.h"
 #include "Window.h"
@@ -83,6 +85,15 @@ protected:
         if (gleanor::outFile)
             fclose(gleanor::outFile);
         gleanor::outFile = nullptr;
+        output::DiscardAll();
+        gleanor::screenFile.remove();
+    }
+    // What the scan has written for a file so far: its output's temporary file while the run
+    // is on, else the file itself.
+    static std::string written(const std::string &name)
+    {
+        const std::string temp = output::TemporaryOf(name.c_str());
+        return readFile(temp.empty() ? name : temp);
     }
     // An output file as the window writer leaves it open.
     void openOutput() { gleanor::outFile = fopen(outName.c_str(), "w+"); }
@@ -90,9 +101,9 @@ protected:
     {
         if (gleanor::outFile)
             fflush(gleanor::outFile);
-        return readFile(outName);
+        return written(outName);
     }
-    std::string tempFile() { return readFile(dir / "ram/TempScan.ini"); }
+    std::string tempFile() { return readFile(gleanor::screenFile.path()); }
     void writeScreen()
     {
         const std::string s = screenData("Work Screen", 640, 256, 0x29004, "topaz.font", 8);
@@ -164,19 +175,30 @@ TEST_F(RecordsTest, LongScreenTitleKeepsSevenWholeLines)
     EXPECT_EQ(lines[5], "ScreenFontName  = " + std::string(511 - 19, 'x') + "\n");
 }
 
-TEST_F(RecordsTest, TemporaryFileIsNeverOpenedThroughALink)
+TEST_F(RecordsTest, TemporaryFileIsPrivateToTheRun)
 {
+    // Links and a foreign file planted under the names a scan might use are left alone.
     const std::string victim = dir / "victim";
     writeFile(victim, "precious\n");
     mkdir((dir / "ram").c_str(), 0700);
     ASSERT_EQ(symlink(victim.c_str(), (dir / "ram/TempScan.ini").c_str()), 0);
+    writeFile(dir / "ram/TempScan.ini.000000", "foreign\n");
 
     writeScreen();
+    EXPECT_EQ(gleanor::printedCSI, 1);
+    EXPECT_TRUE(ShownRequesters().empty());
     EXPECT_EQ(readFile(victim), "precious\n");
-    EXPECT_EQ(gleanor::printedCSI, 0);
-    ASSERT_EQ(ShownRequesters().size(), 1u);
-    EXPECT_EQ(ShownRequesters()[0].title, "System PROBLEM:");
-    EXPECT_EQ(ShownRequesters()[0].text, "Could NOT open temporary file (Error # = " + std::to_string(ELOOP) + ")\n");
+    EXPECT_EQ(readFile(dir / "ram/TempScan.ini.000000"), "foreign\n");
+    const std::string own = gleanor::screenFile.path();
+    EXPECT_EQ(own.rfind(dir / "ram/TempScan.ini.", 0), 0u) << own;
+    struct stat st;
+    ASSERT_EQ(lstat(own.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(tempFile(), kScreenGroup);
+
+    gleanor::screenFile.remove();
+    EXPECT_FALSE(exists(own));
+    EXPECT_TRUE(exists(dir / "ram/TempScan.ini"));
 }
 
 TEST_F(RecordsTest, SettingsDumpsGoToStandardError)
@@ -225,7 +247,7 @@ TEST_F(RecordsTest, WindowGroupFollowsProjectAndScreenGroups)
     ASSERT_NE(gleanor::outFile, nullptr);
     fflush(gleanor::outFile);
     const std::string file = dir / "demo.ini";
-    EXPECT_EQ(readFile(file), projectGroup("Project0", file) + kScreenGroup + kWindowGroupHead + kWindowGroupTail);
+    EXPECT_EQ(written(file), projectGroup("Project0", file) + kScreenGroup + kWindowGroupHead + kWindowGroupTail);
     EXPECT_STREQ(gleanor::outFileName, file.c_str());
     EXPECT_STREQ(gleanor::prevCPrj, "Project0");
     EXPECT_EQ(gleanor::printedCWI, 1);
@@ -268,6 +290,7 @@ TEST_F(RecordsTest, OptionalWindowItemsFollowTheirBits)
         }
         fclose(gleanor::outFile);
         gleanor::outFile = nullptr;
+        output::DiscardAll();
     }
 }
 
@@ -327,27 +350,36 @@ TEST_F(RecordsTest, EachNewWindowNameGetsItsOwnFile)
     fclose(gleanor::outFile);
     gleanor::outFile = nullptr;
 
-    EXPECT_EQ(linesOf(readFile(dir / "demo.ini")).size(), 12u + 7u + 15u);
+    EXPECT_EQ(linesOf(written(dir / "demo.ini")).size(), 12u + 7u + 15u);
     const std::string prefsProject = projectGroup("Prefs", dir / "demoPrefs0.ini");
-    EXPECT_EQ(readFile(dir / "demoPrefs0.ini").substr(0, prefsProject.size()), prefsProject);
-    EXPECT_NE(readFile(dir / "demoPrefs0.ini").find("WA_CustomScreen = PrefsScr\n"), std::string::npos);
-    EXPECT_NE(readFile(dir / "demoAbout1.ini").find("ProjectFileName = " + (dir / "demoAbout1.ini") + "\n"),
+    EXPECT_EQ(written(dir / "demoPrefs0.ini").substr(0, prefsProject.size()), prefsProject);
+    EXPECT_NE(written(dir / "demoPrefs0.ini").find("WA_CustomScreen = PrefsScr\n"), std::string::npos);
+    EXPECT_NE(written(dir / "demoAbout1.ini").find("ProjectFileName = " + (dir / "demoAbout1.ini") + "\n"),
               std::string::npos);
     EXPECT_EQ(gleanor::pCount, 2);
 }
 
-TEST_F(RecordsTest, MakeUniqueFileNameCutsAtTheFirstDotOfThePath)
+TEST_F(RecordsTest, MakeUniqueFileNameKeepsTheFolderAndMakesTheWindowNameSafe)
 {
     struct Case {
         const char *base, *window, *expected;
     } cases[] = {
         { "Work:GUI/demo.ini", "Prefs", "Work:GUI/demoPrefs0.ini" },
-        { "Work:my.dir/demo.ini", "Prefs", "Work:myPrefs1.ini" },
-        { "nodot", "W", "nodotW2.ini" },
-        { "/tmp/out.ini", "../../etc/passwd", "/tmp/out.._.._etc_passwd3.ini" },
+        { "Work:my.dir/demo.ini", "Prefs", "Work:my.dir/demoPrefs1.ini" },
+        { "./out.ini", "W", "./outW2.ini" },
+        { "../v1.2/r.ini", "W", "../v1.2/rW3.ini" },
+        { "nodot", "W", "nodotW4.ini" },
+        { "/tmp/out.ini", "../../etc/passwd", "/tmp/out______etc_passwd5.ini" },
+        { "out.ini", "a.b c\t\x7f\xe9-_Z", "outa_b_c___-_Z6.ini" },
+        { "out.ini", "..", "out__7.ini" },
     };
     for (const Case &c : cases)
         EXPECT_STREQ(gleanor::MakeUniqueFileName(c.base, c.window), c.expected);
+
+    // A long window name is cut so that the file name stays one a file system takes.
+    const std::string longWindow(600, 'w');
+    const std::string made = gleanor::MakeUniqueFileName("dir/out.ini", longWindow.c_str());
+    EXPECT_EQ(made, "dir/out" + std::string(255 - 3 - 1 - 4, 'w') + "8.ini");
 
     const std::string longBase(600, 'b');
     const char *name = gleanor::MakeUniqueFileName(longBase.c_str(), "Win");
@@ -364,11 +396,12 @@ TEST_F(RecordsTest, WindowNamesCompareOverThirtyThreeCharacters)
     writeWindow(b);
     fclose(gleanor::outFile);
     gleanor::outFile = nullptr;
+    EXPECT_EQ(output::CommitAll(), 0);
     EXPECT_EQ(filesIn(dir.path, ".ini").size(), 1u);
     EXPECT_EQ(std::string(gleanor::prevCPrj), std::string(33, 'N'));
 }
 
-TEST_F(RecordsTest, OneCharacterWindowNameSendsTheNextWindowBackToTheOutputFile)
+TEST_F(RecordsTest, WindowAfterAOneCharacterNameGetsItsOwnFile)
 {
     setOutFileName(dir / "one.ini");
     writeScreen();
@@ -376,17 +409,56 @@ TEST_F(RecordsTest, OneCharacterWindowNameSendsTheNextWindowBackToTheOutputFile)
     x.name = "X";
     second.name = "Second";
     writeWindow(x);
-    // Part of a group still in the stream's buffer when the project group is rewritten.
     fputs("[GadgetDataTags]\n", gleanor::outFile);
     writeWindow(second);
     fclose(gleanor::outFile);
     gleanor::outFile = nullptr;
+    EXPECT_EQ(gleanor::writeError, 0);
+    EXPECT_EQ(output::CommitAll(), 0);
 
-    const std::string file = dir / "one.ini";
-    std::string expected = projectGroup("Second", file) + kScreenGroup + kWindowGroupHead + kWindowGroupTail;
-    expected.replace(expected.find("Project0Scr"), 11, "SecondScr");
-    EXPECT_EQ(readFile(file), expected);
-    EXPECT_EQ(filesIn(dir.path, ".ini").size(), 1u);
+    const std::string first = dir / "one.ini", other = dir / "oneSecond0.ini";
+    std::string expected = projectGroup("X", first) + kScreenGroup + kWindowGroupHead + kWindowGroupTail;
+    expected.replace(expected.find("Project0Scr"), 11, "XScr");
+    EXPECT_EQ(readFile(first), expected + "[GadgetDataTags]\n");
+    EXPECT_NE(readFile(other).find("ProjectName = Second\n"), std::string::npos);
+    EXPECT_EQ(filesIn(dir.path, ".ini").size(), 2u);
+}
+
+// A derived name that is the input, or a file this scan wrote, ends the scan with EEXIST.
+TEST_F(RecordsTest, WindowFileThatWouldOverwriteTheInputOrAnOutputFailsTheRun)
+{
+    struct Case {
+        const char *what;
+        std::string input;
+        std::vector<std::string> windows;
+        const char *message;
+    } cases[] = {
+        { "the input", dir / "outB0.ini", { "A", "B" }, "that file is the input!" },
+        { "an output", dir / "in.gui", { "A", "x1", "x" }, "already written by this scan!" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gleanor::ResetScannerState();
+        writeFile(dir / "outB0.ini", "input bytes\n");
+        StringNCopy(gleanor::inFileName, c.input.c_str(), 512);
+        setOutFileName(dir / "out.ini");
+        testing::internal::CaptureStderr();
+        for (const std::string &name : c.windows) {
+            if (name == "x")
+                gleanor::pCount = 10;          // "x1" with 0 and "x" with 10 meet in outx10.ini
+            WindowRecord w;
+            w.name = name;
+            writeWindow(w);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gleanor::writeError, EEXIST);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        if (gleanor::outFile)
+            fclose(gleanor::outFile);
+        gleanor::outFile = nullptr;
+        output::DiscardAll();
+        EXPECT_EQ(readFile(dir / "outB0.ini"), "input bytes\n");
+    }
 }
 
 TEST_F(RecordsTest, MissingTemporaryFileLeavesOutTheScreenGroup)
@@ -434,122 +506,133 @@ std::string commonLines(const GadgetRecord &g)
 struct GadgetCase {
     const char *name;
     GadgetRecord gadget;
-    std::function<void(std::string &)> extra;     // bytes past the common fields
     std::string lines;                            // expected after the common part
 };
 
+GadgetRecord gadgetOf(uint32_t kind, std::vector<std::pair<uint32_t, uint32_t>> tags = {}, int slots = -1,
+                      std::string kindData = "")
+{
+    GadgetRecord g;
+    g.kind = kind;
+    g.tags = std::move(tags);
+    g.slots = slots;
+    g.kindData = std::move(kindData);
+    return g;
+}
+
+const std::pair<uint32_t, uint32_t> kCycleLabels = { 0x8008000E, 0x0732BEF8 };
+const std::pair<uint32_t, uint32_t> kLevelFormat = { 0x8008002A, 0x12345678 };
+const std::pair<uint32_t, uint32_t> kStringTag = { 0x8008002D, 0 };
+
+// Kind data sits right after the tag slots, however many there are; the slot counts here
+// include ones the fixed offsets of the usual layout would misplace (3 and 5 for a cycle
+// gadget, 7 for a string gadget).
 TEST_F(RecordsTest, GadgetGroups)
 {
-    auto kind = [](uint32_t k) {
-        GadgetRecord g;
-        g.kind = k;
-        return g;
-    };
-    auto withTags = [](GadgetRecord g, std::vector<std::pair<uint32_t, uint32_t>> tags, int count = -1) {
-        g.tags = std::move(tags);
-        g.tagCount = count;
-        return g;
-    };
-    auto choices = [](size_t countAt, uint32_t count, std::vector<std::string> entries, size_t gap = 0) {
-        return [=](std::string &b) {
-            put16(b, countAt, count);
-            const std::string list = stringList(entries, gap);
-            for (size_t i = 0; i < list.size(); i++)
-                put8(b, countAt + 3 + i, static_cast<uint8_t>(list[i]));
-        };
-    };
-    auto defaultText = [](size_t presentAt, uint32_t present, std::string text) {
-        return [=](std::string &b) {
-            put16(b, presentAt, present);
-            putText(b, presentAt + 2, text);
-        };
-    };
-    auto slider = [](uint32_t n, std::string text) {
-        return [=](std::string &b) {
-            put8(b, 257, n);
-            putText(b, 258, text);
-        };
-    };
+    const std::string cycleTag = "0x8008000E  = 0x0732BEF8\n";
     const GadgetCase cases[] = {
-        { "button without tags", kind(1), nullptr, "" },
-        { "empty labels", [] { GadgetRecord g; g.label = ""; g.srcLabel = ""; return g; }(), nullptr, "" },
-        { "tags", withTags(kind(3), { { 0x8008002F, 0 }, { 0x80080030, 5 } }),
-          nullptr, "0x8008002F  = 0x00000000\n0x80080030  = 0x00000005\n" },
-        { "zero tag before the count", withTags(kind(2), { { 0x80080004, 1 } }, 6),
-          nullptr, "0x80080004  = 0x00000001\n" },
-        { "cycle One Two Three", withTags(kind(7), { { 0x8008000E, 0x0732BEF8 } }),
-          choices(200, 3, { "One", "Two", "Three" }),
-          "0x8008000E  = 0x0732BEF8\nGA_NumberOfChoices = 3\nGA_ChoiceString = One\nGA_ChoiceString = Two\n"
-          "GA_ChoiceString = Three\n" },
-        { "mx with padding between entries", kind(5), choices(200, 2, { "A", "B" }, 3),
+        { "button without tags", gadgetOf(1), "" },
+        { "empty labels", [] { GadgetRecord g; g.label = ""; g.srcLabel = ""; return g; }(), "" },
+        { "tags", gadgetOf(3, { { 0x8008002F, 0 }, { 0x80080030, 5 } }),
+          "0x8008002F  = 0x00000000\n0x80080030  = 0x00000005\n" },
+        { "unused slots after the tags", gadgetOf(2, { { 0x80080004, 1 } }, 6), "0x80080004  = 0x00000001\n" },
+        { "stale pair after an unused slot", gadgetOf(2, { { 0x80080004, 1 }, { 0, 0 }, { 0x80080005, 9 } }),
+          "0x80080004  = 0x00000001\n" },
+        { "cycle One Two Three, 4 slots", gadgetOf(7, { kCycleLabels }, 4, choiceData({ "One", "Two", "Three" })),
+          cycleTag + "GA_NumberOfChoices = 3\nGA_ChoiceString = One\nGA_ChoiceString = Two\n"
+                     "GA_ChoiceString = Three\n" },
+        { "cycle with 3 slots", gadgetOf(7, { kCycleLabels }, 3, choiceData({ "Low", "High" })),
+          cycleTag + "GA_NumberOfChoices = 2\nGA_ChoiceString = Low\nGA_ChoiceString = High\n" },
+        { "cycle with 5 slots", gadgetOf(7, { kCycleLabels, { 0x8008000F, 1 } }, 5, choiceData({ "A", "B" })),
+          cycleTag + "0x8008000F  = 0x00000001\nGA_NumberOfChoices = 2\nGA_ChoiceString = A\nGA_ChoiceString = B\n" },
+        { "mx", gadgetOf(5, {}, 4, choiceData({ "A", "B" })),
           "GA_NumberOfChoices = 2\nGA_ChoiceString = A\nGA_ChoiceString = B\n" },
-        { "list view without strings", kind(4), nullptr, "GA_NumberOfChoices = 0\n" },
-        { "list view", kind(4), choices(216, 1, { "." }), "GA_NumberOfChoices = 1\nGA_ChoiceString = .\n" },
-        { "count past the entries", kind(7), choices(200, 4, { "X", "Y" }),
-          "GA_NumberOfChoices = 4\nGA_ChoiceString = X\nGA_ChoiceString = Y\n" },
-        { "zero lead byte first", kind(7), [](std::string &b) { put16(b, 200, 3); put8(b, 203, 0); put8(b, 204, 'Z'); },
-          "GA_NumberOfChoices = 3\n" },
-        { "choice over 79 characters", kind(7), choices(200, 2, { std::string(100, 'c'), "Next" }),
+        { "list view without strings", gadgetOf(4, {}, 6, choiceData({})), "GA_NumberOfChoices = 0\n" },
+        { "list view", gadgetOf(4, {}, 6, choiceData({ "." })), "GA_NumberOfChoices = 1\nGA_ChoiceString = .\n" },
+        // The next text starts after the stated length, whatever the bytes up to it hold.
+        { "lengths that are not the texts'", gadgetOf(7, {}, 0, choiceData({}, 4) + counted("Pad", 7) + "pad" +
+                                                                   std::string("\x00\x02" "Cu", 4) +
+                                                                   std::string(2, '\0') + counted("Z")),
+          "GA_NumberOfChoices = 4\nGA_ChoiceString = Pad\nGA_ChoiceString = Cu\nGA_ChoiceString = \n"
+          "GA_ChoiceString = Z\n" },
+        { "choice of 255 characters", gadgetOf(7, {}, 4, choiceData({ std::string(254, 'c') + "e", "Next" })),
           "GA_NumberOfChoices = 2\nGA_ChoiceString = " + std::string(79, 'c') + "\nGA_ChoiceString = Next\n" },
-        { "choice with a line end", kind(5), choices(200, 2, { "Up\r\n[MenuDataTags]", "Down" }),
+        { "choice with a line end", gadgetOf(5, {}, 4, choiceData({ "Up\r\n[MenuDataTags]", "Down" })),
           "GA_NumberOfChoices = 2\nGA_ChoiceString = Up\nGA_ChoiceString = Down\n" },
-        { "string without default", kind(12), defaultText(232, 0, "ignored"), "" },
-        { "string with default", kind(12), defaultText(232, 1, "serial.device"),
-          "GA_NumberOfChoices = 1\nGA_DefaultString = serial.device\n" },
-        { "text with default", kind(13), defaultText(192, 0x100, "Hello"),
-          "GA_NumberOfChoices = 1\nGA_DefaultString = Hello\n" },
-        { "slider level format", withTags(kind(11), { { 0x8008002A, 0x12345678 }, { 0x80080027, 7 } }),
-          slider(4, "%2ld"), "0x8008002A  = %2ld\n0x80080027  = 0x00000007\n" },
-        { "slider level format cut by its length", withTags(kind(11), { { 0x8008002A, 0 } }), slider(2, "%2ld"),
+        { "string without default", gadgetOf(12, { kStringTag }, 8, counted("ignored", 0)), "0x8008002D  = 0x00000000\n" },
+        { "string with default, 8 slots", gadgetOf(12, { kStringTag }, 8, counted("serial.device")),
+          "0x8008002D  = 0x00000000\nGA_NumberOfChoices = 1\nGA_DefaultString = serial.device\n" },
+        { "string with default, 7 slots", gadgetOf(12, { kStringTag }, 7, counted("T:")),
+          "0x8008002D  = 0x00000000\nGA_NumberOfChoices = 1\nGA_DefaultString = T:\n" },
+        { "string with an empty default", gadgetOf(12, {}, 8, counted("")),
+          "GA_NumberOfChoices = 1\nGA_DefaultString = \n" },
+        { "text with default", gadgetOf(13, {}, 3, counted("Hello")), "GA_NumberOfChoices = 1\nGA_DefaultString = Hello\n" },
+        { "slider level format", gadgetOf(11, { kLevelFormat, { 0x80080027, 7 } }, 11, counted("%2ld")),
+          "0x8008002A  = %2ld\n0x80080027  = 0x00000007\n" },
+        { "slider level format cut by its length", gadgetOf(11, { kLevelFormat }, 11, counted("%2ld", 2)),
           "0x8008002A  = %2\n" },
-        { "level format tag on another kind", withTags(kind(9), { { 0x8008002A, 9 } }), slider(2, "%2ld"),
+        { "slider with 2 slots", gadgetOf(11, { kLevelFormat }, 2, counted("%3ld%%")), "0x8008002A  = %3ld%%\n" },
+        { "level format tag on another kind", gadgetOf(9, { { 0x8008002A, 9 } }, -1, counted("%2ld")),
           "0x8008002A  = 0x00000009\n" },
-        { "kind 10 writes no tags", withTags(kind(10), { { 0x80080001, 1 } }), nullptr, "" },
-        { "kind above 13 writes no tags", withTags(kind(14), { { 0x80080001, 1 } }), nullptr, "" },
-        { "generic", withTags(kind(0), { { 0x80080001, 0xFFFFFFFF } }), nullptr, "0x80080001  = 0xFFFFFFFF\n" },
+        { "kind 10 writes no tags", gadgetOf(10, { { 0x80080001, 1 } }), "" },
+        { "kind above 13 writes no tags", gadgetOf(14, { { 0x80080001, 1 } }), "" },
+        { "generic", gadgetOf(0, { { 0x80080001, 0xFFFFFFFF } }), "0x80080001  = 0xFFFFFFFF\n" },
     };
     for (const GadgetCase &c : cases) {
         SCOPED_TRACE(c.name);
         openOutput();
-        std::string data = gadgetData(c.gadget);
-        if (c.extra)
-            c.extra(data);
+        const std::string data = gadgetData(c.gadget);
+        testing::internal::CaptureStderr();
         gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(output(), commonLines(c.gadget) + c.lines);
         fclose(gleanor::outFile);
         gleanor::outFile = nullptr;
     }
 }
 
-TEST_F(RecordsTest, ShortGadgetChunksEndTheirListsAtTheChunkEnd)
+// Nothing is read past the chunk: a pair must fit whole, the kind data needs its first word,
+// and a choice list ends where the chunk does, its count then being the texts it holds.
+TEST_F(RecordsTest, ShortGadgetChunksEndAtTheChunkEnd)
 {
-    openOutput();
-    GadgetRecord g;
-    g.kind = 7;
-    g.tags = { { 0x8008000E, 0x11 }, { 0x80080001, 0x11223344 } };
-    std::string data = gadgetData(g);
-    put16(data, 200, 2);
-    putText(data, 203, std::string(1, '\x06') + "Alpha");
-    // Cut inside the second tag's value: its id is read, its value's missing bytes are zero;
-    // the choice count lies past the end.
-    data.resize(182);
-    gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
-    EXPECT_EQ(output(), commonLines(g) + "0x8008000E  = 0x00000011\n0x80080001  = 0x11220000\nGA_NumberOfChoices = 0\n");
-
-    // A choice list that runs into the end of the chunk without a NUL.
-    fclose(gleanor::outFile);
-    openOutput();
-    data = gadgetData(g);
-    data.resize(205);
-    put16(data, 200, 5);
-    put8(data, 203, 3);
-    put8(data, 204, 'Q');
-    gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
-    EXPECT_EQ(output(), commonLines(g) + "0x8008000E  = 0x00000011\n0x80080001  = 0x11223344\n"
-                                         "GA_NumberOfChoices = 5\nGA_ChoiceString = Q\n");
+    struct Case {
+        const char *name;
+        GadgetRecord gadget;
+        size_t cut;                 // bytes dropped from the end
+        std::string lines, note;
+    };
+    const std::string choices = choiceData({ "Alpha", "Beta", "Gamma" }, 5);
+    const Case cases[] = {
+        { "pair cut short", gadgetOf(7, { kCycleLabels, { 0x80080001, 0x11223344 } }, 2, choices),
+          choices.size() + 2, "0x8008000E  = 0x0732BEF8\n", "" },
+        { "no room for the kind data's first word", gadgetOf(4, {}, 6, choices), choices.size() - 1, "", "" },
+        { "a huge slot count", gadgetOf(7, { kCycleLabels }, 65535, choices), choices.size() + 8 * 65534, "0x8008000E  = 0x0732BEF8\n", "" },
+        { "choice list cut by the chunk's end", gadgetOf(7, {}, 4, choices), 3,
+          "GA_NumberOfChoices = 3\nGA_ChoiceString = Alpha\nGA_ChoiceString = Beta\nGA_ChoiceString = Gam\n",
+          "Gadget \"OkGad\": its record ends after 3 of its 5 choice strings; only those are written.\n" },
+        { "list ending inside a length", gadgetOf(5, {}, 4, choices), 7,
+          "GA_NumberOfChoices = 2\nGA_ChoiceString = Alpha\nGA_ChoiceString = Beta\n",
+          "Gadget \"OkGad\": its record ends after 2 of its 5 choice strings; only those are written.\n" },
+        { "count alone", gadgetOf(4, {}, 6, choices), choices.size() - 2, "GA_NumberOfChoices = 0\n",
+          "Gadget \"OkGad\": its record ends after 0 of its 5 choice strings; only those are written.\n" },
+        { "default text cut", gadgetOf(12, {}, 8, counted("serial.device")), 8,
+          "GA_NumberOfChoices = 1\nGA_DefaultString = serial\n", "" },
+        { "level format cut", gadgetOf(11, { kLevelFormat }, 11, counted("%4ld")), 3, "0x8008002A  = %4\n", "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openOutput();
+        const std::string data = gadgetData(c.gadget);
+        const std::string cut = data.substr(0, data.size() - c.cut);
+        testing::internal::CaptureStderr();
+        gleanor::PrintGadgetInfo(bytes(cut), sizeOf(cut));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.note);
+        EXPECT_EQ(output(), commonLines(c.gadget) + c.lines);
+        fclose(gleanor::outFile);
+        gleanor::outFile = nullptr;
+    }
 
     // Nothing of the record but its first bytes.
-    fclose(gleanor::outFile);
     openOutput();
     const std::string tiny("\x00\x05\x00\x06", 4);
     gleanor::PrintGadgetInfo(bytes(tiny), sizeOf(tiny));
@@ -559,18 +642,22 @@ TEST_F(RecordsTest, ShortGadgetChunksEndTheirListsAtTheChunkEnd)
 
 TEST_F(RecordsTest, LongValuesAreCutToWholeLines)
 {
-    openOutput();
-    GadgetRecord g;
-    g.kind = 12;
+    GadgetRecord g = gadgetOf(12, {}, 8, counted(std::string(600, 'd')));
     g.label = std::string(60, 'L');
-    g.size = 900;
+    openOutput();
     std::string data = gadgetData(g);
-    put16(data, 232, 1);
-    putText(data, 234, std::string(600, 'd'));
     gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
-    const std::vector<std::string> lines = linesOf(output());
+    std::vector<std::string> lines = linesOf(output());
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[11], "GA_DefaultString = " + std::string(511 - 20, 'd') + "\n");
+    fclose(gleanor::outFile);
+
+    openOutput();
+    data = gadgetData(gadgetOf(11, { kLevelFormat }, 11, counted(std::string(70000, 'f'), 0xFFFF)));
+    gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
+    lines = linesOf(output());
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[10], "0x8008002A  = " + std::string(511 - 15, 'f') + "\n");
 }
 
 // ---- Menus, bevel boxes, texts -----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -112,17 +113,20 @@ inline std::string windowData(const WindowRecord &w)
     return b;
 }
 
+// A gadget record as GadToolsBox lays it out: the common fields, the tag slots from 168 on,
+// and the kind's data right after the last slot.
 struct GadgetRecord {
     uint32_t left = 10, top = 20, width = 100, height = 14, id = 0, flags = 0x10;
     std::string label = "_Ok", srcLabel = "OkGad";
     uint32_t kind = 1;
     std::vector<std::pair<uint32_t, uint32_t>> tags;
-    int tagCount = -1;               // the stored number of pairs; -1: tags.size()
-    size_t size = 240;
+    int slots = -1;                  // the stored number of tag slots; -1: tags.size()
+    std::string kindData;            // the bytes after the slots
 };
 inline std::string gadgetData(const GadgetRecord &g)
 {
-    std::string b(g.size, '\0');
+    const size_t slots = g.slots < 0 ? g.tags.size() : static_cast<size_t>(g.slots);
+    std::string b(168 + 8 * slots, '\0');
     put16(b, 0, g.left);
     put16(b, 2, g.top);
     put16(b, 4, g.width);
@@ -132,24 +136,28 @@ inline std::string gadgetData(const GadgetRecord &g)
     putText(b, 30, g.label);
     putText(b, 110, g.srcLabel);
     put16(b, 148, g.kind);
-    put16(b, 150, g.tagCount < 0 ? static_cast<uint32_t>(g.tags.size()) : static_cast<uint32_t>(g.tagCount));
+    put16(b, 150, static_cast<uint32_t>(slots));
     for (size_t i = 0; i < g.tags.size(); i++) {
         put32(b, 168 + 8 * i, g.tags[i].first);
         put32(b, 172 + 8 * i, g.tags[i].second);
     }
-    return b;
+    return b + g.kindData;
 }
-// A string list: each entry a lead byte (length + 1, as GadToolsBox writes it), the
-// characters, a NUL and `gap` further zero bytes.
-inline std::string stringList(const std::vector<std::string> &entries, size_t gap = 0)
+// A counted text: a 16-bit length that counts the NUL (or the length given), the text, a NUL.
+inline std::string counted(const std::string &text, int length = -1)
 {
     std::string b;
-    for (const std::string &e : entries) {
-        b += static_cast<char>((e.size() + 1) & 0xFF);
-        b += e;
-        b += '\0';
-        b += std::string(gap, '\0');
-    }
+    put16(b, 0, length < 0 ? static_cast<uint32_t>(text.size() + 1) : static_cast<uint32_t>(length));
+    return b + text + std::string(1, '\0');
+}
+// The kind data of a list view, MX or cycle gadget: the count (by default the number of
+// entries), then each entry as a counted text.
+inline std::string choiceData(const std::vector<std::string> &entries, int count = -1)
+{
+    std::string b;
+    put16(b, 0, count < 0 ? static_cast<uint32_t>(entries.size()) : static_cast<uint32_t>(count));
+    for (const std::string &e : entries)
+        b += counted(e);
     return b;
 }
 
@@ -228,6 +236,21 @@ inline std::vector<std::string> filesIn(const std::string &dir, const std::strin
         }
         closedir(d);
     }
+    return names;
+}
+// The names of the entries of dir, sorted, without "." and "..".
+inline std::vector<std::string> namesIn(const std::string &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (const dirent *e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..")
+                names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
     return names;
 }
 inline void removeTree(const std::string &dir)

@@ -17,6 +17,17 @@
 #include "GleanorTestSupport.h"
 #include "StringFuncs.h"
 #include "Window.h"
+#include "Trace.h"
+
+// These tests check the trace lines and dumps that the programs write with --verbose.
+namespace {
+class VerboseTrace : public ::testing::Environment {
+public:
+    void SetUp() override { SetVerbose(true); }
+};
+const ::testing::Environment *const verboseTrace =
+    ::testing::AddGlobalTestEnvironment(new VerboseTrace);
+} // namespace
 
 using namespace gleanortest;
 
@@ -54,9 +65,10 @@ protected:
         SetAllocationFailure(0);
     }
 
+    // Runs with --verbose, so that the dumps and the closing notice show, as the tests expect.
     ScanResult run(std::vector<std::string> args)
     {
-        args.insert(args.begin(), "gleanor");
+        args.insert(args.begin(), { "gleanor", "--verbose" });
         std::vector<char *> argv;
         for (std::string &a : args)
             argv.push_back(&a[0]);
@@ -100,14 +112,12 @@ std::string fullWindow(const std::string &name)
     cycle.kind = 7;
     cycle.id = 1;
     cycle.srcLabel = name + "Cycle";
-    std::string cycleData = gadgetData(cycle);
-    put16(cycleData, 200, 2);
-    const std::string list = stringList({ "On", "Off" });
-    for (size_t i = 0; i < list.size(); i++)
-        put8(cycleData, 203 + i, static_cast<uint8_t>(list[i]));
+    cycle.tags = { { 0x8008000E, 0 } };
+    cycle.slots = 4;
+    cycle.kindData = choiceData({ "On", "Off" });
     return windowForm(w, form("GXBX", chunk("BBOX", bboxData(4, 5, 100, 50, 0))) +
                              form("GXTX", chunk("ITXT", itextData(1, 0, 1, 8, 9, "Label"))) +
-                             form("GXGA", chunk("GADA", gadgetData(button)) + chunk("GADA", cycleData)) +
+                             form("GXGA", chunk("GADA", gadgetData(button)) + chunk("GADA", gadgetData(cycle))) +
                              form("GXMN", chunk("MEDA", menuData(256, false, 0, "Project", "", "")) +
                                               chunk("MEDA", menuData(512, false, 0, "Quit", "QuitItem", "Q"))));
 }
@@ -132,7 +142,7 @@ TEST_F(DriverTest, ArgumentCountAndQuestionMark)
         { { "a.gui", "b.ini", "c" }, 116 },
         { { "?", "b.ini" }, 5 },
         { { "?x", "b.ini" }, 5 },
-        { { "?" }, 116 },
+        { { "?" }, 5 },
         { { "--author", "X", "a.gui" }, 116 },
     };
     for (const Case &c : cases) {
@@ -284,7 +294,8 @@ TEST_F(DriverTest, OneWindowMakesOneDescription)
                                                   "[MenuItemDataTags]\n" }));
     EXPECT_NE(rest.find("GA_NumberOfChoices = 2\nGA_ChoiceString = On\nGA_ChoiceString = Off\n[MenuDataTags]\n"),
               std::string::npos);
-    EXPECT_EQ(readFile(dir / "ram/TempScan.ini").substr(0, 17), "[ScreenDataTags]\n");
+    // The screen group's private file is gone with the run.
+    EXPECT_TRUE(namesIn(dir / "ram").empty());
 }
 
 // A description that cannot be written whole (here a file-size limit, as with a full disk)
@@ -338,26 +349,25 @@ TEST_F(DriverTest, FileWithoutWindowWritesOnlyTheScreenGroup)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, std::string(kNoOwnerTrace) + kClosingNotice);
     EXPECT_TRUE(filesIn(dir.path, ".ini").empty());
-    EXPECT_NE(readFile(dir / "ram/TempScan.ini").find("SA_ScreenTitle  = Lonely\n"), std::string::npos);
+    EXPECT_TRUE(namesIn(dir / "ram").empty());
 }
 
 TEST_F(DriverTest, EachRunStartsAfresh)
 {
-    // The first run's temporary file is overwritten by the next run's screen, and the window
-    // numbering starts again.
+    // The next run has its own screen group, and the window numbering starts again.
     const std::string twoWindows = form("GXUI", screenChunk("First") + fullWindow("Main") + fullWindow("Prefs"));
     scan(twoWindows);
     unlink((dir / "outPrefs0.ini").c_str());
     scan(form("GXUI", screenChunk("Second") + fullWindow("Main") + fullWindow("Prefs")));
     EXPECT_TRUE(exists(dir / "outPrefs0.ini"));
     EXPECT_FALSE(exists(dir / "outPrefs1.ini"));
-    EXPECT_NE(readFile(dir / "ram/TempScan.ini").find("SA_ScreenTitle  = Second\n"), std::string::npos);
     EXPECT_NE(readFile(dir / "out.ini").find("SA_ScreenTitle  = Second\n"), std::string::npos);
 }
 
-TEST_F(DriverTest, DamagedFilesKeepWhatWasWritten)
+// A scan that ends with an IFF error fails with 20 and replaces no description.
+TEST_F(DriverTest, DamagedFilesReplaceNothing)
 {
-    const std::string good = form("GXUI", screenChunk() + fullWindow("Main"));
+    const std::string good = form("GXUI", screenChunk() + fullWindow("Main") + fullWindow("Prefs"));
     const size_t firstGadget = good.find("GADA");
     ASSERT_NE(firstGadget, std::string::npos);
     std::string badId = good;
@@ -366,27 +376,39 @@ TEST_F(DriverTest, DamagedFilesKeepWhatWasWritten)
         const char *name;
         std::string bytes;
         const char *error;
-        int gadgets;
     } cases[] = {
         { "cut inside the second gadget", good.substr(0, good.find("GADA", firstGadget + 4) + 100),
-          "File scan aborted, ERROR # -5:\n\n   IFF ERROR: Stream read error.\n", 1 },
+          "File scan aborted, ERROR # -5:\n\n   IFF ERROR: Stream read error.\n" },
         { "invalid id after the gadgets", badId,
-          "File scan aborted, ERROR # -9:\n\n   IFF ERROR: IFF syntax error.\n", 2 },
+          "File scan aborted, ERROR # -9:\n\n   IFF ERROR: IFF syntax error.\n" },
+        { "cut inside the second window", good.substr(0, good.rfind("WDDA") + 50),
+          "File scan aborted, ERROR # -5:\n\n   IFF ERROR: Stream read error.\n" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        unlink((dir / "out.ini").c_str());
+        writeFile(dir / "out.ini", "old description\n");
+        unlink((dir / "outPrefs0.ini").c_str());
         const ScanResult r = scan(c.bytes);
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, 20);
         EXPECT_EQ(r.err, std::string(c.error) + kClosingNotice);
-        const std::string text = readFile(dir / "out.ini");
-        EXPECT_NE(text.find(kFullWindowGroups), std::string::npos);
-        int gadgets = 0;
-        for (size_t at = text.find("[GadgetDataTags]"); at != std::string::npos; at = text.find("[GadgetDataTags]", at + 1))
-            gadgets++;
-        EXPECT_EQ(gadgets, c.gadgets);
-        EXPECT_EQ(text.find("[MenuDataTags]"), std::string::npos);
+        EXPECT_EQ(readFile(dir / "out.ini"), "old description\n");
+        EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{ "in.gui", "out.ini", "ram" }));
+        EXPECT_TRUE(namesIn(dir / "ram").empty());
     }
+}
+
+// By default a run is quiet but for one line per file written.
+TEST_F(DriverTest, QuietByDefault)
+{
+    writeFile(dir / "in.gui", form("GXUI", screenChunk() + fullWindow("Main") + fullWindow("Prefs")));
+    std::vector<std::string> args = { "gleanor", dir / "in.gui", dir / "out.ini" };
+    std::vector<char *> argv = { &args[0][0], &args[1][0], &args[2][0], nullptr };
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(gleanor::GleanorMain(3, argv.data()), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(out, "wrote " + (dir / "out.ini") + "\nwrote " + (dir / "outPrefs0.ini") + "\n");
 }
 
 TEST_F(DriverTest, RecordsStayVisibleOnlyWhileTheirGroupLasts)
@@ -409,15 +431,32 @@ TEST_F(DriverTest, RecordsStayVisibleOnlyWhileTheirGroupLasts)
                                                   "[GadgetDataTags]\n", "[IntuiTextDataTags]\n", "[GadgetDataTags]\n" }));
 }
 
-TEST_F(DriverTest, SettingsChunksAreDumpedWhereTheyAreRegistered)
+TEST_F(DriverTest, SettingsChunksAreDumpedOnceEachFromTheirPreferencesGroups)
 {
-    std::string settings(244, '\0');
-    putText(settings, 12, "Jane");
-    const std::string registered = form("PRHD", chunk("GTCO", settings));
-    const std::string asWritten = form("PREF", chunk("PRHD", std::string(6, '\0')) + chunk("GTCO", settings));
-    ScanResult r = scan(form("GXUI", screenChunk() + registered));
-    EXPECT_EQ(r.err.find("Author (GTCO) Chunk contains:\n  Author  : Jane"), 0u);
-    r = scan(form("GXUI", screenChunk() + asWritten));
+    // As GadToolsBox writes them: each settings chunk in a FORM PREF of its own, after a PRHD.
+    auto settings = [](const std::string &author, uint32_t checkBoxes) {
+        std::string b(244, '\0');
+        putText(b, 12, author);
+        putText(b, 76, "SYS:");
+        put16(b, 222, checkBoxes);
+        put32(b, 212, checkBoxes);
+        return b;
+    };
+    auto pref = [](const std::string &id, const std::string &data) {
+        return form("PREF", chunk("PRHD", std::string(6, '\0')) + chunk(id, data));
+    };
+    const std::string pad64(60, ' '), pad128(124, ' ');
+    ScanResult r = scan(form("GXUI", screenChunk() + pref("GTCO", settings("Jane", 0)) +
+                                         pref("GENC", settings("Joan", 5)) + pref("GENA", settings("June", 3))));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Author (GTCO) Chunk contains:\n  Author  : Jane" + pad64 + "\n  IconPath: SYS:" + pad128 + "\n\n"
+                     "Generate C (GENC) Chunk contains:\n  Author    : Joan" + pad64 + "\n  IconPath  : SYS:" + pad128 +
+                     "\n\n  CheckBoxes: 0x0005\n\n"
+                     "Generate Assy (GENA) Chunk contains:\n  Author    : June" + pad64 + "\n  IconPath  : SYS:" +
+                     pad128 + "\n\n  CheckBoxes: 0x0003\n\n" + kNoOwnerTrace + kClosingNotice);
+
+    // In any other group they are chunks like any other.
+    r = scan(form("GXUI", screenChunk() + form("PRHD", chunk("GTCO", settings("Jane", 0)))));
     EXPECT_EQ(r.err, std::string(kNoOwnerTrace) + kClosingNotice);
 }
 

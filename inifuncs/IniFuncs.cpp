@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Dos.h"
@@ -27,12 +28,9 @@ int16_t  openedLibraries             = 0;
 
 namespace {
 
-// The line text of one slot and the terminator after it.
+// The longest line text; a longer line of a file is taken as several lines.
 constexpr int MAX_LINE_LENGTH = INI_LINE_SIZE - 1;
 constexpr int ERROR_TEXT_LENGTH = 80;
-
-// Beyond this many lines the line store would not fit in a signed 32-bit byte count.
-constexpr int32_t MAX_LINES = INT32_MAX / INI_LINE_SIZE;
 
 // ASL file requester tags (the platform's tag numbering: user tags + 0x80000).
 constexpr uint32_t ASLFR_TitleText      = 0x80080001;
@@ -82,14 +80,193 @@ const char *CMsg(long id, const char *defaultText)
     return GetCatalogStr(iniCatalog, id, defaultText);
 }
 
+// ---- The line store ------------------------------------------------------------------------
+// Each line is kept as its bytes, a terminator and one spare byte, in text blocks that never
+// move; an index of pages of line pointers finds line i at once. The spare byte lets saving end
+// a line with its newline where it stands. Lines that an edit makes longer move to fresh space;
+// their old bytes stay unused until the document is released.
+
+} // namespace
+
+struct IniLineStore {
+    static constexpr int PAGE_BITS = 14;
+    static constexpr int32_t PAGE_LINES = int32_t(1) << PAGE_BITS;
+    static constexpr int32_t MAX_PAGES = INI_MAX_LINES / PAGE_LINES + 1;
+
+    char    **pages[MAX_PAGES];
+    int32_t   count;
+    uint32_t  version;          // changes with every change of a line, for the list view
+    void     *blocks;           // newest text block; each begins with a pointer to the one before
+    char     *room;             // free bytes of the newest block
+    size_t    roomLeft;
+    size_t    nextBlockSize;
+};
+
+namespace {
+
+// Room for the longest line (511 characters), its terminator and the spare byte.
+constexpr size_t LINE_ROOM = INI_LINE_SIZE + 1;
+constexpr size_t FIRST_BLOCK = size_t(16) << 10;
+// From this size on a block is mapped whole rather than taken from the heap.
+constexpr size_t LAST_BLOCK = size_t(2) << 20;
+
+IniLineStore *newStore()
+{
+    auto *store = static_cast<IniLineStore *>(AllocVecClear(sizeof(IniLineStore)));
+    if (store)
+        store->nextBlockSize = FIRST_BLOCK;
+    return store;
+}
+
+void freePages(char **const *pages, int32_t count)
+{
+    for (int32_t p = 0; p < IniLineStore::MAX_PAGES && p * IniLineStore::PAGE_LINES < count; ++p)
+        FreeVecMem(pages[p]);
+}
+
+void freeStore(IniLineStore *store)
+{
+    if (!store)
+        return;
+    freePages(store->pages, store->count);
+    for (void *block = store->blocks; block;) {
+        void *previous = *static_cast<void **>(block);
+        FreeVecMem(block);
+        block = previous;
+    }
+    FreeVecMem(store);
+}
+
+// Space for a line of at most 511 characters, or none without memory.
+char *lineRoom(IniLineStore *store)
+{
+    if (store->roomLeft >= LINE_ROOM)
+        return store->room;
+    const size_t size = store->nextBlockSize;
+    void *block = AllocVecClear(size);
+    if (!block)
+        return nullptr;
+    *static_cast<void **>(block) = store->blocks;
+    store->blocks = block;
+    store->room = static_cast<char *>(block) + sizeof(void *);
+    store->roomLeft = size - sizeof(void *);
+    if (store->nextBlockSize < LAST_BLOCK)
+        store->nextBlockSize *= 2;
+    return store->room;
+}
+
+// Ends the line of length bytes written at lineRoom and takes its space.
+char *takeRoom(IniLineStore *store, size_t length)
+{
+    char *line = store->room;
+    line[length] = '\0';
+    line[length + 1] = '\0';
+    store->room += length + 2;
+    store->roomLeft -= length + 2;
+    return line;
+}
+
+char *&entry(char **const *pages, int32_t index)
+{
+    return pages[index >> IniLineStore::PAGE_BITS][index & (IniLineStore::PAGE_LINES - 1)];
+}
+
+bool pageFor(char ***pages, int32_t index)
+{
+    char ***page = &pages[index >> IniLineStore::PAGE_BITS];
+    if (!*page)
+        *page = static_cast<char **>(AllocVecClear(IniLineStore::PAGE_LINES * sizeof(char *)));
+    return *page != nullptr;
+}
+
+// Appends the line of length bytes written at lineRoom.
+bool commitLine(IniLineStore *store, size_t length)
+{
+    if (store->count >= INI_MAX_LINES || !pageFor(store->pages, store->count))
+        return false;
+    entry(store->pages, store->count++) = takeRoom(store, length);
+    ++store->version;
+    return true;
+}
+
+// Appends a line: the text cut to 511 characters.
+bool pushLine(IniLineStore *store, const char *text)
+{
+    char *room = lineRoom(store);
+    if (!room)
+        return false;
+    const size_t length = text ? strnlen(text, MAX_LINE_LENGTH) : 0;
+    memcpy(room, text ? text : "", length);
+    return commitLine(store, length);
+}
+
+// The bytes a line surely has where it stands: its characters, the terminator and the spare
+// byte, which a newline added by saving may already have taken.
+size_t lineBytes(const char *line)
+{
+    const size_t length = strlen(line);
+    return length > 0 && line[length - 1] == '\n' ? length + 1 : length + 2;
+}
+
+// Replaces line index by the text (cut to 511 characters); false without memory.
+bool setLine(IniLineStore *store, int32_t index, const char *text)
+{
+    char *&line = entry(store->pages, index);
+    const size_t length = text ? strnlen(text, MAX_LINE_LENGTH) : 0;
+    // In place only when the new text leaves room for its own spare byte.
+    if (length + 2 <= lineBytes(line)) {
+        memmove(line, text ? text : "", length);
+        line[length] = '\0';
+    } else {
+        char *room = lineRoom(store);
+        if (!room)
+            return false;
+        memcpy(room, text, length);
+        line = takeRoom(store, length);
+    }
+    ++store->version;
+    return true;
+}
+
+// Puts a new line of the text before line index, on a new index, so that without memory the
+// store stays as it was.
+bool insertLine(IniLineStore *store, int32_t index, const char *text)
+{
+    const int32_t count = store->count;
+    if (count >= INI_MAX_LINES)
+        return false;
+    char **fresh[IniLineStore::MAX_PAGES] = {};
+    for (int32_t p = 0; p * IniLineStore::PAGE_LINES <= count; ++p) {
+        if (!pageFor(fresh, p * IniLineStore::PAGE_LINES)) {
+            freePages(fresh, count + 1);
+            return false;
+        }
+    }
+    char *room = lineRoom(store);
+    if (!room) {
+        freePages(fresh, count + 1);
+        return false;
+    }
+    const size_t length = strnlen(text, MAX_LINE_LENGTH);
+    memcpy(room, text, length);
+    for (int32_t i = 0; i < index; ++i)
+        entry(fresh, i) = entry(store->pages, i);
+    entry(fresh, index) = takeRoom(store, length);
+    for (int32_t i = index; i < count; ++i)
+        entry(fresh, i + 1) = entry(store->pages, i);
+    freePages(store->pages, count);
+    memcpy(store->pages, fresh, sizeof fresh);
+    store->count = count + 1;
+    ++store->version;
+    return true;
+}
+
 // ---- Line store access ----------------------------------------------------------------------
 // Every read goes through these: an index outside the line store reads as no line at all.
 
 int32_t storeCount(const IniDocument *doc)
 {
-    if (!doc || !doc->lineStore || !doc->lineStore->lvm_NodeStrs)
-        return 0;
-    return doc->lineStore->lvm_Count;
+    return doc && doc->lineStore ? doc->lineStore->count : 0;
 }
 
 bool inStore(const IniDocument *doc, int32_t index)
@@ -97,18 +274,20 @@ bool inStore(const IniDocument *doc, int32_t index)
     return index >= 0 && index < storeCount(doc);
 }
 
-char *slotAt(IniDocument *doc, int32_t index)
-{
-    if (!inStore(doc, index))
-        return nullptr;
-    return reinterpret_cast<char *>(doc->lineStore->lvm_NodeStrs)
-           + static_cast<size_t>(index) * INI_LINE_SIZE;
-}
-
 const char *lineAt(IniDocument *doc, int32_t index)
 {
-    const char *slot = slotAt(doc, index);
-    return slot ? slot : "";
+    return inStore(doc, index) ? entry(doc->lineStore->pages, index) : "";
+}
+
+// Replaces a line of the document; error 6 without memory.
+bool putLine(IniDocument *doc, int32_t index, const char *text)
+{
+    if (!inStore(doc, index))
+        return false;
+    if (setLine(doc->lineStore, index, text))
+        return true;
+    currentErrorNumber = INI_NO_MEMORY;
+    return false;
 }
 
 // The lines that searches and saving see: numberOfElements, never more than the store holds
@@ -235,8 +414,10 @@ int32_t writeLines(IniDocument *doc, FILE *file, bool showRequester)
         clearerr(file);
     };
     const int32_t count = lineCount(doc);
+    if (count > 0)
+        ++doc->lineStore->version;
     for (int32_t i = 0; i < count; ++i) {
-        char *line = slotAt(doc, i);
+        char *line = entry(doc->lineStore->pages, i);
         const int length = StringLength(line);
         if (length <= 1)
             continue;
@@ -257,19 +438,23 @@ int32_t writeLines(IniDocument *doc, FILE *file, bool showRequester)
     return result;
 }
 
-// A new line store of count slots; a count beyond any store counts as running out of memory.
-ListViewMem *allocLineStore(int32_t count)
+// The message for a file of more lines than a document holds, in place of the allocation report.
+void reportTooManyLines()
 {
-    if (count > MAX_LINES) {
-        LVMError = 2;
-        return nullptr;
-    }
-    return Guarded_AllocLV(count, INI_LINE_SIZE);
+    char text[64];
+    snprintf(text, sizeof text, "too many lines (limit %ld)", static_cast<long>(INI_MAX_LINES));
+    UserInfo(text, userErrorTitle);
+}
+
+void reportNoMemory()
+{
+    LVMError = 2;
+    ReportAllocLVError();
 }
 
 void linkDisplayList(IniDocument *doc)
 {
-    SetupList(&doc->displayList, doc->lineStore);
+    NewList(&doc->displayList);
     currentFileList = &doc->displayList;
 }
 
@@ -277,8 +462,8 @@ void releaseDocument(IniDocument *doc)
 {
     if (doc->file)
         fclose(doc->file);
-    if (doc->lineStore)
-        Guarded_FreeLV(doc->lineStore);
+    freeStore(doc->lineStore);
+    Guarded_FreeLV(doc->listView);
     if (currentFileList == &doc->displayList)
         currentFileList = nullptr;
     FreeVecMem(doc);
@@ -346,9 +531,33 @@ const char *iniTranslateErrorNumber(int32_t number)
 
 int32_t getCurrentLineNumber() { return currentLineNumber; }
 
-ListViewMem *iniGetListViewMem(IniDocument *doc) { return doc ? doc->lineStore : nullptr; }
+ListViewMem *iniGetListViewMem(IniDocument *doc)
+{
+    if (!doc || !doc->lineStore)
+        return nullptr;
+    const IniLineStore *store = doc->lineStore;
+    if (doc->listView && doc->listViewVersion == store->version)
+        return doc->listView;
+    Guarded_FreeLV(doc->listView);
+    NewList(&doc->displayList);
+    doc->listView = Guarded_AllocLV(store->count, INI_LINE_SIZE);
+    if (!doc->listView)
+        return nullptr;
+    for (int32_t i = 0; i < store->count; ++i)
+        StringNCopy(reinterpret_cast<char *>(doc->listView->lvm_NodeStrs) + static_cast<size_t>(i) * INI_LINE_SIZE,
+                    entry(store->pages, i), MAX_LINE_LENGTH);
+    SetupList(&doc->displayList, doc->listView);
+    doc->listViewVersion = store->version;
+    return doc->listView;
+}
 
-List *iniGetList(IniDocument *doc) { return doc ? &doc->displayList : nullptr; }
+List *iniGetList(IniDocument *doc)
+{
+    if (!doc)
+        return nullptr;
+    iniGetListViewMem(doc);
+    return &doc->displayList;
+}
 
 // ---- Reading a file -------------------------------------------------------------------------
 
@@ -384,48 +593,37 @@ int myFGets(FILE *file, char *buffer, int size)
     return 1;
 }
 
-// Counts the reads that myFGets with a 512-byte buffer would make, a block at a time: a line
-// of n characters and its newline takes n / 511 + 1 reads, a last line without newline
-// ceil(n / 511).
-int32_t iniCountLines(FILE *file)
-{
-    if (!file)
-        return 0;
-    char block[1 << 16];
-    int64_t count = 0;
-    int64_t run = 0;            // characters of the line read so far
-    size_t got;
-    // Past MAX_LINES no store can hold the file; stop counting there rather than overflow.
-    while (count <= MAX_LINES && (got = fread(block, 1, sizeof block, file)) > 0) {
-        const char *at = block;
-        const char *const end = block + got;
-        while (const char *newline = static_cast<const char *>(memchr(at, '\n', static_cast<size_t>(end - at)))) {
-            count += (run + (newline - at)) / MAX_LINE_LENGTH + 1;
-            run = 0;
-            at = newline + 1;
-        }
-        run += end - at;
-        count += run / MAX_LINE_LENGTH;
-        run %= MAX_LINE_LENGTH;
-    }
-    if (run > 0)
-        ++count;
-    RewindFile(file);
-    return count > MAX_LINES ? MAX_LINES + 1 : static_cast<int32_t>(count);
-}
+namespace {
 
-// Reads as myFGets does, line after line, but a block at a time: each line is copied into its
-// slot whole. The file is left just after the last line read.
-int32_t iniReadInFile(IniDocument *doc)
+enum class ReadEnd { FileEnd, LineLimit, NoMemory };
+
+// Reads lines from the file's position into the store as myFGets with a 512-byte buffer would:
+// a line ends at its newline (removed) or after 511 bytes, a NUL ends its text but not the line.
+// Stops after maxLines lines; LineLimit when the file has more. Read once, a block at a time, so
+// a pipe works; what was read past the last line taken is given back to a file that can seek.
+ReadEnd readLines(FILE *file, IniLineStore *store, int32_t maxLines, int32_t *linesRead)
 {
-    const int32_t count = lineCount(doc);
-    FILE *const file = doc ? doc->file : nullptr;
-    char block[1 << 16];
+    static char block[1 << 16];
     size_t have = 0;
     size_t used = 0;
-    int32_t i = 0;
-    for (; file && i < count; ++i) {
-        char *const line = slotAt(doc, i);
+    int32_t lines = 0;
+    ReadEnd end = ReadEnd::FileEnd;
+    for (;;) {
+        if (used == have) {
+            used = 0;
+            have = file ? fread(block, 1, sizeof block, file) : 0;
+            if (have == 0)
+                break;
+        }
+        if (lines == maxLines) {
+            end = ReadEnd::LineLimit;
+            break;
+        }
+        char *const line = lineRoom(store);
+        if (!line) {
+            end = ReadEnd::NoMemory;
+            break;
+        }
         size_t length = 0;
         while (length < static_cast<size_t>(MAX_LINE_LENGTH)) {
             if (used == have) {
@@ -437,37 +635,91 @@ int32_t iniReadInFile(IniDocument *doc)
             size_t take = have - used;
             if (take > MAX_LINE_LENGTH - length)
                 take = MAX_LINE_LENGTH - length;
-            const void *newline = memchr(block + used, '\n', take);
-            if (newline)
-                take = static_cast<size_t>(static_cast<const char *>(newline) - (block + used)) + 1;
-            memcpy(line + length, block + used, take);
-            length += take;
-            used += take;
-            if (newline)
+            const char *const from = block + used;
+            const void *newline = memchr(from, '\n', take);
+            const size_t text = newline ? static_cast<size_t>(static_cast<const char *>(newline) - from) : take;
+            memcpy(line + length, from, text);
+            length += text;
+            used += text;
+            if (newline) {
+                ++used;
                 break;
+            }
         }
-        line[length] = '\0';
-        if (length == 0)
+        if (!commitLine(store, length)) {
+            end = ReadEnd::NoMemory;
             break;
-        if (line[length - 1] == '\n')
-            line[length - 1] = '\0';
+        }
+        ++lines;
     }
     if (have > used)
         fseek(file, -static_cast<long>(have - used), SEEK_CUR);
-    if (i < count) {
+    *linesRead = lines;
+    return end;
+}
+
+// The default document: the default group header, then default items, count lines in all.
+bool fillDefaultGrouping(IniLineStore *store, int32_t count)
+{
+    char header[INI_LINE_SIZE];
+    StringNCopy(header, CMsg(18, "[Default Group Name]"), 509);
+    for (int32_t i = 0; i < count; ++i) {
+        const char *text = i == 0 ? header : CMsg(28, "DefaultItem = NULL");
+        const bool stored = i < store->count ? setLine(store, i, text) : pushLine(store, text);
+        if (!stored)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t iniReadInFile(IniDocument *doc)
+{
+    const int32_t count = lineCount(doc);
+    if (count <= 0)
+        return 0;
+    IniLineStore *store = newStore();
+    int32_t read = 0;
+    bool whole = store && readLines(doc->file, store, count, &read) != ReadEnd::NoMemory;
+    for (int32_t i = read; whole && i < count; ++i)
+        whole = pushLine(store, "");
+    if (!whole) {
+        freeStore(store);
+        currentErrorNumber = INI_NO_MEMORY;
+        return 0;
+    }
+    store->version = doc->lineStore->version + 1;
+    freeStore(doc->lineStore);
+    doc->lineStore = store;
+    if (read < count) {
         currentErrorNumber = INI_UNKNOWN;
         SetNotifyWindow(GetActiveWindow());
     }
-    return i;
+    return read;
 }
 
 // Read-write, creating the file empty when it does not exist; "w+" creates it anew.
 FILE *OpenINIFile(const char *name, const char *mode)
 {
+    const bool update = mode && mode[0] == 'r' && std::strchr(mode, '+');
+    if (update && name) {
+        // Holding the writing side of a pipe open would keep its end from ever coming.
+        struct stat st;
+        const std::string host = HostPath(name);
+        if (!host.empty() && stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            return DosOpen(name, "r");
+    }
     FILE *file = DosOpen(name, mode);
-    if (!file && errno == ENOENT && mode && mode[0] == 'r' && std::strchr(mode, '+')) {
+    if (!file && update && errno == ENOENT) {
         errno = 0;
         file = DosOpen(name, "w+");
+    } else if (!file && update && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        const int refused = errno;
+        errno = 0;
+        file = DosOpen(name, "r");
+        if (!file)
+            errno = refused;
     }
     return file;
 }
@@ -506,13 +758,8 @@ int iniAskForFileName(char *buffer)
 
 void SetupDefaultGrouping(IniDocument *doc, int32_t count)
 {
-    if (count > storeCount(doc))
-        count = storeCount(doc);
-    if (count < 1)
-        return;
-    StringNCopy(slotAt(doc, 0), CMsg(18, "[Default Group Name]"), 509);
-    for (int32_t i = 1; i < count; ++i)
-        StringNCopy(slotAt(doc, i), CMsg(28, "DefaultItem = NULL"), MAX_LINE_LENGTH);
+    if (doc && doc->lineStore && !fillDefaultGrouping(doc->lineStore, count))
+        currentErrorNumber = INI_NO_MEMORY;
 }
 
 void SetupGlobals(IniDocument *doc, char *name)
@@ -557,31 +804,31 @@ IniDocument *iniOpenFile(char *fileName, int16_t caseFlag, const char *delimiter
     if (firstTry)
         currentLineNumber = 1;
 
-    numberOfElements = iniCountLines(doc->file);
-    if (numberOfElements != 0) {
-        doc->lineStore = allocLineStore(numberOfElements);
-        if (!doc->lineStore) {
-            currentErrorNumber = INI_NO_MEMORY;
-            releaseDocument(doc);
-            SetNotifyWindow(noted);
-            ReportAllocLVError();
-            return nullptr;
-        }
-        iniReadInFile(doc);
-        linkDisplayList(doc);
-    } else {
+    doc->lineStore = newStore();
+    int32_t lines = 0;
+    const ReadEnd end = doc->lineStore ? readLines(doc->file, doc->lineStore, INI_MAX_LINES, &lines)
+                                       : ReadEnd::NoMemory;
+    if (end == ReadEnd::FileEnd && lines == 0) {
         currentErrorNumber = INI_FILE_EMPTY;
-        doc->lineStore = allocLineStore(100);
-        if (!doc->lineStore) {
+        if (!fillDefaultGrouping(doc->lineStore, 100)) {
             currentErrorNumber = INI_NO_MEMORY;
             releaseDocument(doc);
-            ReportAllocLVError();
+            reportNoMemory();
             return nullptr;
         }
         SetNotifyWindow(noted);
-        linkDisplayList(doc);
-        SetupDefaultGrouping(doc, 100);
+    } else if (end != ReadEnd::FileEnd) {
+        currentErrorNumber = INI_NO_MEMORY;
+        releaseDocument(doc);
+        SetNotifyWindow(noted);
+        if (end == ReadEnd::LineLimit)
+            reportTooManyLines();
+        else
+            reportNoMemory();
+        return nullptr;
     }
+    numberOfElements = lines;
+    linkDisplayList(doc);
     SetupGlobals(doc, fileName);
     return doc;
 }
@@ -935,7 +1182,8 @@ int32_t iniSetItemName(IniDocument *doc, int32_t index, const char *name)
     StringNCopy(value, iniGetItemValue(doc, index), MAX_LINE_LENGTH);
     char line[INI_LINE_SIZE];
     buildItemLine(line, name, value);
-    StringNCopy(slotAt(doc, index), line, MAX_LINE_LENGTH);
+    if (!putLine(doc, index, line))
+        return INI_NO_MEMORY;
     StringNCopy(currentItemName, name, MAX_LINE_LENGTH);
     currentErrorNumber = INI_NO_ERROR;
     return 0;
@@ -952,7 +1200,8 @@ int32_t iniSetItemValue(IniDocument *doc, int32_t index, const char *value)
     StringNCopy(name, iniGetItemName(doc, index), MAX_LINE_LENGTH);
     char line[INI_LINE_SIZE];
     buildItemLine(line, name, value);
-    StringNCopy(slotAt(doc, index), line, MAX_LINE_LENGTH);
+    if (!putLine(doc, index, line))
+        return INI_NO_MEMORY;
     StringNCopy(currentItemValue, value, MAX_LINE_LENGTH);
     currentErrorNumber = INI_NO_ERROR;
     return 0;
@@ -965,19 +1214,20 @@ int32_t iniSetGroupName(IniDocument *doc, int32_t index, const char *name)
         currentErrorNumber = INI_OMITTED;
         return INI_OMITTED;
     }
-    char *line = slotAt(doc, index);
     if (name[0] != '[') {
         char header[INI_LINE_SIZE] = "[";
         StringNCat(header, name, 1 + 509 + 1);
         StringNCat(header, "]", INI_LINE_SIZE);
-        StringNCopy(line, header, MAX_LINE_LENGTH);
+        if (!putLine(doc, index, header))
+            return INI_NO_MEMORY;
         StringNCopy(currentGroupName, header, MAX_LINE_LENGTH);
         currentErrorNumber = INI_NO_GROUP;
         return INI_NO_GROUP;
     }
     const int length = StringLength(name);
     if (length <= 509) {
-        StringNCopy(line, name, MAX_LINE_LENGTH);
+        if (!putLine(doc, index, name))
+            return INI_NO_MEMORY;
         StringNCopy(currentGroupName, name, MAX_LINE_LENGTH);
         return 0;
     }
@@ -986,7 +1236,10 @@ int32_t iniSetGroupName(IniDocument *doc, int32_t index, const char *name)
     UserInfo(text, userErrorTitle);
     currentErrorNumber = INI_OMITTED;
     if (name[509] == ']') {
-        StringNCopy(line, name, 509);
+        char header[INI_LINE_SIZE];
+        StringNCopy(header, name, 509);
+        if (!putLine(doc, index, header))
+            return INI_NO_MEMORY;
         StringNCopy(currentGroupName, name, 509);
         return 0;
     }
@@ -1010,24 +1263,39 @@ int32_t iniAddGroup(IniDocument *doc, const char *name, int32_t itemCount)
         itemCount = 0;
     const int32_t oldCount = lineCount(doc);
     const int64_t total = static_cast<int64_t>(oldCount) + itemCount + 1;
-    // The new store comes before the old one goes, so a failure leaves the document whole.
-    ListViewMem *store = total <= MAX_LINES ? allocLineStore(static_cast<int32_t>(total)) : nullptr;
-    if (!store) {
+    if (total > INI_MAX_LINES) {
         currentErrorNumber = INI_NO_MEMORY;
-        ReportAllocLVError();
+        reportTooManyLines();
         return INI_NO_MEMORY;
     }
-    Guarded_FreeLV(doc->lineStore);
+    // The saved lines are read back into a new store, which replaces the old one only when it is
+    // whole, so a failure leaves the document as saved.
+    IniLineStore *store = newStore();
+    bool whole = store != nullptr;
+    int32_t read = 0;
+    if (whole) {
+        RewindFile(doc->file);
+        whole = readLines(doc->file, store, oldCount, &read) != ReadEnd::NoMemory;
+    }
+    for (int32_t i = read; whole && i < oldCount; ++i)
+        whole = pushLine(store, "");
+    whole = whole && pushLine(store, name);
+    for (int32_t i = 1; whole && i <= itemCount; ++i)
+        whole = pushLine(store, CMsg(28, "DefaultItem = NULL"));
+    if (!whole) {
+        freeStore(store);
+        currentErrorNumber = INI_NO_MEMORY;
+        reportNoMemory();
+        return INI_NO_MEMORY;
+    }
+    store->version = doc->lineStore->version + 1;
+    freeStore(doc->lineStore);
     doc->lineStore = store;
     linkDisplayList(doc);
-    RewindFile(doc->file);
-    numberOfElements = oldCount;
-    iniReadInFile(doc);
+    if (read < oldCount)
+        SetNotifyWindow(GetActiveWindow());
 
     currentLineNumber = oldCount;
-    StringNCopy(slotAt(doc, oldCount), name, MAX_LINE_LENGTH);
-    for (int32_t i = 1; i <= itemCount; ++i)
-        StringNCopy(slotAt(doc, oldCount + i), CMsg(28, "DefaultItem = NULL"), MAX_LINE_LENGTH);
     numberOfElements = static_cast<int32_t>(total);
 
     setGroupText(name, MAX_LINE_LENGTH);
@@ -1069,21 +1337,12 @@ int32_t iniAddItem(IniDocument *doc, const char *groupName, const char *itemName
         return INI_NO_GROUP;
     }
 
-    ListViewMem *store = count < MAX_LINES ? allocLineStore(count + 1) : nullptr;
-    if (!store) {
+    char line[INI_LINE_SIZE];
+    buildItemLine(line, name, value);
+    if (!insertLine(doc->lineStore, group + 1, line)) {
         currentErrorNumber = INI_NO_MEMORY;
         return INI_NO_MEMORY;
     }
-    uint8_t *from = doc->lineStore->lvm_NodeStrs;
-    uint8_t *to = store->lvm_NodeStrs;
-    const size_t head = static_cast<size_t>(group + 1) * INI_LINE_SIZE;
-    memcpy(to, from, head);
-    buildItemLine(reinterpret_cast<char *>(to + head), name, value);
-    memcpy(to + head + INI_LINE_SIZE, from + head, static_cast<size_t>(count - group - 1) * INI_LINE_SIZE);
-
-    Guarded_FreeLV(doc->lineStore);
-    doc->lineStore = store;
-    linkDisplayList(doc);
     numberOfElements = count + 1;
     currentLineNumber = group + 1;
     currentGroupStartLineNumber = group + 1;
@@ -1104,7 +1363,8 @@ int32_t iniRemoveItem(IniDocument *doc, const char * /*group*/, const char *item
         currentErrorNumber = INI_ITEM_NOT_FOUND;
         return INI_ITEM_NOT_FOUND;
     }
-    StringNCopy(slotAt(doc, line), "\n", MAX_LINE_LENGTH);
+    if (!putLine(doc, line, "\n"))
+        return INI_NO_MEMORY;
     return 0;
 }
 
@@ -1118,7 +1378,8 @@ int32_t iniRemoveGroup(IniDocument *doc, const char *groupName)
     }
     const int32_t count = lineCount(doc);
     for (int32_t i = header; i < count && (i == header || !isHeader(doc, i)); ++i)
-        StringNCopy(slotAt(doc, i), "\n", MAX_LINE_LENGTH);
+        if (!putLine(doc, i, "\n"))
+            return INI_NO_MEMORY;
     currentErrorNumber = INI_NO_ERROR;
     return 0;
 }
@@ -1195,16 +1456,22 @@ IniDocument *iniCreateNewFile(char *fileName, int32_t lineCount, int16_t caseFla
     const int32_t slots = lineCount > 0 ? lineCount : 100;
     if (lineCount == 0)
         currentErrorNumber = INI_FILE_EMPTY;
-    doc->lineStore = allocLineStore(slots);
-    if (!doc->lineStore) {
+    if (slots > INI_MAX_LINES) {
         currentErrorNumber = INI_NO_MEMORY;
         releaseDocument(doc);
         SetNotifyWindow(noted);
-        ReportAllocLVError();
+        reportTooManyLines();
+        return nullptr;
+    }
+    doc->lineStore = newStore();
+    if (!doc->lineStore || !fillDefaultGrouping(doc->lineStore, slots)) {
+        currentErrorNumber = INI_NO_MEMORY;
+        releaseDocument(doc);
+        SetNotifyWindow(noted);
+        reportNoMemory();
         return nullptr;
     }
     linkDisplayList(doc);
-    SetupDefaultGrouping(doc, slots);
     SetupGlobals(doc, fileName);
     return doc;
 }

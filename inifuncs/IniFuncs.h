@@ -1,6 +1,7 @@
-// IniFuncs: the INI store. Loads a text file of groups and items into fixed 512-byte line slots,
-// keeps ONE cursor shared by all open documents, finds and reads groups and items forward from
-// it, edits lines and saves them back. Not reentrant: the cursor and texts are library-wide.
+// IniFuncs: the INI store. Loads a text file of groups and items (read once, so a pipe works) into
+// lines of at most 511 characters, keeps ONE cursor shared by all open documents, finds and reads
+// groups and items forward from it, edits lines and saves them back. Not reentrant: the cursor
+// and texts are library-wide.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,27 @@
 #include "Corvane.h"
 #include "Exec.h"
 
+// The lines of a document, each kept in as many bytes as it holds (IniFuncs.cpp).
+struct IniLineStore;
+
 struct IniDocument {
     char               *fileName;   // the caller's buffer (not a copy); must outlive the document
-    FILE               *file;       // open for reading and writing while the document lives
-    List                displayList;
-    ListViewMem        *lineStore;  // numberOfElements slots of 512 bytes (100 for an empty file)
+    FILE               *file;       // read-write while the document lives; read-only for a pipe,
+                                    // a device or a file the user may not write
+    List                displayList;  // filled by iniGetList with the lines as they stand then
+    IniLineStore       *lineStore;  // numberOfElements lines (100 for an empty file)
+    ListViewMem        *listView;   // the lines as list-view entries, made on request
+    uint32_t            listViewVersion;
 };
 
 constexpr int INI_LINE_SIZE = 512;
+
+// The most lines a document holds. Real descriptions have a few thousand lines; the limit is
+// sixteen times the million-line descriptions the store is measured on. Each line costs its own
+// bytes plus 10 (its index entry and terminators), so at the limit the store needs the file's
+// size plus about 168 MB. A longer file is refused with "too many lines (limit 16777216)" and
+// error 6, as a store that could not be filled.
+constexpr int32_t INI_MAX_LINES = 16777216;
 #define DEFAULT_DELIMITERS "= &|"
 
 // Error numbers of currentErrorNumber (a failed open leaves the system's code instead).
@@ -45,19 +59,24 @@ extern int16_t  openedLibraries;
 // fileName: a writable buffer of at least 512 bytes (a file chosen in the requester lands there).
 IniDocument *iniOpenFile(char *fileName, int16_t caseFlag, const char *delimiters);
 void         iniExit(IniDocument *doc);
+// The lines as list-view entries of 512 bytes and the display list naming them: made when asked
+// for (after a change, made anew), so a document that is only read costs no list memory. The
+// entries are a copy: edit through the operations below.
 ListViewMem *iniGetListViewMem(IniDocument *doc);
 List        *iniGetList(IniDocument *doc);
 const char  *iniTranslateErrorNumber(int32_t number);
 int32_t      getCurrentLineNumber();
 
-// Steps of opening, shared with the editing half. A file of more lines than a store of 2 GiB
-// holds is refused like a store that does not fit in memory (error 6).
-int32_t iniCountLines(FILE *file);
-// Reads the file's lines into the slots; the number of lines read (fewer: error 9).
+// Steps of opening, shared with the editing half.
+// Reads numberOfElements lines from the file's position into the document, as myFGets with a
+// 512-byte buffer would; lines past the file's end are empty. The number of lines read (fewer:
+// error 9); without memory for them 0 and error 6, the lines unchanged.
 int32_t iniReadInFile(IniDocument *doc);
 void    RewindFile(FILE *file);
 int     myFGets(FILE *file, char *buffer, int size);
-// mode "r+": read-write, creating the file empty when it does not exist; "w+": created anew.
+// mode "r+": read-write, creating the file empty when it does not exist, and read-only for what
+// is no regular file (a pipe keeps no end while we hold its writing side) or may not be written;
+// "w+": created anew.
 FILE   *OpenINIFile(const char *name, const char *mode);
 int     iniAskForFileName(char *buffer);
 void    SetupGlobals(IniDocument *doc, char *name);
@@ -92,6 +111,7 @@ int32_t iniFindItem(IniDocument *doc, const char *name);
 int32_t iniFindItemInGroup(IniDocument *doc, const char *group, const char *name);
 
 // ---- Editing and saving -------------------------------------------------------------------
+// A line that grows may need memory: without it an edit returns 6 (error 6), nothing changed.
 int32_t      iniSetItemName(IniDocument *doc, int32_t index, const char *name);
 int32_t      iniSetItemValue(IniDocument *doc, int32_t index, const char *value);
 int32_t      iniSetGroupName(IniDocument *doc, int32_t index, const char *name);

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -197,6 +200,17 @@ std::string manyLines(int n)
     return text;
 }
 
+// Lines of 510 characters and a newline: each one as long as a line can be.
+std::string longLines(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        std::string line = "item" + std::to_string(i) + " = ";
+        text += line + std::string(510 - line.size(), 'v') + "\n";
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, LineSplitting, ::testing::Values(
     SplitCase{ "600 characters are two lines", std::string(600, 'a') + "\n",
                { A511, std::string(89, 'a') } },
@@ -217,7 +231,10 @@ INSTANTIATE_TEST_SUITE_P(Files, LineSplitting, ::testing::Values(
                pieces(std::string(65536, 'c'), { "d" }) },
     SplitCase{ "511-character pieces up to the 64 KiB mark", std::string(65535, 'e') + "\n",
                pieces(std::string(65535, 'e'), {}) },
-    SplitCase{ "many short lines", manyLines(20000), pieces("", {}, manyLines(20000)) }),
+    SplitCase{ "many short lines", manyLines(20000), pieces("", {}, manyLines(20000)) },
+    SplitCase{ "a line of a megabyte", std::string(1 << 20, 'h') + "\n[A]\n",
+               pieces(std::string(1 << 20, 'h'), { "[A]" }) },
+    SplitCase{ "long lines over many text blocks", longLines(6000), pieces("", {}, longLines(6000)) }),
     [](const ::testing::TestParamInfo<SplitCase> &info) {
         std::string name;
         for (const char *at = info.param.what; *at; ++at)
@@ -306,15 +323,41 @@ TEST_F(IniTest, NoMemoryAtAnyStepFailsCleanly)
     FAIL() << "the open never succeeded";
 }
 
-TEST_F(IniTest, MoreLinesThanAStoreCanHoldIsOutOfMemory)
+// Valgrind runs the unit tests too; the limit test only measures a size and takes minutes there.
+bool underValgrind()
 {
-    ASSERT_EQ(open(std::string(INT32_MAX / INI_LINE_SIZE + 1, '\n')), nullptr);
+    const char *preload = std::getenv("LD_PRELOAD");
+    return preload && std::strstr(preload, "vgpreload");
+}
+
+TEST_F(IniTest, MoreLinesThanTheLimitAreRefusedWithTheirOwnMessage)
+{
+    if (underValgrind())
+        GTEST_SKIP() << "a file at the line limit is too slow under valgrind";
+    const std::string tooMany = "too many lines (limit " + std::to_string(INI_MAX_LINES) + ")";
+    ASSERT_EQ(open(std::string(static_cast<size_t>(INI_MAX_LINES) + 1, '\n')), nullptr);
     EXPECT_EQ(currentErrorNumber, INI_NO_MEMORY);
     ASSERT_EQ(ShownRequesters().size(), 1u);
-    EXPECT_EQ(ShownRequesters()[0].text, "Guarded_AllocLV() ran out of Memory!");
+    EXPECT_EQ(ShownRequesters()[0].title, "User ERROR:");
+    EXPECT_EQ(ShownRequesters()[0].text, tooMany);
 
+    // One line fewer is a document like any other; its last line is the one the limit allows.
+    ASSERT_EQ(truncate(path, INI_MAX_LINES - 1), 0);
+    { std::ofstream(path, std::ios::app) << "x = 1"; }
+    doc = iniOpenFile(path, 1, "= &|");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(numberOfElements, INI_MAX_LINES);
+    EXPECT_STREQ(iniGetItemValue(doc, INI_MAX_LINES - 1), "1");
+    EXPECT_EQ(iniAddItem(doc, "", "y", "2"), INI_NO_MEMORY);
+    EXPECT_EQ(numberOfElements, INI_MAX_LINES);
+    iniExit(doc);
+    doc = nullptr;
+
+    ResetHeadless();
     EXPECT_EQ(iniCreateNewFile(path, INT32_MAX, 1, "= &|"), nullptr);
     EXPECT_EQ(currentErrorNumber, INI_NO_MEMORY);
+    ASSERT_EQ(ShownRequesters().size(), 1u);
+    EXPECT_EQ(ShownRequesters()[0].text, tooMany);
 }
 
 TEST_F(IniTest, FileShorterOnReadingThanOnCountingLeavesEmptySlots)
@@ -325,7 +368,6 @@ TEST_F(IniTest, FileShorterOnReadingThanOnCountingLeavesEmptySlots)
     ASSERT_EQ(truncate(path, 4), 0);
     doc->file = fopen(path, "r+");
     ASSERT_NE(doc->file, nullptr);
-    std::memset(iniGetListViewMem(doc)->lvm_NodeStrs, 0, 3 * INI_LINE_SIZE);
     EXPECT_EQ(iniReadInFile(doc), 1);
     EXPECT_EQ(currentErrorNumber, INI_UNKNOWN);
     EXPECT_EQ(lines(doc), (std::vector<std::string>{ "[A]", "", "" }));
@@ -384,6 +426,93 @@ TEST_F(IniTest, DisplayListNamesEverySlotInOrder)
     for (Node *node = iniGetList(doc)->lh_Head; node; node = node->ln_Succ, ++i)
         EXPECT_EQ(std::string(node->ln_Name), slot(doc, i));
     EXPECT_EQ(i, 4);
+}
+
+// ---- Sources that can be read only once ---------------------------------------------------
+
+const std::string PIPED = std::string(TWO_GROUPS) + manyLines(10000);
+
+// Opens name while another thread writes the bytes into the writing end that openWriter gives,
+// as the other end of a pipe would. A store that waited for the pipe's end while holding its
+// writing side open would never return: the alarm ends the test then.
+IniDocument *openWhileWriting(char *name, const std::function<int()> &openWriter,
+                              const std::string &bytes)
+{
+    std::thread writer([&openWriter, &bytes] {
+        const int fd = openWriter();
+        if (fd < 0)
+            return;
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        close(fd);
+    });
+    alarm(60);
+    IniDocument *d = iniOpenFile(name, 1, "= &|");
+    alarm(0);
+    writer.join();
+    return d;
+}
+
+void expectPipedDocument(IniDocument *d)
+{
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(currentErrorNumber, 0);
+    EXPECT_EQ(numberOfElements, 10004);
+    EXPECT_EQ(iniFindGroup(d, "[B]"), 2);
+    EXPECT_EQ(iniFindItem(d, "y"), 3);
+    EXPECT_EQ(iniFindItem(d, "GA_Label"), 4);
+    EXPECT_STREQ(currentItemValue, "value 0");
+    EXPECT_STREQ(iniGetItemValue(d, 10003), "value 9999");
+}
+
+TEST_F(IniTest, LoadsFromAFifo)
+{
+    fileName("fifo.ini");
+    unlink(path);
+    ASSERT_EQ(mkfifo(path, 0600), 0);
+    const std::string fifo = path;
+    doc = openWhileWriting(path, [&fifo] { return ::open(fifo.c_str(), O_WRONLY); }, PIPED);
+    expectPipedDocument(doc);
+    struct stat st;
+    ASSERT_EQ(stat(path, &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(IniTest, LoadsStandardInputThroughDevStdin)
+{
+    char stdinName[INI_LINE_SIZE] = "/dev/stdin";
+    const int savedStdin = dup(0);
+    ASSERT_GE(savedStdin, 0);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    dup2(fds[0], 0);
+    close(fds[0]);
+    const int writing = fds[1];
+    doc = openWhileWriting(stdinName, [writing] { return writing; }, PIPED);
+    dup2(savedStdin, 0);
+    close(savedStdin);
+    expectPipedDocument(doc);
+    // The pipe cannot be written back: saving says so, and nothing waits.
+    EXPECT_NE(iniWrite(doc), 0);
+    EXPECT_EQ(currentErrorNumber, INI_UNKNOWN);
+}
+
+TEST_F(IniTest, ReadOnlyFileIsReadForReadingOnly)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    fileName("readonly.ini");
+    writeBytes(path, TWO_GROUPS);
+    ASSERT_EQ(chmod(path, 0444), 0);
+    doc = iniOpenFile(path, 1, "= &|");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(numberOfElements, 4);
+    EXPECT_NE(iniWrite(doc), 0);
+    EXPECT_EQ(readBytes(path), TWO_GROUPS);
 }
 
 // ---- Lines and items ----------------------------------------------------------------------
@@ -986,6 +1115,46 @@ TEST_F(IniTest, EditedDocumentReadsBackAsEdited)
     doc = iniOpenFile(path, 1, "= &|");
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(lines(doc), (std::vector<std::string>{ "[A]\r", "Width=40", "Title=x", "[B]", "New=yes" }));
+}
+
+// Saving puts each line's newline where the line stands; edits after that must neither lose
+// it nor spill into the next line, whether the new line is as long, longer or shorter.
+TEST_F(IniTest, EditsAfterSavingKeepTheirNeighbours)
+{
+    ASSERT_NE(open("[A]\nk=abc\nn=1\nm = a long value\ng=1\nlast=x\n"), nullptr);
+    ASSERT_EQ(iniWrite(doc), 0);
+    EXPECT_EQ(iniSetItemValue(doc, 1, "abcd"), 0);        // as long as "k=abc" with its newline
+    EXPECT_EQ(iniSetItemValue(doc, 3, "b"), 0);
+    EXPECT_EQ(iniSetItemValue(doc, 4, std::string(400, '7').c_str()), 0);
+    EXPECT_EQ(lines(doc), (std::vector<std::string>{ "[A]\n", "k=abcd", "n=1\n", "m=b",
+                                                    "g=" + std::string(400, '7'), "last=x\n" }));
+    ASSERT_EQ(iniWrite(doc), 0);
+    const std::string saved = "[A]\nk=abcd\nn=1\nm=b\ng=" + std::string(400, '7') + "\nlast=x\n";
+    EXPECT_EQ(readBytes(path), saved);
+    EXPECT_EQ(lines(doc), (std::vector<std::string>{ "[A]\n", "k=abcd\n", "n=1\n", "m=b\n",
+                                                    "g=" + std::string(400, '7') + "\n", "last=x\n" }));
+    ASSERT_EQ(iniWrite(doc), 0);
+    EXPECT_EQ(readBytes(path), saved);
+}
+
+TEST_F(IniTest, SavingAnUneditedDescriptionGivesItsBytesBack)
+{
+    for (const char *name : { "menus/menus.ini", "dialog/dialog.ini" }) {
+        const std::string golden =
+            readBytes(std::string(FORMLOOM_SOURCE_DIR "/tests/golden/pipeline/") + name);
+        ASSERT_GT(golden.size(), 1000u) << name;
+        if (doc)
+            iniExit(doc);
+        ASSERT_NE(open(golden + "[CRLF]\r\nx = 1\r\n"), nullptr) << name;
+        EXPECT_EQ(iniWrite(doc), 0);
+        EXPECT_EQ(readBytes(path), golden + "[CRLF]\r\nx = 1\r\n") << name;
+
+        char copy[INI_LINE_SIZE];
+        std::snprintf(copy, sizeof copy, "%s/copy.ini", tempDir().c_str());
+        EXPECT_EQ(iniWriteToFile(doc, copy), 0);
+        EXPECT_EQ(readBytes(copy), golden + "[CRLF]\r\nx = 1\r\n") << name;
+        unlink(copy);
+    }
 }
 
 TEST_F(IniTest, SavingSkipsShortLinesAndEndsLongOnesWithANewline)

@@ -9,7 +9,9 @@
 #include "GTBTemplate.h"
 #include "IniFuncs.h"
 #include "Locale.h"
+#include "OutputFile.h"
 #include "StringFuncs.h"
+#include "Trace.h"
 
 // ---- Run state ----------------------------------------------------------------------------
 char     projectName[80]        = "";
@@ -116,13 +118,15 @@ const char *CMsg(int id, const char *defaultText)
 int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag)
 {
     int32_t result = 0;
+    // Every file of the run replaces its target only when the whole run succeeded.
+    output::Run outputs;
 
     generateMakeFileFlg   = makeFlag;
     generateLocaleFileFlg = localeFlag;
     resetModelCounts();
 
     StringNCopy(sourceFileName, makeSourceName(iniFile), sizeof sourceFileName - 1);
-    fprintf(stderr, "sourceFileName = %s\n", sourceFileName);
+    Trace("sourceFileName = %s\n", sourceFileName);
 
     if ((result = SetupProgram(iniFile)) != 0) {
         // Closing the output before the shut-down writes the same trace and leaves no handle.
@@ -138,6 +142,8 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     if (!(InputFP = myFOpen(templateFile, "r", "cwright()"))) {
         result = IoErr();
         fprintf(stderr, "cwright() Could NOT open %s for input!\n", templateFile ? templateFile : "");
+        if (IsDravikPath(templateFile))
+            fprintf(stderr, "%s\n", DravikNote().c_str());
         myFClose(outFile, "cwright()");
         outFile = nullptr;
         ShutdownProgram();
@@ -146,7 +152,7 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
 
     processTemplate(InputFP, outFile);
     InputFP = nullptr;                     // processTemplate closed it
-    fprintf(stderr, "processTemplate() File scan complete.\n");
+    Trace("processTemplate() File scan complete.\n");
 
     if (outFile != stdout)
         noteWriteFailure(myFClose(outFile, "cwright()"), pFName, &result);
@@ -184,6 +190,8 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     }
 
     ShutdownProgram();
+    if (result == 0)
+        result = outputs.commit();
     return result;
 }
 
@@ -391,9 +399,10 @@ char *massageSrcFileName(char *text)
 
 FILE *myFOpen(const char *path, const char *mode, const char *caller)
 {
-    FILE *stream = DosOpen(path, mode);
+    // An output is written beside its target and replaces it when the run succeeds.
+    FILE *stream = mode && mode[0] == 'w' ? output::Create(path) : DosOpen(path, mode);
     const int saved = errno;
-    fprintf(stderr, "fopen( \"%s\", \"%s\" ) => 0x%08lX; called from %s\n",
+    Trace( "fopen( \"%s\", \"%s\" ) => 0x%08lX; called from %s\n",
             path ? path : "", mode ? mode : "", streamId(stream), caller ? caller : "");
     errno = saved;
     return stream;
@@ -401,7 +410,7 @@ FILE *myFOpen(const char *path, const char *mode, const char *caller)
 
 int myFClose(FILE *stream, const char *caller)
 {
-    fprintf(stderr, "fclose( 0x%08lX ); called from %s\n", streamId(stream), caller ? caller : "");
+    Trace("fclose( 0x%08lX ); called from %s\n", streamId(stream), caller ? caller : "");
     if (!stream || stream == stdin || stream == stdout)
         return 0;
     // A write that failed on the way (a full disk) shows here at the latest.

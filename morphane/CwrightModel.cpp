@@ -10,6 +10,7 @@
 #include "GadgetTags.h"
 #include "IniFuncs.h"
 #include "StringFuncs.h"
+#include "Trace.h"
 
 GadgetRecord   *ngads = nullptr;
 char          **gtags = nullptr;
@@ -126,17 +127,17 @@ int32_t countChoiceStrings(IniDocument *doc, int kind, int32_t line)
     if (!choiceKind(kind, k))
         return line;
     switch (kind) {
-    case LISTVIEW_KIND: fprintf(stderr, "countChoiceStrings() found a ListView Gadget!\n"); break;
-    case MX_KIND:       fprintf(stderr, "countChoiceStrings() found a Mx Gadget!\n"); break;
-    default:            fprintf(stderr, "countChoiceStrings() found a Cycler Gadget!\n"); break;
+    case LISTVIEW_KIND: Trace("countChoiceStrings() found a ListView Gadget!\n"); break;
+    case MX_KIND:       Trace("countChoiceStrings() found a Mx Gadget!\n"); break;
+    default:            Trace("countChoiceStrings() found a Cycler Gadget!\n"); break;
     }
     *k.gadgets = addWrapping(*k.gadgets, 1);
     if (found(iniFindItem(doc, "GA_NumberOfChoices")))
         *k.total = addWrapping(*k.total, myAtoi(currentItemValue));
     switch (kind) {
-    case LISTVIEW_KIND: fprintf(stderr, "numListStrings = %d!\n", numListStrings); break;
-    case MX_KIND:       fprintf(stderr, "numMxStrings = %d!\n", numMxStrings); break;
-    default:            fprintf(stderr, "numCycleStrings = %d!\n", numCycleStrings); break;
+    case LISTVIEW_KIND: Trace("numListStrings = %d!\n", numListStrings); break;
+    case MX_KIND:       Trace("numMxStrings = %d!\n", numMxStrings); break;
+    default:            Trace("numCycleStrings = %d!\n", numCycleStrings); break;
     }
     return line;
 }
@@ -164,7 +165,7 @@ int32_t countGadgetsAndChoices(IniDocument *doc)
             countChoiceStrings(doc, myAtoi(currentItemValue), line);
         }
     }
-    fprintf(stderr, "   Number of Gadgets = %d\n", count);
+    Trace("   Number of Gadgets = %d\n", count);
     return count;
 }
 
@@ -512,10 +513,7 @@ void findMultStrings(IniDocument *doc, int32_t headerLine)
                 int64_t &index = kind == LISTVIEW_KIND ? listIndex : kind == MX_KIND ? mxIndex : cycleIndex;
                 if (n > 0) {
                     int32_t first = iniFindItem(doc, "GA_ChoiceString");
-                    // Without the strings the gadget still owns its n slots, so the gadgets
-                    // after it keep their places.
-                    int64_t taken = 0;
-                    for (; found(first) && taken < n; ++taken) {
+                    for (int64_t taken = 0; found(first) && taken < n; ++taken) {
                         int64_t line = static_cast<int64_t>(first) + taken;
                         if (line >= numberOfElements)
                             break;
@@ -524,7 +522,10 @@ void findMultStrings(IniDocument *doc, int32_t headerLine)
                         if (value && *value && *k.block && slot < *k.slots)
                             StringNCopy(*k.block + slot * CHOICE_SLOT_SIZE, value, CHOICE_SLOT_SIZE - 1);
                     }
-                    index += found(first) ? taken : n;
+                    // The gadget owns its n slots whether or not its strings were there (none
+                    // found, or the description ending first): the emitters give every gadget
+                    // of the kind n slots, so the next one's strings start after all of them.
+                    index += n;
                 }
             }
         }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Exec.h"
+#include "GTBTemplate.h"
 #include "IniFuncs.h"
 
 namespace {
@@ -539,6 +540,40 @@ TEST_F(ModelTest, ChoiceStringsKeepTheirSlotsWhenLinesAreMissing)
         EXPECT_STREQ(getChoiceString(CYCLE_KIND, i), expected[i]) << i;
     EXPECT_STREQ(getChoiceString(CYCLE_KIND, 5), "");
     EXPECT_STREQ(getChoiceString(CYCLE_KIND, -1), "");
+}
+
+// A gadget whose stated choices run past the end of the description still owns all of its
+// slots: the lines it takes by position are copied where they fall, and the next gadget of the
+// kind starts after its last slot, which is where the label arrays look for it.
+TEST_F(ModelTest, ChoicesCutByTheDescriptionsEndKeepTheirSlots)
+{
+    const std::string labelsTag = "0x8008000E  = 0x00000000\n";
+    load(kProject + gadget(7, 0, "Mode", "mode", labelsTag + choices({"One", "Two"}, 20)) +
+         gadget(7, 1, "Pick", "pick", labelsTag + choices({"Alpha", "Beta"})));
+    EXPECT_EQ(buildModelQuietly(), 0);
+    ASSERT_EQ(numCycleStrings, 22);
+    // The first gadget's 20 lines from its first string: its own two, then the next group
+    // (header, items, tag line, count) up to the end, which comes after 16 of them.
+    const char *first[] = {"One", "Two", "", "10", "20", "100", "14", "1", "0x00000010", "Pick", "pick",
+                           "7", "0x00000000", "2", "Alpha", "Beta"};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_STREQ(getChoiceString(CYCLE_KIND, i), first[i]) << i;
+    for (int i = 16; i < 20; ++i)
+        EXPECT_STREQ(getChoiceString(CYCLE_KIND, i), "") << i;
+    EXPECT_STREQ(getChoiceString(CYCLE_KIND, 20), "Alpha");
+    EXPECT_STREQ(getChoiceString(CYCLE_KIND, 21), "Beta");
+
+    char *text = nullptr;
+    size_t length = 0;
+    FILE *saved = oFP;
+    oFP = open_memstream(&text, &length);
+    genMultStrings(CYCLE_KIND);
+    fclose(oFP);
+    oFP = saved;
+    const std::string arrays(text, length);
+    free(text);
+    EXPECT_NE(arrays.find("PRIVATE UBYTE *CY_1Lbls[ CY_1_CNT ] = {\n\n   \"Alpha\",\n   \"Beta\",\n   NULL\n};\n"),
+              std::string::npos) << arrays;
 }
 
 // Counting stops at a gadget group without "GA_Type"; loading does not, so later strings find

@@ -21,6 +21,18 @@
 #include "Dos.h"
 #include "Exec.h"
 #include "GTBTemplate.h"
+#include "OutputFile.h"
+#include "Trace.h"
+
+// These tests check the trace lines and dumps that the programs write with --verbose.
+namespace {
+class VerboseTrace : public ::testing::Environment {
+public:
+    void SetUp() override { SetVerbose(true); }
+};
+const ::testing::Environment *const verboseTrace =
+    ::testing::AddGlobalTestEnvironment(new VerboseTrace);
+} // namespace
 
 namespace {
 
@@ -236,6 +248,19 @@ protected:
         return text.str();
     }
 
+    // What a run leaves in its folder besides its files: temporaries start with ".".
+    static std::vector<std::string> temporaries()
+    {
+        std::vector<std::string> found;
+        if (DIR *d = opendir(".")) {
+            while (const dirent *e = readdir(d))
+                if (e->d_name[0] == '.' && strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+                    found.push_back(e->d_name);
+            closedir(d);
+        }
+        return found;
+    }
+
     static bool exists(const std::string &name)
     {
         struct stat st;
@@ -339,12 +364,15 @@ TEST_F(CwrightTest, TraceLinesShowTheStreamsLow32Bits)
 
 TEST_F(CwrightTest, FilesOpenThroughAmigaPaths)
 {
+    output::Run outputs;
     testing::internal::CaptureStderr();
     FILE *f = myFOpen("RAM:cwright-trace-test.txt", "w", "test");
     ASSERT_NE(f, nullptr);
     myFClose(f, "test");
     testing::internal::GetCapturedStderr();
     const std::string host = HostPath("RAM:cwright-trace-test.txt");
+    EXPECT_FALSE(exists(host));            // written beside it until the run commits
+    EXPECT_EQ(outputs.commit(), 0);
     EXPECT_TRUE(exists(host));
     remove(host.c_str());
 }
@@ -359,7 +387,7 @@ TEST_F(CwrightTest, FailuresGiveTheirMessagesAndResults)
         const char *iniPath;
         int32_t result;
         std::string messages;          // after "sourceFileName = ..."
-        bool outputCreated;
+        bool outputOpened;             // the output was created before the failure
     } cases[] = {
         {"description cannot be opened", "", "no/dir/MyGUI.ini", 9,
          "iniOpenFile() returned a NULL!\nSetupProgram() Failed with 9!\n", false},
@@ -388,12 +416,12 @@ TEST_F(CwrightTest, FailuresGiveTheirMessagesAndResults)
         {"window items missing", without(d, "WA_Left"), "MyGUI.ini", 5,
          "fopen( \"MyProg.c\", \"w\" ) => 0xSTREAM; called from SetupProgram()\n"
          "Did NOT find \"WA_Left\" item!\n"
-         "fclose( 0xSTREAM ); called from cwright()\nSetupProgram() Failed with 5!\n", true},
+         "fclose( 0xSTREAM ); called from cwright()\nSetupProgram() Failed with 5!\n", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         remove("MyGUI.ini");
-        remove("MyProg.c");
+        write("MyProg.c", "old source\n");
         if (!c.description.empty())
             write("MyGUI.ini", c.description);
         std::string err;
@@ -401,10 +429,9 @@ TEST_F(CwrightTest, FailuresGiveTheirMessagesAndResults)
         const std::string head = std::string("sourceFileName = ") +
             (std::string(c.iniPath) == "Empty.ini" ? "Empty.c" : "MyGUI.c") + "\n";
         EXPECT_EQ(normalised(err), head + c.messages);
-        EXPECT_EQ(exists("MyProg.c"), c.outputCreated);
-        if (c.outputCreated) {
-            EXPECT_EQ(read("MyProg.c"), "");
-        }
+        // Whatever the run had begun, the earlier source file is as it was.
+        EXPECT_EQ(read("MyProg.c"), "old source\n");
+        EXPECT_TRUE(temporaries().empty());
         EXPECT_FALSE(exists("MyProg.smake"));
         EXPECT_FALSE(exists("MyProg.cd"));
     }
@@ -420,9 +447,10 @@ TEST_F(CwrightTest, MissingGadToolsFailsWith122)
     EXPECT_FALSE(exists("MyProg.c"));
 }
 
-TEST_F(CwrightTest, MissingTemplateLeavesTheOutputEmpty)
+TEST_F(CwrightTest, MissingTemplateLeavesTheOldOutputs)
 {
     write("MyGUI.ini", kRichDescription);
+    write("MyProg.c", "handlers filled in by hand\n");
     std::string err;
     EXPECT_EQ(run("MyGUI.ini", "no-such.template", 1, 1, &err), ENOENT);
     const std::string tail =
@@ -432,38 +460,62 @@ TEST_F(CwrightTest, MissingTemplateLeavesTheOutputEmpty)
     const std::string n = normalised(err);
     ASSERT_GE(n.size(), tail.size());
     EXPECT_EQ(n.substr(n.size() - tail.size()), tail);
-    EXPECT_TRUE(exists("MyProg.c"));
-    EXPECT_EQ(read("MyProg.c"), "");
+    EXPECT_EQ(read("MyProg.c"), "handlers filled in by hand\n");
     EXPECT_FALSE(exists("MyProg.smake"));
+    EXPECT_TRUE(temporaries().empty());
 }
 
+TEST_F(CwrightTest, MissingDravikTemplateSaysWhereDravikPoints)
+{
+    write("MyGUI.ini", kDescription);
+    setenv("FORMLOOM_DRAVIK", dir.c_str(), 1);
+    std::string err;
+    EXPECT_EQ(run("MyGUI.ini", "Dravik:Formloom/Nope.template", 0, 0, &err), ENOENT);
+    unsetenv("FORMLOOM_DRAVIK");
+    EXPECT_NE(err.find("Dravik: is " + dir + " (from FORMLOOM_DRAVIK); set FORMLOOM_DRAVIK"),
+              std::string::npos) << err;
+    EXPECT_FALSE(exists("MyProg.c"));
+}
+
+// A side output that cannot be created fails the run: the source file and the make file of
+// the run are not written either, and the old ones stay.
 TEST_F(CwrightTest, SideOutputsThatCannotBeCreatedGiveTheSystemCode)
 {
     write("MyGUI.ini", kDescription);
     write("t.template", kProjectTemplate);
+    write("MyProg.c", "old source\n");
 
     // A directory in the make file's place: the locale description is not attempted.
     ASSERT_EQ(mkdir("MyProg.smake", 0700), 0);
     std::string err;
     EXPECT_EQ(run("MyGUI.ini", "t.template", 1, 1, &err), EISDIR);
-    EXPECT_NE(read("MyProg.c"), "");
+    EXPECT_EQ(read("MyProg.c"), "old source\n");
     EXPECT_FALSE(exists("MyProg.cd"));
     EXPECT_EQ(err.find("cwright() Could NOT"), std::string::npos);
 
-    // The make file is written, the locale description is not.
     ASSERT_EQ(rmdir("MyProg.smake"), 0);
     ASSERT_EQ(mkdir("MyProg.cd", 0700), 0);
     EXPECT_EQ(run("MyGUI.ini", "t.template", 1, 1, &err), EISDIR);
+    EXPECT_FALSE(exists("MyProg.smake"));
+    EXPECT_EQ(read("MyProg.c"), "old source\n");
+    EXPECT_TRUE(temporaries().empty());
+
+    // Once every output can be made, all of them are written.
+    ASSERT_EQ(rmdir("MyProg.cd"), 0);
+    EXPECT_EQ(run("MyGUI.ini", "t.template", 1, 1, &err), 0);
+    EXPECT_NE(read("MyProg.c"), "old source\n");
     EXPECT_NE(read("MyProg.smake"), "");
-    EXPECT_NE(read("MyProg.c"), "");
+    EXPECT_NE(read("MyProg.cd"), "");
+    EXPECT_TRUE(temporaries().empty());
 }
 
 // An output that does not reach its file whole (here a file-size limit, as with a full disk)
-// is reported, and the run does not end as a success; the other outputs are still written.
+// is reported, the run fails, and no file of it replaces an old one.
 TEST_F(CwrightTest, OutputThatCannotBeWrittenWholeFailsTheRun)
 {
     write("MyGUI.ini", kDescription);
     write("t.template", kProjectTemplate + std::string(8192, 'x'));
+    write("MyProg.c", "old source\n");
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -483,7 +535,9 @@ TEST_F(CwrightTest, OutputThatCannotBeWrittenWholeFailsTheRun)
     EXPECT_NE(read("err.txt").find("Could NOT write MyProg.c (Error # = " + std::to_string(EFBIG) + ")!\n"),
               std::string::npos)
         << read("err.txt");
-    EXPECT_NE(read("MyProg.smake"), "");
+    EXPECT_EQ(read("MyProg.c"), "old source\n");
+    EXPECT_FALSE(exists("MyProg.smake"));
+    EXPECT_TRUE(temporaries().empty());
 }
 
 TEST_F(CwrightTest, DescriptionThatCannotBeReopenedGivesNoLocaleFile)

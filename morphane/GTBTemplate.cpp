@@ -107,114 +107,123 @@ char *getDollarString(FILE *input)
     return dollarString;
 }
 
+namespace {
+
+void writeMassagedFontName(const char *)
+{
+    char text[512];
+    StringNCopy(text, screenFontName, sizeof text - 1);
+    outputStr(ReplaceChar(text, ' ', '_'));
+}
+
+void writeLocaleHeader(const char *)
+{
+    char text[512];
+    snprintf(text, sizeof text, "#include \"%sLocale.h\"", FileNamePart(projectFileName));
+    outputStr(text);
+}
+
+void writeScreenFontSize(const char *)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%d", screenFontSize);
+    outputStr(text);
+}
+
+void writeMainSettings(const char *)
+{
+    char text[512];
+    snprintf(text, sizeof text, "   SetNotifyWindow( %sWnd );\n\n   (void) Handle%sIDCMP();\n",
+             projectName, projectName);
+    outputStr(text);
+}
+
+using PM = PlaceholderMatch;
+
+// Dispatch order matters: the prefix rows come before any longer name that begins with them.
+constexpr Placeholder placeholderTable[] = {
+    { "$DateToday", PM::Exact, [](const char *) { outputDate(); } },
+    { "$ProjectName", PM::Prefix,
+      [](const char *name) {
+          outputStr(projectName);
+          outputStr(name + StringLength("$ProjectName"));
+      } },
+    { "$SourceFileName", PM::Prefix, [](const char *) { outputStr(sourceFileName); } },
+    { "$ProjectFileName", PM::Prefix, [](const char *) { outputStr(projectFileName); } },
+    { "$ProjectVersion", PM::Exact, [](const char *) { outputStr(projectVersion); } },
+    { "$ProjectAuthorName", PM::Exact, [](const char *) { outputStr(projectAuthorName); } },
+    { "$MXStrings", PM::Exact, [](const char *) { genMultStrings(MX_KIND); } },
+    { "$CycleStrings", PM::Exact, [](const char *) { genMultStrings(CYCLE_KIND); } },
+    { "$ListViewStrings", PM::Exact, [](const char *) { genMultStrings(LISTVIEW_KIND); } },
+    { "$ScreenFontName", PM::Exact, [](const char *) { outputStr(screenFontName); } },
+    { "$MassagedScreenFontName", PM::Exact, writeMassagedFontName },
+    { "$LocaleHeader", PM::Exact, writeLocaleHeader },
+    { "$CatalogName", PM::Exact, [](const char *) { outputStr(catalogName); } },
+    { "$IncludeCorvane", PM::Exact,
+      [](const char *) { outputStr("#include \"CPGM:GlobalObjects/Corvane.h\""); } },
+    { "$GUIVariables", PM::Exact, [](const char *) { outputGUIVars(); } },
+    { "$WindowIDCMPFlags", PM::Exact, [](const char *) { outputW_IDCMPFlags(oFP); } },
+    { "$WindowFlags", PM::Exact, [](const char *) { outputW_Flags(oFP); } },
+    { "$ActiveScreenSupport", PM::Exact, [](const char *) { outputStr("USE_ACTIVE_SCREEN"); } },
+    { "$IconSupport", PM::Exact, [](const char *) { outputStr("USE_TOOLTYPES"); } },
+    { "$ImageSupport", PM::Exact, [](const char *) { outputStr("USE_BOOPSI_IMAGE"); } },
+    { "$ASLSupport", PM::Exact, [](const char *) { outputStr("USE_ASL_REQ"); } },
+    { "$ScreenFontSize", PM::Exact, writeScreenFontSize },
+    { "$ProgramOptionDefines", PM::Exact, [](const char *) { outputPgmOptions(); } },
+    { "$IncludePragmas", PM::Exact, [](const char *) { outputPragmaHeaders(); } },
+    { "$GadgetIDs", PM::Exact, [](const char *) { outputGadgetIDs(); } },
+    { "$IntuiTextArray", PM::Exact, [](const char *) { outputITextArray(); } },
+    { "$MenuFunctionNames", PM::Exact, [](const char *) { outputMenuFuncDecls(); } },
+    { "$MenuArray", PM::Exact, [](const char *) { outputMenuArray(); } },
+    { "$GadgetTypesArray", PM::Exact, [](const char *) { outputGadgetTypesArray(); } },
+    { "$GadgetFunctionNames", PM::Exact, [](const char *) { outputGadgetFuncDecls(); } },
+    { "$GadgetsArray", PM::Exact, [](const char *) { outputGadgetArray(); } },
+    { "$GadgetTagsArray", PM::Exact, [](const char *) { outputGadgetTagsArray(); } },
+    { "$LocaleStrings", PM::Exact, [](const char *) { outputLocaleStrs(); } },
+    { "$GadgetFunctions", PM::Exact, [](const char *) { outputGadgetFuncDefs(); } },
+    { "$MenuFunctions", PM::Exact, [](const char *) { outputMenuFuncDefs(); } },
+    { "$BevelBoxRenderFunction", PM::Exact, [](const char *) { outputBBoxDefn(); } },
+    { "$IntuiTextRenderFunction", PM::Exact, [](const char *) { outputITextDefn(); } },
+    { "$SetupScreenCode", PM::Exact, [](const char *) { outputSetupScreenCode(); } },
+    { "$CloseScreenCode", PM::Exact, [](const char *) { outputCloseScreen(); } },
+    { "$CloseWindowCode", PM::Exact, [](const char *) { outputCloseWindow(); } },
+    { "$OpenWindowDefn", PM::Exact, [](const char *) { outputOpenWindowCode(); } },
+    { "$IDCMPHandlers", PM::Exact, [](const char *) { outputIDCMPHandlers(); } },
+    { "$IDCMPCode", PM::Exact, [](const char *) { outputIDCMPCode(); } },
+    { "$CloseGUI", PM::Exact, [](const char *) { outputCloseGUIs(); } },
+    { "$OpenGUI", PM::Exact, [](const char *) { outputOpenGUIs(); } },
+    { "$MainSettings", PM::Exact, writeMainSettings },
+};
+
+} // namespace
+
+const Placeholder *placeholderRows(size_t *count)
+{
+    *count = sizeof placeholderTable / sizeof placeholderTable[0];
+    return placeholderTable;
+}
+
+const Placeholder *findPlaceholder(const char *name)
+{
+    if (!name)
+        return nullptr;
+    for (const Placeholder &row : placeholderTable) {
+        const bool matches = row.match == PlaceholderMatch::Exact ? exact(name, row.identifier)
+                                                                  : prefix(name, row.identifier);
+        if (matches)
+            return &row;
+    }
+    return nullptr;
+}
+
 void decodeDollarIdent(const char *name)
 {
     if (!name)
         return;
-
-    char text[512];
-
-    if (exact(name, "$DateToday")) {
-        outputDate();
-    } else if (prefix(name, "$ProjectName")) {
-        outputStr(projectName);
-        outputStr(name + StringLength("$ProjectName"));
-    } else if (prefix(name, "$SourceFileName")) {
-        outputStr(sourceFileName);
-    } else if (prefix(name, "$ProjectFileName")) {
-        outputStr(projectFileName);
-    } else if (exact(name, "$ProjectVersion")) {
-        outputStr(projectVersion);
-    } else if (exact(name, "$ProjectAuthorName")) {
-        outputStr(projectAuthorName);
-    } else if (exact(name, "$MXStrings")) {
-        genMultStrings(MX_KIND);
-    } else if (exact(name, "$CycleStrings")) {
-        genMultStrings(CYCLE_KIND);
-    } else if (exact(name, "$ListViewStrings")) {
-        genMultStrings(LISTVIEW_KIND);
-    } else if (exact(name, "$ScreenFontName")) {
-        outputStr(screenFontName);
-    } else if (exact(name, "$MassagedScreenFontName")) {
-        StringNCopy(text, screenFontName, sizeof text - 1);
-        outputStr(ReplaceChar(text, ' ', '_'));
-    } else if (exact(name, "$LocaleHeader")) {
-        snprintf(text, sizeof text, "#include \"%sLocale.h\"", FileNamePart(projectFileName));
-        outputStr(text);
-    } else if (exact(name, "$CatalogName")) {
-        outputStr(catalogName);
-    } else if (exact(name, "$IncludeCorvane")) {
-        outputStr("#include \"CPGM:GlobalObjects/Corvane.h\"");
-    } else if (exact(name, "$GUIVariables")) {
-        outputGUIVars();
-    } else if (exact(name, "$WindowIDCMPFlags")) {
-        outputW_IDCMPFlags(oFP);
-    } else if (exact(name, "$WindowFlags")) {
-        outputW_Flags(oFP);
-    } else if (exact(name, "$ActiveScreenSupport")) {
-        outputStr("USE_ACTIVE_SCREEN");
-    } else if (exact(name, "$IconSupport")) {
-        outputStr("USE_TOOLTYPES");
-    } else if (exact(name, "$ImageSupport")) {
-        outputStr("USE_BOOPSI_IMAGE");
-    } else if (exact(name, "$ASLSupport")) {
-        outputStr("USE_ASL_REQ");
-    } else if (exact(name, "$ScreenFontSize")) {
-        snprintf(text, sizeof text, "%d", screenFontSize);
-        outputStr(text);
-    } else if (exact(name, "$ProgramOptionDefines")) {
-        outputPgmOptions();
-    } else if (exact(name, "$IncludePragmas")) {
-        outputPragmaHeaders();
-    } else if (exact(name, "$GadgetIDs")) {
-        outputGadgetIDs();
-    } else if (exact(name, "$IntuiTextArray")) {
-        outputITextArray();
-    } else if (exact(name, "$MenuFunctionNames")) {
-        outputMenuFuncDecls();
-    } else if (exact(name, "$MenuArray")) {
-        outputMenuArray();
-    } else if (exact(name, "$GadgetTypesArray")) {
-        outputGadgetTypesArray();
-    } else if (exact(name, "$GadgetFunctionNames")) {
-        outputGadgetFuncDecls();
-    } else if (exact(name, "$GadgetsArray")) {
-        outputGadgetArray();
-    } else if (exact(name, "$GadgetTagsArray")) {
-        outputGadgetTagsArray();
-    } else if (exact(name, "$LocaleStrings")) {
-        outputLocaleStrs();
-    } else if (exact(name, "$GadgetFunctions")) {
-        outputGadgetFuncDefs();
-    } else if (exact(name, "$MenuFunctions")) {
-        outputMenuFuncDefs();
-    } else if (exact(name, "$BevelBoxRenderFunction")) {
-        outputBBoxDefn();
-    } else if (exact(name, "$IntuiTextRenderFunction")) {
-        outputITextDefn();
-    } else if (exact(name, "$SetupScreenCode")) {
-        outputSetupScreenCode();
-    } else if (exact(name, "$CloseScreenCode")) {
-        outputCloseScreen();
-    } else if (exact(name, "$CloseWindowCode")) {
-        outputCloseWindow();
-    } else if (exact(name, "$OpenWindowDefn")) {
-        outputOpenWindowCode();
-    } else if (exact(name, "$IDCMPHandlers")) {
-        outputIDCMPHandlers();
-    } else if (exact(name, "$IDCMPCode")) {
-        outputIDCMPCode();
-    } else if (exact(name, "$CloseGUI")) {
-        outputCloseGUIs();
-    } else if (exact(name, "$OpenGUI")) {
-        outputOpenGUIs();
-    } else if (exact(name, "$MainSettings")) {
-        snprintf(text, sizeof text, "   SetNotifyWindow( %sWnd );\n\n   (void) Handle%sIDCMP();\n",
-                 projectName, projectName);
-        outputStr(text);
-    } else {
-        outputStr(name);
-    }
+    if (const Placeholder *row = findPlaceholder(name))
+        row->write(name);
+    else
+        outputStr(name);     // not a placeholder: copied as it stands, "$VER" and a lone "$" too
 }
 
 void outputStr(const char *text)

@@ -4,6 +4,7 @@
 // of Cwright.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -15,6 +16,19 @@ void  TranslateFile(FILE *input, FILE *output);
 char *getDollarString(FILE *input);                 // "$" + identifier, in a module buffer
 void  decodeDollarIdent(const char *name);
 void  outputStr(const char *text);
+
+// One row of the placeholder table: an exact row takes only its own name; a prefix row takes
+// every name that begins with it. write() emits the replacement of the matched name to oFP.
+enum class PlaceholderMatch { Exact, Prefix };
+struct Placeholder {
+    const char *identifier;             // with its "$"
+    PlaceholderMatch match;
+    void (*write)(const char *name);
+};
+// The table in dispatch order (the first matching row decides); *count gets its length.
+const Placeholder *placeholderRows(size_t *count);
+// The row that takes name ("$" plus identifier), or null when it is copied as it stands.
+const Placeholder *findPlaceholder(const char *name);
 
 // ---- Declaration emitters -----------------------------------------------------------------
 void outputGUIVars();

@@ -1,107 +1,105 @@
 // morphane: the front end and C generator. This batch command line runs one generation
 // (cwright) and exits with its result code; the front-end window is started without it.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "CommandLine.h"
 #include "Cwright.h"
+#include "Dos.h"
+#include "OutputFile.h"
 #include "StringFuncs.h"
+#include "Trace.h"
 
 namespace {
 
 constexpr const char *CTEMPLATEFILE = "Dravik:Formloom/GenC.template";
 constexpr int RETURN_FAIL = 20;
+constexpr int DESCRIPTION_NOT_OPENED = 9;
 constexpr int ERROR_REQUIRED_ARG_MISSING = 116;
 
-void printUsage(FILE *stream, const char *program)
+void printUsageLine(FILE *stream, const char *program)
 {
-    fprintf(stream,
-            "Usage: %s --generate INI [--template TEMPLATE] [--make] [--locale]\n"
-            "       %s --help | --version\n"
-            "\n"
-            "  --generate INI       generate the C program that the GUI description INI names\n"
-            "                       (its ProjectFileName item, extension replaced by \".c\")\n"
-            "  --template TEMPLATE  the C template (default %s)\n"
-            "  --make               also write the make file (<ProjectFileName>.smake)\n"
-            "  --locale             also write the catalog description (<ProjectFileName>.cd)\n"
-            "  --help, -h           show this text\n"
-            "  --version            show the version\n"
-            "\n"
-            "Paths: RAM: is a private per-user directory ($FORMLOOM_RAM), Dravik: the data tree\n"
-            "beside the program; other paths are ordinary paths. With SOURCE_DATE_EPOCH set,\n"
-            "$DateToday writes that instant (UTC).\n"
-            "\n"
-            "Exit status: the generator's result code: 0 success, 4 no project group, 5 an item\n"
-            "missing, 9 description not opened, 20 failure, 103 out of memory, 116 argument\n"
-            "missing, 122 library missing, otherwise the system's error number (errno) of a\n"
-            "file that could not be opened. The status is the code modulo 256.\n",
-            program, program, CTEMPLATEFILE);
+    fprintf(stream, "Usage: %s --generate INI [--template TEMPLATE] [--make] [--locale] [--verbose]\n",
+            program);
 }
 
-// "--name VALUE" or "--name=VALUE"; null when the value is missing.
-const char *optionValue(int argc, char **argv, int *i, const char *name)
+void printHelp(const char *program)
 {
-    const size_t n = strlen(name);
-    if (argv[*i][n] == '=')
-        return argv[*i] + n + 1;
-    if (*i + 1 < argc && argv[*i + 1][0] != '\0' && argv[*i + 1][0] != '-')
-        return argv[++*i];
-    return nullptr;
+    printUsageLine(stdout, program);
+    printf("       %s --help | --version\n"
+           "\n"
+           "  --generate INI       generate the C program that the GUI description INI names\n"
+           "                       (its ProjectFileName item, extension replaced by \".c\")\n"
+           "  --template TEMPLATE  the C template (default %s)\n"
+           "  --make               also write the make file (<ProjectFileName>.smake)\n"
+           "  --locale             also write the catalog description (<ProjectFileName>.cd)\n"
+           "  --verbose            trace the generator's steps (files opened and closed) on\n"
+           "                       standard error\n"
+           "  --help, -h           show this text\n"
+           "  --version            show the version\n"
+           "\n"
+           "A run prints \"wrote NAME\" for each file it wrote. A file is replaced only when the\n"
+           "whole run succeeds: after a failure or an interruption every earlier file is as it\n"
+           "was.\n"
+           "\n"
+           "Paths: RAM: is a private per-user folder ($FORMLOOM_RAM, else\n"
+           "$XDG_RUNTIME_DIR/formloom, else /tmp/formloom-ram-<uid>); Dravik: is the data tree\n"
+           "beside the program ($FORMLOOM_DRAVIK names another); other paths are ordinary\n"
+           "paths. With SOURCE_DATE_EPOCH set, $DateToday writes that instant (UTC).\n"
+           "\n"
+           "Exit status: 0 success; 4 the description has no [ProjectDataTags] group; 5 an item\n"
+           "is missing; 9 the description could not be read; 20 failure; 103 out of memory;\n"
+           "116 wrong command line; 122 library missing; otherwise the system's error number\n"
+           "(errno: 2 a missing file such as the template, 13 permission denied, 27 file too\n"
+           "large, 28 disk full) of a file that could not be opened or written. The status is\n"
+           "the code modulo 256.\n",
+           program, CTEMPLATEFILE);
 }
 
-bool isOption(const char *arg, const char *name)
+int usageError(const char *program, const std::string &message)
 {
-    const size_t n = strlen(name);
-    return strncmp(arg, name, n) == 0 && (arg[n] == '\0' || arg[n] == '=');
+    fprintf(stderr, "%s: %s\n", program, message.c_str());
+    printUsageLine(stderr, program);
+    return ERROR_REQUIRED_ARG_MISSING;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const char *program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "morphane";
-    if (const char *slash = strrchr(program, '/'); slash && slash[1])
-        program = slash + 1;
+    const char *program = cli::ProgramName(argc, argv, "morphane");
     const char *iniName = nullptr;
     const char *templateName = CTEMPLATEFILE;
-    int16_t makeFlag = 0, localeFlag = 0;
+    bool help = false, version = false, make = false, locale = false, verbose = false;
+    bool generate = false, templateGiven = false;
 
-    for (int i = 1; i < argc; i++) {
-        const char *arg = argv[i];
-        if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
-            printUsage(stdout, program);
-            return 0;
-        }
-        if (strcmp(arg, "--version") == 0) {
-            printf("morphane (Formloom) 0.1\n");
-            return 0;
-        }
-        if (strcmp(arg, "--make") == 0) {
-            makeFlag = 1;
-        } else if (strcmp(arg, "--locale") == 0) {
-            localeFlag = 1;
-        } else if (isOption(arg, "--generate") || isOption(arg, "--template")) {
-            const bool generate = isOption(arg, "--generate");
-            const char *value = optionValue(argc, argv, &i, generate ? "--generate" : "--template");
-            if (!value || !*value) {
-                fprintf(stderr, "%s: %s needs a file name\n", program,
-                        generate ? "--generate" : "--template");
-                printUsage(stderr, program);
-                return ERROR_REQUIRED_ARG_MISSING;
-            }
-            (generate ? iniName : templateName) = value;
-        } else {
-            fprintf(stderr, "%s: unknown argument \"%s\"\n", program, arg);
-            printUsage(stderr, program);
-            return RETURN_FAIL;
-        }
+    const cli::Option options[] = {
+        { "--help", "-h", false, &help, nullptr },
+        { "--version", nullptr, false, &version, nullptr },
+        { "--generate", nullptr, true, &generate, &iniName },
+        { "--template", nullptr, true, &templateGiven, &templateName },
+        { "--make", nullptr, false, &make, nullptr },
+        { "--locale", nullptr, false, &locale, nullptr },
+        { "--verbose", nullptr, false, &verbose, nullptr },
+    };
+    const cli::Parsed parsed = cli::Parse(argc, argv, options);
+    if (help) {
+        printHelp(program);
+        return 0;
     }
+    if (version) {
+        printf("morphane (Formloom) 0.1\n");
+        return 0;
+    }
+    if (!parsed.error.empty())
+        return usageError(program, parsed.error);
+    if (!parsed.operands.empty())
+        return usageError(program, std::string("unexpected argument \"") + parsed.operands[0] + "\"");
 
-    if (!iniName) {
-        if (makeFlag || localeFlag || templateName != CTEMPLATEFILE) {
-            fprintf(stderr, "%s: --generate INI is missing\n", program);
-            printUsage(stderr, program);
-            return ERROR_REQUIRED_ARG_MISSING;
-        }
+    if (!generate) {
+        if (make || locale || templateGiven || verbose)
+            return usageError(program, "--generate INI is missing");
         fprintf(stderr,
                 "%s: the front-end window is not available in this build; use --generate INI\n"
                 "to run the generator from the command line (see --help).\n",
@@ -109,14 +107,30 @@ int main(int argc, char **argv)
         return RETURN_FAIL;
     }
 
+    if (!*iniName)
+        return usageError(program, "--generate needs a value");
+    if (!*templateName)
+        return usageError(program, "--template needs a value");
+
     // The generator may write a chosen file name into this buffer, so it is ours and writable.
     char iniFile[512];
     if (strlen(iniName) > sizeof iniFile - 1) {
         fprintf(stderr, "%s: the description's path is longer than %d characters\n", program,
                 static_cast<int>(sizeof iniFile - 1));
-        return RETURN_FAIL;
+        return ERROR_REQUIRED_ARG_MISSING;
     }
     StringNCopy(iniFile, iniName, sizeof iniFile - 1);
 
-    return cwright(iniFile, templateName, makeFlag, localeFlag);
+    // A mistyped name is reported as such; nothing is created for it.
+    if (FILE *probe = DosOpen(iniFile, "r")) {
+        fclose(probe);
+    } else {
+        fprintf(stderr, "%s: cannot read the description %s: %s\n", program, iniFile,
+                strerror(IoErr()));
+        return DESCRIPTION_NOT_OPENED;
+    }
+
+    SetVerbose(verbose);
+    output::SetReport(stdout);
+    return cwright(iniFile, templateName, make ? 1 : 0, locale ? 1 : 0);
 }

@@ -1,6 +1,7 @@
 #include "Dos.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -57,23 +58,41 @@ std::string ProgramDir()
 
 std::string RamDir()
 {
-    std::string dir;
+    // An explicit folder is the user's choice: used as it is, created private when missing,
+    // and never changed. Only the default folders are checked for being ours alone.
     if (const char *env = std::getenv("FORMLOOM_RAM"); env && *env) {
-        dir = env;
-    } else {
-        const char *tmp = std::getenv("TMPDIR");
-        dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/formloom-ram-" + std::to_string(getuid());
+        const std::string dir = env;
+        if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            return {};
+        if (!isDirectory(dir)) {
+            errno = ENOTDIR;
+            return {};
+        }
+        return dir;
     }
+    std::string dir;
+    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        dir = std::string(runtime) + "/formloom";
+    else
+        dir = "/tmp/formloom-ram-" + std::to_string(getuid());
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
-    // Someone else's directory, or a link planted in its place, is not ours to write into.
+    // Someone else's folder, a link planted in its place, or a folder others may write into
+    // is not a private RAM:.
     struct stat st;
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 022) != 0) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            fprintf(stderr,
+                    "RAM: folder %s is not private (it must be a folder of yours that no one "
+                    "else may write into); remove it, or set FORMLOOM_RAM to a private folder.\n",
+                    dir.c_str());
+        }
         errno = EACCES;
         return {};
     }
-    if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0)
-        return {};
     return dir;
 }
 
@@ -85,6 +104,23 @@ std::string DravikDir()
     if (isDirectory(candidate))
         return candidate;
     return {};
+}
+
+bool IsDravikPath(const char *amigaPath)
+{
+    std::string volume, rest;
+    return amigaPath && splitVolume(amigaPath, volume, rest) && sameVolume(volume, "Dravik");
+}
+
+std::string DravikNote()
+{
+    const char *env = std::getenv("FORMLOOM_DRAVIK");
+    const std::string dir = DravikDir();
+    std::string note = dir.empty()
+        ? "Dravik: points nowhere: no data tree was found at " + ProgramDir() +
+              "/../share/formloom/dravik"
+        : "Dravik: is " + dir + (env && *env ? " (from FORMLOOM_DRAVIK)" : "");
+    return note + "; set FORMLOOM_DRAVIK to the folder that holds Formloom/GenC.template.";
 }
 
 std::string HostPath(const char *amigaPath)

@@ -1,5 +1,6 @@
 // Dos stand-in: Amiga paths on a Linux host, files, the last error code.
-//   "RAM:x"    -> x in a private per-user directory (mode 0700; FORMLOOM_RAM names another)
+//   "RAM:x"    -> x in a private per-user directory: FORMLOOM_RAM, else $XDG_RUNTIME_DIR/formloom,
+//                 else /tmp/formloom-ram-<uid>; a default folder not ours alone is refused
 //   "Dravik:x" -> x in the installation's data tree, found beside the running program
 // Any other path, volume names of other machines included, is an ordinary host path.
 #pragma once
@@ -17,9 +18,15 @@ FILE *DosOpen(const char *amigaPath, const char *mode);
 // The last error code of the system (errno), never 0 after a failure this layer reported.
 int IoErr();
 
-// The directory behind RAM:, created private to the user on first use; empty on failure.
+// The directory behind RAM:, created 0700 when missing (no existing folder's mode is changed);
+// empty on failure, and for a default folder owned by another user or writable by others,
+// which is reported once on standard error.
 std::string RamDir();
 // The data tree behind Dravik:, or empty when none is found. FORMLOOM_DRAVIK overrides it.
 std::string DravikDir();
 // The directory of the running program.
 std::string ProgramDir();
+// Whether a path names a file in Dravik:.
+bool IsDravikPath(const char *amigaPath);
+// Where Dravik: points and how to point it elsewhere, for a message about a missing file there.
+std::string DravikNote();

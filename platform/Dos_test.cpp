@@ -55,11 +55,51 @@ TEST_F(DosTest, RamIsPrivateToTheUser)
     ASSERT_EQ(stat((dir + "/ram").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    // A link planted in its place is refused, whatever it points at.
-    setenv("FORMLOOM_RAM", (dir + "/planted").c_str(), 1);
-    ASSERT_EQ(symlink((dir + "/ram").c_str(), (dir + "/planted").c_str()), 0);
+    // A folder the user names is used as it is: its mode is never changed.
+    const std::string shared = dir + "/shared";
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    setenv("FORMLOOM_RAM", shared.c_str(), 1);
+    EXPECT_EQ(RamDir(), shared);
+    ASSERT_EQ(stat(shared.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 01777u);
+
+    // The default is a folder in XDG_RUNTIME_DIR, made private; one that is open to others,
+    // or a link in its place, is refused with one message that names it and the fix.
+    unsetenv("FORMLOOM_RAM");
+    const std::string runtime = dir + "/run";
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    EXPECT_EQ(RamDir(), runtime + "/formloom");
+    ASSERT_EQ(stat((runtime + "/formloom").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    ASSERT_EQ(chmod((runtime + "/formloom").c_str(), 0777), 0);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(RamDir(), "");
     EXPECT_EQ(DosOpen("RAM:x", "w"), nullptr);
+    EXPECT_EQ(errno, EACCES);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "RAM: folder " + runtime + "/formloom is not private (it must be a folder of yours that "
+                    "no one else may write into); remove it, or set FORMLOOM_RAM to a private folder.\n");
+    ASSERT_EQ(stat((runtime + "/formloom").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0777u);
+
+    ASSERT_EQ(rmdir((runtime + "/formloom").c_str()), 0);
+    ASSERT_EQ(symlink((dir + "/ram").c_str(), (runtime + "/formloom").c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RamDir(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");     // told once already
+
+    if (getuid() == 0) {
+        // Root's default folder owned by someone else.
+        ASSERT_EQ(unlink((runtime + "/formloom").c_str()), 0);
+        ASSERT_EQ(mkdir((runtime + "/formloom").c_str(), 0700), 0);
+        ASSERT_EQ(chown((runtime + "/formloom").c_str(), 12345, 12345), 0);
+        EXPECT_EQ(RamDir(), "");
+    }
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("FORMLOOM_RAM", (dir + "/ram").c_str(), 1);
 }
 
 TEST_F(DosTest, OpenFailuresGiveTheSystemErrorCode)

@@ -67,9 +67,13 @@ TEST_F(MorphaneCli, GeneratesGoldenOutputs)
         std::vector<std::string> args = {"--generate", c.description, "--template",
                                          c.templateFile};
         args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("--verbose");           // the golden standard error holds the trace
         const Result r = runMorphane(dir, args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, "");
+        std::string wrote;
+        for (const std::string &ext : c.outputs)
+            wrote += "wrote " + std::string(c.name) + "." + ext + "\n";
+        EXPECT_EQ(r.out, wrote);
         expectGolden(std::string(c.name) + ".stderr", normalised(r.err));
         for (const std::string &ext : c.outputs) {
             const std::string produced = dir + "/" + c.name + "." + ext;
@@ -95,8 +99,8 @@ TEST_F(MorphaneCli, ExitStatusIsTheGeneratorsResult)
         {"empty description", {"--generate", "empty.ini", "--template", "project.template"}, 4,
          "Failed to find [ProjectDataTags]!\n"},
         {"description not opened", {"--generate", "no/dir/x.ini"}, 9,
-         "iniOpenFile() returned a NULL!\n"},
-        {"default template", {"--generate=project.ini"}, -1,
+         "morphane: cannot read the description no/dir/x.ini: No such file or directory\n"},
+        {"default template", {"--generate=project.ini", "--verbose"}, -1,
          "fopen( \"Dravik:Formloom/GenC.template\", \"r\" )"},
     };
     for (const auto &c : cases) {
@@ -121,13 +125,15 @@ TEST_F(MorphaneCli, CommandLineErrorsAndHelp)
         {{"-h"}, 0, "modulo 256", "", false},
         {{"--version"}, 0, "morphane", "", false},
         {{}, 20, "", "front-end window", false},
-        {{"--generate"}, 116, "", "--generate needs a file name", true},
-        {{"--generate", "x.ini", "--template"}, 116, "", "--template needs a file name", true},
-        {{"--generate", "--make"}, 116, "", "--generate needs a file name", true},
+        {{"--generate"}, 116, "", "--generate needs a value", true},
+        {{"--generate", "x.ini", "--template"}, 116, "", "--template needs a value", true},
+        {{"--generate", "--make"}, 116, "", "--generate needs a value", true},
+        {{"--generate="}, 116, "", "--generate needs a value", true},
         {{"--make"}, 116, "", "--generate INI is missing", true},
-        {{"--frobnicate"}, 20, "", "unknown argument \"--frobnicate\"", true},
-        {{"--generate", "x.ini", "extra"}, 20, "", "unknown argument \"extra\"", true},
-        {{"--generate", std::string(600, 'x')}, 20, "", "longer than 511", false},
+        {{"--frobnicate"}, 116, "", "unknown option \"--frobnicate\"", true},
+        {{"--make=yes", "--generate", "x.ini"}, 116, "", "--make takes no value", true},
+        {{"--generate", "x.ini", "extra"}, 116, "", "unexpected argument \"extra\"", true},
+        {{"--generate", std::string(600, 'x')}, 116, "", "longer than 511", false},
     };
     for (const auto &c : cases) {
         std::string line;

@@ -58,10 +58,11 @@ TEST_P(Pipeline, ExampleMakesTheGoldenFiles)
     for (const std::string &ini : descriptions) {
         SCOPED_TRACE(ini);
         expectGolden(golden + "/" + ini, readFile(dir + "/" + ini), "pipeline");
-        const Result gen = runWithPrivateRam(kMorphane, dir, { "--generate", ini, "--make", "--locale" });
+        // --verbose: the golden standard error holds the generator's trace.
+        const Result gen = runWithPrivateRam(kMorphane, dir, { "--generate", ini, "--make", "--locale", "--verbose" });
         EXPECT_EQ(gen.status, 0) << gen.err;
-        EXPECT_EQ(gen.out, "");
         const std::string base = withoutExtension(ini);
+        EXPECT_EQ(gen.out, "wrote " + base + ".c\nwrote " + base + ".smake\nwrote " + base + ".cd\n");
         expectGolden(golden + "/" + base + ".stderr", normalised(gen.err), "pipeline");
         for (const char *ext : { ".c", ".smake", ".cd" }) {
             ASSERT_TRUE(exists(dir + "/" + base + ext)) << base + ext << " was not written";

@@ -2,6 +2,7 @@
 // .gui -> .ini -> C through morphane for every example and every real GadToolsBox file.
 #include <pwd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(GleanorCli, ExitStatusesAndUsage)
 {
-    const std::string usage = "USAGE: " + kGleanor + " <inputFile.gui> <outputFile.ini>\n";
+    const std::string usage = "USAGE: gleanor <inputFile.gui> <outputFile.ini>\n";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -69,7 +70,9 @@ TEST_F(GleanorCli, ExitStatusesAndUsage)
         { { "a", "b", "c" }, 116, usage },
         { { "?", "out.ini" }, 5, usage },
         { { "missing.gui", "out.ini" }, 2, "Could NOT open file missing.gui!\n" },
-        { { "--bogus", "a.gui", "b.ini" }, 116, kGleanor + ": unknown option \"--bogus\" (see --help)\n" + usage },
+        { { "?" }, 5, usage },
+        { { "--bogus", "a.gui", "b.ini" }, 116, "gleanor: unknown option \"--bogus\" (see --help)\n" + usage },
+        { { "--author" }, 116, "gleanor: --author needs a value (see --help)\n" + usage },
     };
     for (const Case &c : cases) {
         const Result r = gleanor(c.args);
@@ -124,12 +127,11 @@ TEST_F(GleanorCli, ProjectSettingsFromAccountEnvironmentAndOptions)
         EXPECT_EQ(item(readFile(dir + "/account.ini"), "ProjectAuthorEMail"), "");
     }
 
-    unlink((dir + "/ram/TempScan.ini").c_str());
     r = gleanor({ example, "empty.ini" }, { { "FORMLOOM_AUTHOR", "" } });
     EXPECT_EQ(r.status, 116);
     EXPECT_NE(r.err.find("the project author is empty"), std::string::npos);
     EXPECT_FALSE(exists(dir + "/empty.ini"));
-    EXPECT_FALSE(exists(dir + "/ram/TempScan.ini"));
+    EXPECT_TRUE(namesIn(dir + "/ram").empty());
 }
 
 TEST_F(GleanorCli, DravikTreeHoldsTheScanner)
@@ -161,11 +163,33 @@ TEST_F(GleanorCli, EveryRealFileMakesDescriptionsTheGeneratorAccepts)
         const std::string out = dir + "/run";
         removeTree(out);
         mkdir(out.c_str(), 0700);
-        const Result r = gleanor({ file, out + "/gui.ini" });
+        // Quiet by default: nothing on standard error for a good file.
+        EXPECT_EQ(gleanor({ file, out + "/quiet.ini" }).err, "");
+        removeTree(out);
+        mkdir(out.c_str(), 0700);
+        const Result r = gleanor({ "--verbose", file, out + "/gui.ini" });
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, kClosingNotice);
+        // GadToolsBox saves the three settings chunks in every file: with --verbose their dumps
+        // come once each, in file order, and nothing else comes before the closing notice.
+        const std::string notice = kClosingNotice;
+        ASSERT_GE(r.err.size(), notice.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - notice.size()), notice);
+        std::vector<std::string> dumps;
+        for (size_t at = 0; (at = r.err.find(" Chunk contains:\n", at)) != std::string::npos; at++) {
+            const size_t start = r.err.rfind('\n', at) + 1;     // 0 on the first line
+            dumps.push_back(r.err.substr(start, at - start));
+        }
+        EXPECT_EQ(dumps, (std::vector<std::string>{ "Author (GTCO)", "Generate C (GENC)", "Generate Assy (GENA)" }));
+        std::istringstream before(r.err.substr(0, r.err.size() - notice.size()));
+        for (std::string line; std::getline(before, line);)
+            EXPECT_TRUE(line.empty() || line.compare(0, 2, "  ") == 0 || line.find(" Chunk contains:") != std::string::npos)
+                << line;
         const std::vector<std::string> descriptions = filesIn(out, ".ini");
         EXPECT_FALSE(descriptions.empty());
+        // One "wrote" line for each file written, and nothing else.
+        for (const std::string &ini : descriptions)
+            EXPECT_NE(r.out.find("wrote " + ini + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), static_cast<long>(descriptions.size()));
         for (const std::string &ini : descriptions) {
             const Result g = runWithPrivateRam(kMorphane, out, { "--generate", ini, "--template", dir + "/small.template" });
             EXPECT_EQ(g.status, 0) << ini << "\n" << g.err;

@@ -1,0 +1,108 @@
+#include "DepFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Dos.h"
+
+bool EscapeMakeName(const std::string &name, bool target, std::string *out)
+{
+    if (name.empty() || name.back() == '\\' || name.find_first_of("\n\r") != std::string::npos)
+        return false;
+    std::string text;
+    size_t backslashes = 0;     // the run of backslashes just written
+    for (const char ch : name) {
+        const bool quoted = ch == ' ' || ch == '\t' || ch == '#' || ch == ':' || (target && ch == '%');
+        if (quoted) {
+            text.append(backslashes, '\\');
+            text += '\\';
+        }
+        if (ch == '$')
+            text += '$';
+        text += ch;
+        backslashes = ch == '\\' ? backslashes + 1 : 0;
+    }
+    *out = std::move(text);
+    return true;
+}
+
+bool FormatDepFile(const std::vector<std::string> &targets,
+                   const std::vector<std::string> &prerequisites, std::string *text,
+                   std::string *badName)
+{
+    std::string rule, escaped;
+    for (size_t i = 0; i < targets.size(); i++) {
+        if (!EscapeMakeName(targets[i], true, &escaped)) {
+            *badName = targets[i];
+            return false;
+        }
+        rule += (i ? " " : "") + escaped;
+    }
+    rule += ":";
+    for (size_t i = 0; i < prerequisites.size(); i++) {
+        if (!EscapeMakeName(prerequisites[i], false, &escaped)) {
+            *badName = prerequisites[i];
+            return false;
+        }
+        rule += (i ? " \\\n  " : " ") + escaped;
+    }
+    rule += "\n";
+    *text = std::move(rule);
+    return true;
+}
+
+int WriteDepFile(const std::string &path, const std::vector<std::string> &targets,
+                 const std::vector<std::string> &prerequisites)
+{
+    std::vector<std::string> hostTargets, hostPrerequisites;
+    for (const std::string &name : targets)
+        hostTargets.push_back(HostPath(name.c_str()));
+    for (const std::string &name : prerequisites)
+        hostPrerequisites.push_back(HostPath(name.c_str()));
+
+    std::string text, badName;
+    if (!FormatDepFile(hostTargets, hostPrerequisites, &text, &badName)) {
+        fprintf(stderr, "Could NOT write the dependency file %s: the name \"%s\" cannot be written "
+                        "in make syntax\n", path.c_str(), badName.c_str());
+        return EINVAL;
+    }
+
+    // Beside the target under a private name, renamed over it only when whole.
+    const std::string host = HostPath(path.c_str());
+    std::string temp = host + ".XXXXXX";
+    int error = 0;
+    const int fd = host.empty() ? -1 : mkstemp(&temp[0]);
+    if (fd < 0) {
+        error = host.empty() ? IoErr() : errno;
+    } else {
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = write(fd, text.data() + done, text.size() - done);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                error = errno;
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        // Readable like any file the programs write, not only by its owner.
+        const mode_t mask = umask(0);
+        umask(mask);
+        if (!error && fchmod(fd, 0666 & ~mask) != 0)
+            error = errno;
+        if (close(fd) != 0 && !error)
+            error = errno;
+        if (!error && rename(temp.c_str(), host.c_str()) != 0)
+            error = errno;
+        if (error)
+            unlink(temp.c_str());
+    }
+    if (error)
+        fprintf(stderr, "Could NOT write the dependency file %s: %s\n", path.c_str(), strerror(error));
+    return error;
+}

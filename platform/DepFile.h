@@ -1,0 +1,23 @@
+// DepFile: make dependency files, in the form compilers write them with -MD, so that make,
+// ninja and CMake rebuild what the programs write when what they read changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One file name as make reads it back: blanks and tabs, "#" and ":" get a backslash (and the
+// backslashes right before them are doubled), "$" becomes "$$", and in a target "%" gets a
+// backslash. False, with out untouched, for a name make cannot read back: empty, holding a
+// line end, or ending in a backslash.
+bool EscapeMakeName(const std::string &name, bool target, std::string *out);
+
+// The rule "T1 T2: P1 \\\n P2\n". False when a name cannot be written; *badName names it.
+bool FormatDepFile(const std::vector<std::string> &targets,
+                   const std::vector<std::string> &prerequisites, std::string *text,
+                   std::string *badName);
+
+// Writes that rule to path (an Amiga path, as every path of the programs) whole or not at all.
+// Names are written as the host paths they stand for. 0, or the system's error code after a
+// message on standard error naming the file.
+int WriteDepFile(const std::string &path, const std::vector<std::string> &targets,
+                 const std::vector<std::string> &prerequisites);

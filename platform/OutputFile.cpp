@@ -1,0 +1,342 @@
+#include "OutputFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Dos.h"
+
+namespace output {
+
+namespace {
+
+struct Pending {
+    std::string target;      // host path the output replaces
+    std::string temp;        // host path of its temporary file; empty when written directly
+    std::string shown;       // the name as the run gave it, for "wrote NAME"
+};
+
+std::vector<Pending> pending;
+// Every temporary file that exists now; the signal handler removes them. Changed only while
+// the handled signals are blocked, so the handler never sees it half-changed.
+std::vector<std::string> live;
+FILE *report = nullptr;
+bool handlersInstalled = false;
+
+constexpr int handledSignals[] = { SIGINT, SIGTERM, SIGHUP };
+
+class SignalBlock {
+public:
+    SignalBlock()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : handledSignals)
+            sigaddset(&set, s);
+        sigprocmask(SIG_BLOCK, &set, &saved);
+    }
+    ~SignalBlock() { sigprocmask(SIG_SETMASK, &saved, nullptr); }
+
+private:
+    sigset_t saved;
+};
+
+extern "C" void removeTemporariesAndDie(int signalNumber)
+{
+    for (const std::string &path : live)
+        unlink(path.c_str());
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void addLive(const std::string &path)
+{
+    live.push_back(path);
+}
+
+void removeLive(const std::string &path)
+{
+    for (auto it = live.begin(); it != live.end(); ++it) {
+        if (*it == path) {
+            live.erase(it);
+            return;
+        }
+    }
+}
+
+// Creates a unique file from a mkstemp template while the signals are held, so that no
+// signal can leave it behind unregistered. The descriptor, or -1 with errno.
+int createRegistered(std::string &pattern)
+{
+    SignalBlock block;
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0)
+        addLive(pattern);
+    return fd;
+}
+
+void unlinkRegistered(const std::string &path)
+{
+    SignalBlock block;
+    unlink(path.c_str());
+    removeLive(path);
+}
+
+std::string folderOf(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string namePart(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isRamPath(const char *amigaPath)
+{
+    const char *colon = std::strchr(amigaPath, ':');
+    if (!colon)
+        return false;
+    const std::string volume(amigaPath, colon);
+    return volume.find('/') == std::string::npos && strcasecmp(volume.c_str(), "RAM") == 0;
+}
+
+// The host path an output of amigaPath replaces: its folder resolved, so that "./a.ini" and
+// "a.ini" are one target, and a link outside RAM: followed to the file it names, as writing
+// through it would. Empty with errno when the path cannot name a file.
+std::string targetOf(const char *amigaPath)
+{
+    if (!amigaPath || !*amigaPath) {
+        errno = ENOENT;
+        return {};
+    }
+    errno = 0;
+    std::string host = HostPath(amigaPath);
+    if (host.empty()) {
+        if (errno == 0)
+            errno = ENOENT;
+        return {};
+    }
+    struct stat st;
+    if (lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (isRamPath(amigaPath)) {
+            errno = ELOOP;
+            return {};
+        }
+        char resolved[PATH_MAX];
+        if (realpath(host.c_str(), resolved))
+            return resolved;
+    }
+    char folder[PATH_MAX];
+    if (realpath(folderOf(host).c_str(), folder))
+        return std::string(folder) + (folder[1] ? "/" : "") + namePart(host);
+    return host;
+}
+
+Pending *findPending(const std::string &target)
+{
+    for (Pending &p : pending)
+        if (p.target == target)
+            return &p;
+    return nullptr;
+}
+
+mode_t creationMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+void InstallSignalHandlers()
+{
+    if (handlersInstalled)
+        return;
+    handlersInstalled = true;
+    for (int s : handledSignals) {
+        struct sigaction old;
+        sigaction(s, nullptr, &old);
+        // A signal the caller chose to ignore (nohup) stays ignored.
+        if (old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = removeTemporariesAndDie;
+        sigemptyset(&action.sa_mask);
+        for (int t : handledSignals)
+            sigaddset(&action.sa_mask, t);
+        sigaction(s, &action, nullptr);
+    }
+}
+
+FILE *Create(const char *amigaPath)
+{
+    InstallSignalHandlers();
+    const std::string target = targetOf(amigaPath);
+    if (target.empty())
+        return nullptr;
+    if (findPending(target)) {
+        errno = EEXIST;
+        return nullptr;
+    }
+
+    mode_t mode = creationMode();
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return nullptr;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            FILE *direct = fopen(target.c_str(), "we");
+            if (direct)
+                pending.push_back({ target, std::string(), amigaPath });
+            return direct;
+        }
+        // A file the user may not write stays theirs, as it would with a plain open.
+        if (access(target.c_str(), W_OK) != 0)
+            return nullptr;
+        mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return nullptr;
+    }
+
+    std::string pattern = folderOf(target) + "/." + namePart(target).substr(0, 100) + ".XXXXXX";
+    const int fd = createRegistered(pattern);
+    if (fd < 0)
+        return nullptr;
+    fchmod(fd, mode);
+    FILE *file = fdopen(fd, "w");
+    if (!file) {
+        const int saved = errno;
+        close(fd);
+        unlinkRegistered(pattern);
+        errno = saved;
+        return nullptr;
+    }
+    pending.push_back({ target, pattern, amigaPath });
+    return file;
+}
+
+FILE *Reopen(const char *amigaPath)
+{
+    const std::string target = targetOf(amigaPath);
+    const Pending *p = target.empty() ? nullptr : findPending(target);
+    if (!p) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    const std::string &path = p->temp.empty() ? p->target : p->temp;
+    const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    FILE *file = fdopen(fd, "r+");
+    if (!file) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+    }
+    return file;
+}
+
+std::string TemporaryOf(const char *amigaPath)
+{
+    const int saved = errno;
+    const std::string target = targetOf(amigaPath);
+    errno = saved;
+    const Pending *p = target.empty() ? nullptr : findPending(target);
+    return p ? (p->temp.empty() ? p->target : p->temp) : std::string();
+}
+
+bool IsPending(const char *amigaPath)
+{
+    const int saved = errno;
+    const std::string target = targetOf(amigaPath);
+    errno = saved;
+    return !target.empty() && findPending(target) != nullptr;
+}
+
+int CommitAll()
+{
+    int error = 0;
+    for (const Pending &p : pending) {
+        if (error) {
+            if (!p.temp.empty())
+                unlinkRegistered(p.temp);
+            continue;
+        }
+        if (!p.temp.empty()) {
+            SignalBlock block;
+            if (rename(p.temp.c_str(), p.target.c_str()) != 0) {
+                error = IoErr();
+                unlink(p.temp.c_str());
+            }
+            removeLive(p.temp);
+        }
+        if (!error && report)
+            fprintf(report, "wrote %s\n", p.shown.c_str());
+    }
+    pending.clear();
+    if (report)
+        fflush(report);
+    return error;
+}
+
+void DiscardAll()
+{
+    for (const Pending &p : pending)
+        if (!p.temp.empty())
+            unlinkRegistered(p.temp);
+    pending.clear();
+}
+
+void SetReport(FILE *stream) { report = stream; }
+
+int LiveTemporaries() { return static_cast<int>(live.size()); }
+
+FILE *TempFile::create(const char *amigaPrefix)
+{
+    InstallSignalHandlers();
+    remove();
+    errno = 0;
+    std::string pattern = HostPath(amigaPrefix);
+    if (pattern.empty()) {
+        if (errno == 0)
+            errno = ENOENT;
+        return nullptr;
+    }
+    pattern += ".XXXXXX";
+    const int fd = createRegistered(pattern);
+    if (fd < 0)
+        return nullptr;
+    hostPath = pattern;
+    FILE *file = fdopen(fd, "w");
+    if (!file) {
+        const int saved = errno;
+        close(fd);
+        remove();
+        errno = saved;
+    }
+    return file;
+}
+
+void TempFile::remove()
+{
+    if (hostPath.empty())
+        return;
+    unlinkRegistered(hostPath);
+    hostPath.clear();
+}
+
+} // namespace output

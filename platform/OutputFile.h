@@ -1,0 +1,77 @@
+// Output files that replace their targets only when whole. Each output of a run is written
+// under a private temporary name in its target's folder; a successful run renames all of them
+// over their targets, a failed or interrupted one removes them and leaves the targets as they
+// were. A registry of live temporaries lets SIGINT, SIGTERM and SIGHUP remove them too.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace output {
+
+// Creates the temporary file of a new output for amigaPath (a Dos path) and opens it for
+// writing ("w" semantics on the output as the run sees it). Null with errno on failure: the
+// target is a directory (EISDIR), its folder is missing or not writable, the target exists and
+// may not be written (EACCES). A target that is not a regular file (a device, a FIFO) is
+// written directly: there is nothing in it to keep.
+FILE *Create(const char *amigaPath);
+
+// Opens the pending output of amigaPath again for update ("r+"), at its start; null with
+// ENOENT when this run has not created that output.
+FILE *Reopen(const char *amigaPath);
+
+// The file that holds what this run wrote for amigaPath so far (its temporary file), empty
+// when there is none.
+std::string TemporaryOf(const char *amigaPath);
+
+// Whether this run has created an output for amigaPath (the same target, by host path).
+bool IsPending(const char *amigaPath);
+
+// Renames every pending output over its target, in the order they were created, and reports
+// each as "wrote NAME" when reporting is on. Returns 0, or the system's error code of the
+// first rename that failed (the outputs after it are removed).
+int CommitAll();
+
+// Removes every pending output's temporary file; the targets stay as they were.
+void DiscardAll();
+
+// Where CommitAll reports "wrote NAME" lines; none (the default) reports nothing.
+void SetReport(FILE *stream);
+
+// A run of outputs: whatever the run has not committed when it ends is discarded.
+class Run {
+public:
+    Run() = default;
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+    ~Run() { DiscardAll(); }
+    int commit() { return CommitAll(); }
+};
+
+// A private temporary file (for example the scanner's screen group in RAM:): a unique name
+// made from amigaPrefix, created exclusively and never through a link, removed when the
+// object ends and by the signal handlers.
+class TempFile {
+public:
+    TempFile() = default;
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+    ~TempFile() { remove(); }
+    // Creates the file; its stream for writing, or null with errno.
+    FILE *create(const char *amigaPrefix);
+    // The host path of the file, empty when there is none.
+    const std::string &path() const { return hostPath; }
+    void remove();
+
+private:
+    std::string hostPath;
+};
+
+// Installs the handlers that remove every live temporary file on SIGINT, SIGTERM and SIGHUP
+// and then end the program by the same signal. Done once; Create and TempFile::create call it.
+void InstallSignalHandlers();
+
+// The live temporary files, for tests.
+int LiveTemporaries();
+
+} // namespace output
