@@ -176,8 +176,7 @@ static bool number(const std::string &arg, long &value)
 // Scrolls a list view so that entry is shown.
 static void makeVisible(GadgetState &g, int entry)
 {
-    int rows = (g.g.Height - 4) / CELL_H;
-    if (rows < 1) rows = 1;
+    int rows = ListRows(g);
     if (entry < g.listTop) g.listTop = entry;
     if (entry >= g.listTop + rows) g.listTop = entry - rows + 1;
 }
@@ -586,7 +585,7 @@ bool RunScript(WindowState &window)
             if (g.kind != LISTVIEW_KIND || !number(rest, by))
                 scriptError("scroll needs a list view and a number of lines");
             int count = static_cast<int>(ListEntries(g).size());
-            int rows = std::max(1, (g.g.Height - 4) / CELL_H);
+            int rows = ListRows(g);
             g.listTop = static_cast<int>(std::clamp<long>(g.listTop + by, 0, std::max(0, count - rows)));
         } else if (command == "print") {
             printScreen(window);

@@ -200,9 +200,9 @@ bool TerminalStep(WindowState &window)
                 }
                 g->text = edit;
             }
-        } else if (key == "\t" || key == "Down" && (!g || (g->kind != LISTVIEW_KIND && g->kind != MX_KIND))) {
+        } else if (key == "\t" || (key == "Down" && (!g || (g->kind != LISTVIEW_KIND && g->kind != MX_KIND)))) {
             if (!gadgets.empty()) focus = (focus + 1) % gadgets.size();
-        } else if (key == "BackTab" || key == "Up" && (!g || (g->kind != LISTVIEW_KIND && g->kind != MX_KIND))) {
+        } else if (key == "BackTab" || (key == "Up" && (!g || (g->kind != LISTVIEW_KIND && g->kind != MX_KIND)))) {
             if (!gadgets.empty()) focus = (focus + gadgets.size() - 1) % gadgets.size();
         } else if (key == "F10") {
             menuOpen = window.w.MenuStrip != nullptr;

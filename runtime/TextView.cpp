@@ -71,6 +71,12 @@ bool safeNumberFormat(const std::string &f)
 
 } // namespace
 
+int ListRows(const GadgetState &g)
+{
+    int r0 = row(g.g.TopEdge), r1 = std::max(r0, row(g.g.TopEdge + std::max<int>(g.g.Height, 1) - 1));
+    return std::max(1, r1 - r0 - 1);
+}
+
 std::string LevelText(const GadgetState &g)
 {
     std::string format = g.levelFormat;
@@ -96,7 +102,7 @@ std::string LevelText(const GadgetState &g)
     return buffer;
 }
 
-static void drawLabel(Grid &grid, const GadgetState &g, int c0, int r0, int c1, int r1)
+static void drawLabel(Grid &grid, const GadgetState &g, int c0, int r0, int c1, int r1, int mid)
 {
     if (g.label.empty())
         return;
@@ -104,7 +110,6 @@ static void drawLabel(Grid &grid, const GadgetState &g, int c0, int r0, int c1, 
     if (!place)
         place = g.kind == BUTTON_KIND ? PLACETEXT_IN : PLACETEXT_LEFT;
     int len = static_cast<int>(g.label.size());
-    int mid = (r0 + r1) / 2;
     switch (place) {
     case PLACETEXT_IN: {
         if (g.kind == BUTTON_KIND || g.kind == GENERIC_KIND) {
@@ -174,7 +179,7 @@ static void drawGadget(Grid &grid, const GadgetState &g)
     }
     case MX_KIND: {
         // The choices are the gadget: a label that falls on them gives way.
-        drawLabel(grid, g, c0, r0, c1 + 2, r1);
+        drawLabel(grid, g, c0, r0, c1 + 2, r1, row(y + h / 2));
         int pitch = std::max(1, h + g.spacing);
         for (size_t i = 0; i < g.choices.size(); i++) {
             int r = row(y + static_cast<int>(i) * pitch + h / 2);
@@ -186,7 +191,7 @@ static void drawGadget(Grid &grid, const GadgetState &g)
     case LISTVIEW_KIND: {
         grid.box(c0, r0, c1, r1);
         std::vector<std::string> entries = ListEntries(g);
-        int rows = std::max(1, r1 - r0 - 1);
+        int rows = ListRows(g);
         for (int i = 0; i < rows && g.listTop + i < static_cast<int>(entries.size()); i++) {
             int e = g.listTop + i;
             grid.put(c0 + 1, r0 + 1 + i, e == g.g.Selected ? '>' : ' ');
@@ -236,7 +241,7 @@ static void drawGadget(Grid &grid, const GadgetState &g)
     default:
         break;
     }
-    drawLabel(grid, g, c0, r0, c1, r1);
+    drawLabel(grid, g, c0, r0, c1, r1, mid);
 }
 
 std::vector<std::string> WindowText(const WindowState &ws)
