@@ -351,7 +351,8 @@ int main(int argc, char **argv)
                 c = '_';
         writeFile(base + "Locale.h", catalogHeader(readFile(base + ".cd"), guard));
         std::string program = base;
-        std::vector<std::string> command = { o.cc, "-std=c99", "-g", "-O0", "-w", "-finstrument-functions",
+        std::vector<std::string> command = { o.cc, "-std=c99", removeWork ? "-g0" : "-g", "-O0", "-w",
+                                             "-finstrument-functions",
                                              "-I", layout.include, "-I", work, source, "-o", program,
                                              layout.library };
         std::istringstream extra(FORMLOOM_PREVIEW_LINK_FLAGS);
