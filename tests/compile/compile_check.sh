@@ -5,7 +5,9 @@
 # headers under the name the generated include uses ("CPGM:GlobalObjects/Corvane.h").
 # Compiler messages are shown; the check fails on a generation failure or a compile error.
 #
-#   compile_check.sh MORPHANE SOURCE_DIR WORK_DIR FIXTURE.ini [CC]
+#   compile_check.sh MORPHANE SOURCE_DIR WORK_DIR FIXTURE.ini [CC [RUNTIME.a [LINK_FLAGS]]]
+#
+# With the preview runtime's archive the program is also compiled and linked against it.
 
 set -u
 
@@ -14,6 +16,8 @@ source_dir=$2
 work_root=$3
 fixture=$4
 cc=${5:-cc}
+runtime=${6:-}
+link_flags=${7:-}
 
 name=$(basename "$fixture" .ini)
 work=$work_root/$name
@@ -63,6 +67,19 @@ warnings=$(grep -c 'warning:' cc.log)
 if [ $status -ne 0 ]; then
     echo "FAIL: $work/$source does not compile ($warnings warnings)"
     exit 1
+fi
+if [ -n "$runtime" ]; then
+    # shellcheck disable=SC2086
+    "$cc" -std=c99 -w -I "$source_dir/tests/amiga" -I "$include" -I . "$source" -o "$base.program" \
+          "$runtime" $link_flags > link.log 2>&1
+    status=$?
+    if [ $status -ne 0 ]; then
+        cat link.log
+        echo "FAIL: $work/$source does not link against the preview runtime"
+        exit 1
+    fi
+    echo "OK: $work/$source compiles ($warnings warnings) and links"
+    exit 0
 fi
 echo "OK: $work/$source compiles ($warnings warnings)"
 exit 0
