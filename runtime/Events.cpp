@@ -22,6 +22,7 @@ UWORD commandKeyNumber(WindowState &window, char key, amiga::MenuItem **found);
 void checkPicked(amiga::MenuItem *item, amiga::MenuItem *siblings);
 amiga::MenuItem *siblingsOf(WindowState &window, UWORD code);
 bool itemDisabled(amiga::MenuItem *item);
+std::string MenuPathOf(WindowState &window, UWORD code);
 
 std::string handlerName(const void *function);
 
@@ -99,6 +100,10 @@ void TraceMessage(const IntuiMessage &m)
                   gs->label.c_str(), m.Code);
             return;
         }
+    }
+    if (m.Class == IDCMP_MENUPICK && CurrentWindow()) {
+        Trace("message MENUPICK code %u \"%s\"", m.Code, MenuPathOf(*CurrentWindow(), m.Code).c_str());
+        return;
     }
     Trace("message %s code %u", className(m.Class), m.Code);
 }

@@ -375,6 +375,25 @@ amiga::MenuItem *siblingsOf(WindowState &window, UWORD code)
     return i ? i->SubItem : nullptr;
 }
 
+std::string MenuPathOf(WindowState &window, UWORD code)
+{
+    amiga::Menu *m = window.w.MenuStrip;
+    for (unsigned k = 0; m && k < MENUNUM(code); k++) m = m->NextMenu;
+    if (!m || ITEMNUM(code) == NOITEM)
+        return "";
+    std::string path = reinterpret_cast<MenuTitle *>(m)->label;
+    amiga::MenuItem *i = m->FirstItem;
+    for (unsigned k = 0; i && k < ITEMNUM(code); k++) i = i->NextItem;
+    if (!i)
+        return path;
+    path += " > " + reinterpret_cast<MenuBlock *>(i)->label;
+    if (SUBNUM(code) == NOSUB)
+        return path;
+    amiga::MenuItem *sub = i->SubItem;
+    for (unsigned k = 0; sub && k < SUBNUM(code); k++) sub = sub->NextItem;
+    return sub ? path + " > " + reinterpret_cast<MenuBlock *>(sub)->label : path;
+}
+
 bool itemDisabled(amiga::MenuItem *item) { return (item->Flags & ITEMENABLED) == 0; }
 
 } // namespace rt

@@ -30,4 +30,10 @@ unset FORMLOOM_DRAVIK
 for f in menus.c menus.smake menus.cd; do
     [ -s "$f" ] || { echo "FAIL: $f was not written"; exit 1; }
 done
+if [ -e "$prefix/bin/formloom-preview" ]; then
+    printf 'menu *\nclose\n' > all.txt
+    "$prefix/bin/formloom-preview" "$source_dir/examples/menus.gui" --script all.txt > preview.log 2>&1 \
+        || { cat preview.log; echo "FAIL: the installed formloom-preview"; exit 1; }
+    grep -q '^+-' preview.log || { cat preview.log; echo "FAIL: the installed preview showed no window"; exit 1; }
+fi
 echo "OK: the installed programs ran the pipeline"
