@@ -97,12 +97,12 @@ void TraceMessage(const IntuiMessage &m)
         auto *gs = reinterpret_cast<const GadgetState *>(m.IAddress);
         if (gs) {
             Trace("message %s gadget %u \"%s\" code %u", className(m.Class), gs->g.GadgetID,
-                  gs->label.c_str(), m.Code);
+                  Printable(gs->label).c_str(), m.Code);
             return;
         }
     }
     if (m.Class == IDCMP_MENUPICK && CurrentWindow()) {
-        Trace("message MENUPICK code %u \"%s\"", m.Code, MenuPathOf(*CurrentWindow(), m.Code).c_str());
+        Trace("message MENUPICK code %u \"%s\"", m.Code, Printable(MenuPathOf(*CurrentWindow(), m.Code)).c_str());
         return;
     }
     Trace("message %s code %u", className(m.Class), m.Code);
@@ -216,7 +216,7 @@ bool ClickGadget(WindowState &window, GadgetState &g, const std::string &arg, st
     case LISTVIEW_KIND: {
         std::vector<std::string> entries = ListEntries(g);
         if (entries.empty()) {
-            Trace("skip gadget %u \"%s\" (%s): the list is empty", g.g.GadgetID, g.label.c_str(),
+            Trace("skip gadget %u \"%s\" (%s): the list is empty", g.g.GadgetID, Printable(g.label).c_str(),
                   handlerName(g.g.UserData).c_str());
             return true;
         }
@@ -331,7 +331,7 @@ bool TypeInto(WindowState &window, GadgetState &g, const std::string &text, std:
         bool ok = g.kind == STRING_KIND ||
                   std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && value.empty());
         if (!ok || static_cast<int>(value.size()) >= g.maxChars) {
-            Trace("gadget %u \"%s\" rejects '%c'", g.g.GadgetID, g.label.c_str(),
+            Trace("gadget %u \"%s\" rejects '%c'", g.g.GadgetID, Printable(g.label).c_str(),
                   std::isprint(static_cast<unsigned char>(c)) ? c : '?');
             continue;
         }
@@ -494,7 +494,7 @@ static std::vector<std::string> menuLabels(const std::string &text, char separat
 
 [[noreturn]] static void scriptError(const std::string &message)
 {
-    std::fprintf(stderr, "formloom-preview: script line %d: %s\n", scriptLine, message.c_str());
+    std::fprintf(stderr, "formloom-preview: script line %d: %s\n", scriptLine, Printable(message).c_str());
     std::fflush(stdout);
     std::exit(2);
 }
@@ -527,7 +527,7 @@ bool RunScript(WindowState &window)
             for (size_t i = 0; i < window.gadgets.size(); i++) {
                 const GadgetState &g = *window.gadgets[i];
                 if (!Interactive(g))
-                    Trace("skip gadget %u \"%s\" (%s): %s", g.g.GadgetID, g.label.c_str(),
+                    Trace("skip gadget %u \"%s\" (%s): %s", g.g.GadgetID, Printable(g.label).c_str(),
                           handlerName(g.g.UserData).c_str(), g.disabled ? "disabled" : "display only");
                 if (Interactive(g))
                     more.push_back("\x1e" "click @" + std::to_string(i) +

@@ -557,7 +557,7 @@ amiga::Window *OpenWindowTagList(const struct NewWindow *, const struct TagItem 
     }
     rt::setLastWindow(ws);
     SetActiveWindow(reinterpret_cast<::Window *>(&w));
-    rt::Trace("open window \"%s\" %d x %d, %zu gadgets", ws->title.c_str(), w.Width, w.Height, ws->gadgets.size());
+    rt::Trace("open window \"%s\" %d x %d, %zu gadgets", rt::Printable(ws->title).c_str(), w.Width, w.Height, ws->gadgets.size());
     return &w;
 }
 
@@ -575,7 +575,7 @@ void CloseWindow(amiga::Window *window)
     if (!window)
         return;
     WindowState *ws = rt::stateOf(window);
-    rt::Trace("close window \"%s\"", ws->title.c_str());
+    rt::Trace("close window \"%s\"", rt::Printable(ws->title).c_str());
     for (amiga::IntuiMessage *m : ws->queue)
         delete m;
     if (rt::CurrentWindow() == ws)

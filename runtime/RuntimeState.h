@@ -110,7 +110,9 @@ std::string LevelText(const GadgetState &gadget);
 constexpr int CELL_W = 8;
 constexpr int CELL_H = 8;
 std::vector<std::string> WindowText(const WindowState &window);
-int ListRows(const GadgetState &listView);   // entries a list view shows at once
+int ListRows(const GadgetState &listView);
+// text with control bytes and bytes above 0x7E shown as '?', safe to write to a terminal
+std::string Printable(const std::string &text);   // entries a list view shows at once
 
 // Events: each returns false with a reason when the target cannot take the event.
 bool ClickGadget(WindowState &window, GadgetState &gadget, const std::string &argument, std::string &error);

@@ -122,14 +122,15 @@ void show(WindowState &window)
         for (size_t i = 0; i < paths.size() && static_cast<int>(i) < room; i++) {
             std::string label;
             for (size_t k = 0; k < paths[i].size(); k++)
-                label += (k ? " > " : " ") + paths[i][k];
+                label += (k ? " > " : " ") + Printable(paths[i][k]);
             out += (i == menuChoice ? "\033[7m" : "") + label + " \033[0m\r\n";
         }
     }
     if (static_cast<int>(lines.size()) > room)
         status = "(window taller than the terminal: scrolled) " + status;
     out += "\033[" + std::to_string(rows) + ";1H\033[7m";
-    std::string help = status.empty() ? "Tab next  Enter click  arrows change  F10 menus  Alt-key command  Esc close" : status;
+    std::string help = status.empty() ? "Tab next  Enter click  arrows change  F10 menus  Alt-key command  Esc close"
+                                      : Printable(status);
     if (static_cast<int>(help.size()) > cols) help.resize(static_cast<size_t>(cols));
     out += help + "\033[0m";
     status.clear();

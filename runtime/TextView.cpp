@@ -71,6 +71,15 @@ bool safeNumberFormat(const std::string &f)
 
 } // namespace
 
+std::string Printable(const std::string &text)
+{
+    std::string out = text;
+    for (char &c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            c = '?';
+    return out;
+}
+
 int ListRows(const GadgetState &g)
 {
     int r0 = row(g.g.TopEdge), r1 = std::max(r0, row(g.g.TopEdge + std::max<int>(g.g.Height, 1) - 1));

@@ -259,3 +259,16 @@ TEST_F(Preview, PictureShowsTheWindowAtItsDesignSize)
     EXPECT_EQ(rgb(4 + 8, 11 + 168), white) << "button edge";
     EXPECT_EQ(rgb(4 + 8 + 2, 11 + 168 + 2), grey) << "button face";
 }
+
+TEST_F(Preview, ControlCharactersInTextsNeverReachTheTerminal)
+{
+    // Labels, choices, menu texts and titles with quotes, backslashes and control bytes.
+    write("all.txt", "click *\nmenu *\nprint\nclose\n");
+    Outcome r = run(std::string("'") + FORMLOOM_SOURCE_DIR + "/tests/compile/fixtures/escapes.ini' --script all.txt --trace");
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const std::string *text : { &r.out, &r.err })
+        for (char c : *text)
+            EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F))
+                << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_NE(r.err.find("[trace] call "), std::string::npos) << r.err;
+}
