@@ -3,6 +3,7 @@
 #include "Terminal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -48,18 +49,32 @@ void onSignal(int signal)
 std::string readKey()
 {
     unsigned char c;
-    if (read(STDIN_FILENO, &c, 1) != 1)
+    ssize_t got;
+    while ((got = read(STDIN_FILENO, &c, 1)) < 0 && errno == EINTR) {}   // a resize, for one
+    if (got != 1)
         return "";
     if (c != 27)
         return std::string(1, static_cast<char>(c));
-    pollfd p{ STDIN_FILENO, POLLIN, 0 };
-    if (poll(&p, 1, 60) <= 0)
+    // An escape sequence: ESC, then "[" or "O", parameters and one final byte; ESC and one
+    // other byte is Alt with that key. Bytes are read one at a time so that keys typed after
+    // the sequence stay for the next call.
+    auto next = [](int waitMs, unsigned char &byte) {
+        pollfd p{ STDIN_FILENO, POLLIN, 0 };
+        if (poll(&p, 1, waitMs) <= 0)
+            return false;
+        return read(STDIN_FILENO, &byte, 1) == 1;
+    };
+    unsigned char b;
+    if (!next(60, b))
         return "Esc";
-    char seq[16] = {};
-    ssize_t n = read(STDIN_FILENO, seq, sizeof seq - 1);
-    if (n <= 0)
-        return "Esc";
-    std::string s(seq, static_cast<size_t>(n));
+    if (b != '[' && b != 'O')
+        return std::string("Alt-") + static_cast<char>(b);
+    std::string s(1, static_cast<char>(b));
+    while (s.size() < 12 && next(60, b)) {
+        s += static_cast<char>(b);
+        if (b >= 0x40 && b <= 0x7E && s.size() > 1)
+            break;
+    }
     static const std::pair<const char *, const char *> names[] = {
         { "[A", "Up" }, { "[B", "Down" }, { "[C", "Right" }, { "[D", "Left" }, { "[Z", "BackTab" },
         { "[21~", "F10" }, { "[5~", "PageUp" }, { "[6~", "PageDown" }, { "OA", "Up" }, { "OB", "Down" },
@@ -68,9 +83,7 @@ std::string readKey()
     for (const auto &name : names)
         if (s == name.first)
             return name.second;
-    if (s.size() == 1)
-        return std::string("Alt-") + s;
-    return "";
+    return "Unknown";
 }
 
 std::vector<GadgetState *> focusable(WindowState &window)
