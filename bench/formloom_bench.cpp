@@ -1,5 +1,7 @@
 // Benchmarks of the generator side against plain reading and writing of the same bytes:
-//   ini load      a 100,000-line description through the INI store vs reading it
+//   ini load      a 100,000-line description through the INI store vs reading it; and a
+//                 1,000,000-line one, with the peak memory of loading it against that of
+//                 reading the same file into memory, each measured in a fresh process
 //   template      a 1 MB template through the template processor vs copying it
 //   pipeline      a 5,000-gadget, 1,000-menu-entry description to .c, .smake and .cd vs
 //                 reading the description and template and writing the same output bytes
@@ -11,7 +13,9 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Cwright.h"
 #include "GTBTemplate.h"
@@ -175,10 +179,144 @@ void BM_IniLoadBaseline(benchmark::State &state)
 {
     const std::string path = workDir() + "/lines.ini";
     for (auto _ : state)
-        benchmark::DoNotOptimize(plainRead(path) + plainRead(path));   // the store reads twice
+        benchmark::DoNotOptimize(plainRead(path));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fileSize(path)));
 }
 BENCHMARK(BM_IniLoadBaseline)->Unit(benchmark::kMillisecond);
+
+// A million-line description: shape 0 has typical lines (about 30 bytes), shape 1 lines of four
+// bytes, where the store's cost per line weighs most against the file's own bytes.
+std::string millionLines(int shape)
+{
+    const std::string path = workDir() + "/million" + std::to_string(shape) + ".ini";
+    if (fileSize(path) == 0) {
+        std::string text;
+        for (int i = 0; i < 1000000; ++i) {
+            if (shape == 0)
+                text += (i % 10 == 0) ? "[GadgetDataTags]\n"
+                                      : "GA_Label    = a typical value " + std::to_string(i) + "\n";
+            else
+                text += (i % 10 == 0) ? "[A]\n" : "x=1\n";
+        }
+        writeFile(path, text);
+    }
+    return path;
+}
+
+void loadAndWalk(const std::string &path)
+{
+    char name[512];
+    std::snprintf(name, sizeof name, "%s", path.c_str());
+    IniDocument *doc = iniOpenFile(name, 1, "= &|");
+    if (!doc)
+        std::abort();
+    int32_t groups = 0;
+    for (int32_t at = iniNextGroup(doc); at > 0; at = iniNextGroup(doc))
+        ++groups;
+    benchmark::DoNotOptimize(groups);
+    iniExit(doc);
+}
+
+// A field of /proc/self/status in bytes ("VmRSS:", "VmHWM:"), or -1.
+long statusBytes(const char *field)
+{
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, std::strlen(field)) == 0)
+            kb = std::atol(line + std::strlen(field));
+    std::fclose(f);
+    return kb < 0 ? -1 : kb * 1024;
+}
+
+// The child side of peakMemory: grows the process by what loading the file ("store", kept open
+// while measured) or reading it whole into memory ("plain") takes, and prints the peak growth.
+int peakMemoryChild(const char *what, const char *path)
+{
+    if (FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);          // resets the peak to what the process holds now
+        std::fclose(refs);
+    }
+    const long before = statusBytes("VmRSS:");
+    char name[512];
+    std::snprintf(name, sizeof name, "%s", path);
+    IniDocument *doc = nullptr;
+    std::vector<char> bytes;
+    if (std::strcmp(what, "store") == 0) {
+        doc = iniOpenFile(name, 1, "= &|");
+        if (!doc)
+            return 1;
+        for (int32_t at = iniNextGroup(doc); at > 0; at = iniNextGroup(doc)) {
+        }
+    } else {
+        FILE *f = std::fopen(path, "rb");
+        if (!f)
+            return 1;
+        bytes.resize(fileSize(path));
+        if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+            return 1;
+        std::fclose(f);
+    }
+    std::printf("%ld\n", statusBytes("VmHWM:") - before);
+    iniExit(doc);
+    return 0;
+}
+
+// Peak memory of loading or plainly reading path, measured in a fresh run of this program so
+// that nothing an earlier benchmark left in the heap hides it; -1 when it cannot be measured.
+double peakMemory(const char *what, const std::string &path)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        execl("/proc/self/exe", "formloom_bench", "--peak-memory", what, path.c_str(),
+              static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char out[64] = "";
+    const ssize_t n = child > 0 ? read(fds[0], out, sizeof out - 1) : -1;
+    close(fds[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    if (n <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::atof(out);
+}
+
+void BM_IniLoadMillion(benchmark::State &state)
+{
+    silenceStderr();
+    const std::string path = millionLines(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        loadAndWalk(path);
+    const double mb = 1 << 20;
+    const double file = double(fileSize(path));
+    state.counters["file_MB"] = file / mb;
+    state.counters["store_peak_MB"] = peakMemory("store", path) / mb;
+    state.counters["plain_peak_MB"] = peakMemory("plain", path) / mb;
+    state.counters["allowed_MB"] = (2 * file) / mb + 10;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file));
+}
+BENCHMARK(BM_IniLoadMillion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_IniLoadMillionBaseline(benchmark::State &state)
+{
+    const std::string path = millionLines(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainRead(path));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fileSize(path)));
+}
+BENCHMARK(BM_IniLoadMillionBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 std::string megabyteTemplate()
 {
@@ -267,4 +405,14 @@ BENCHMARK(BM_GenerateBaseline)->Arg(1000)->Arg(5000)->Unit(benchmark::kMilliseco
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--peak-memory") == 0)
+        return peakMemoryChild(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

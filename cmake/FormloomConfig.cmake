@@ -23,8 +23,10 @@ if(NOT TARGET Formloom::morphane)
     IMPORTED_LOCATION "${_formloom_prefix}/bin/morphane")
 endif()
 
-set(FORMLOOM_DEFAULT_TEMPLATE "${_formloom_prefix}/share/formloom/dravik/Formloom/GenC.template"
-    CACHE FILEPATH "The C template formloom_generate() uses when none is given")
+# The template formloom_generate() uses when none is given; a project may set its own first.
+if(NOT DEFINED FORMLOOM_DEFAULT_TEMPLATE)
+  set(FORMLOOM_DEFAULT_TEMPLATE "${_formloom_prefix}/share/formloom/dravik/Formloom/GenC.template")
+endif()
 
 # formloom_generate(<out-var> GUI <file.gui> [TEMPLATE <file>] [MAKE] [LOCALE] [AUTHOR ...]
 #                   [EMAIL <text>] [PROJECT_VERSION <text>] [OPTIONS <gleanor options>...])

@@ -1,6 +1,8 @@
 // fuzz-libs: inifuncs corvane stringfuncs platform
 // The INI store on arbitrary file contents: loaded as the generator loads a description, walked
-// with every query and navigation step (each walk linear in the lines), then edited and saved.
+// with every query and navigation step (each walk linear in the lines), then edited (lines that
+// grow, shrink and are edited again after saving put their newline in place), saved and walked
+// again, the display list included.
 #include "IniFuncs.h"
 
 #include <climits>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "Dos.h"
@@ -96,18 +99,37 @@ void Walk(IniDocument *doc)
     Touch(iniCurrentGroup());
 }
 
+// The display list names every line of the store, each a terminated text of its entry.
+void WalkDisplayList(IniDocument *doc)
+{
+    ListViewMem *view = iniGetListViewMem(doc);
+    int32_t nodes = 0;
+    for (Node *node = iniGetList(doc)->lh_Head; node; node = node->ln_Succ, ++nodes)
+        Touch(node->ln_Name);
+    if (view && nodes != view->lvm_Count)
+        std::abort();
+}
+
 void Edit(IniDocument *doc)
 {
     const int32_t lines = numberOfElements;
+    static const std::string longValue(600, 'v');
     iniFirstGroup(doc);
     iniSetItemValue(doc, 1, "fuzzed value");
     iniSetItemName(doc, lines - 1, "Renamed");
+    iniSetItemValue(doc, lines / 2, longValue.c_str());
     iniSetGroupName(doc, 0, "Renamed");
     iniAddItem(doc, currentGroupName, "Added", "1");
     iniFirstGroup(doc);
     iniRemoveItem(doc, nullptr, "x");
     iniRemoveGroup(doc, "[A]");
+    WalkDisplayList(doc);
     iniWrite(doc);
+    for (int32_t index : { 1, 2, lines / 2, lines - 1 })
+        iniSetItemValue(doc, index, index % 2 ? "" : "ab");
+    iniWrite(doc);
+    iniAddGroup(doc, "[Grown]", 2);
+    WalkDisplayList(doc);
     Walk(doc);
 }
 

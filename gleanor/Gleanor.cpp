@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Corvane.h"
+#include "DepFile.h"
 #include "Dos.h"
 #include "GTBProject.h"
 #include "Locale.h"
@@ -123,9 +124,20 @@ void printHelp(const char *program)
            "  --asl --icon --unroll --image --pragmas\n"
            "                           select those generation switches\n"
            "  --no-active-screen       clear the active-screen switch\n"
+           "  -MD                      also write a make dependency file: the descriptions\n"
+           "                           written depend on the .gui file\n"
+           "  -MF FILE                 its name (default: the first description's name with\n"
+           "                           \".d\" added)\n"
+           "  --check                  make the descriptions in a private place and compare them\n"
+           "                           with the files on disk: print the names of those that\n"
+           "                           differ or are missing; exit 1 when any does, 0 when none\n"
+           "                           does; nothing on disk changes\n"
+           "  --list-outputs           print the names of the descriptions a scan would write\n"
+           "                           and write nothing\n"
            "  --help                   show this text\n"
            "  --version                show the version\n"
            "\n"
+           "With --check, 1 means a description differs or is missing.\n"
            "Exit status: 0 when the scan ran (an IFF error in the file is reported on standard\n"
            "error), 5 for a \"?\" first argument, 20 when the file is not IFF, 116 for wrong\n"
            "arguments or no author, 122 for a missing library, otherwise the system's error\n"
@@ -355,6 +367,8 @@ int GleanorMain(int argc, char **argv)
     bool asl = false, icon = false, unroll = false, image = false, pragmas = false;
     bool noActiveScreen = false;
     const char *author = nullptr, *email = nullptr, *projectVersion = nullptr;
+    bool makeDepend = false, check = false, listOutputs = false;
+    const char *depFileName = nullptr;
     const cli::Option options[] = {
         { "--help", "-h", false, &help, nullptr },
         { "--version", nullptr, false, &version, nullptr },
@@ -369,6 +383,10 @@ int GleanorMain(int argc, char **argv)
         { "--image", nullptr, false, &image, nullptr },
         { "--pragmas", nullptr, false, &pragmas, nullptr },
         { "--no-active-screen", nullptr, false, &noActiveScreen, nullptr },
+        { "-MD", nullptr, false, &makeDepend, nullptr },
+        { "-MF", nullptr, true, nullptr, &depFileName },
+        { "--check", nullptr, false, &check, nullptr },
+        { "--list-outputs", nullptr, false, &listOutputs, nullptr },
     };
     const cli::Parsed parsed = cli::Parse(argc, argv, options);
     if (help) {
@@ -390,6 +408,15 @@ int GleanorMain(int argc, char **argv)
         return 5;
     }
     if (names.size() != 2) {
+        printUsage(stderr, program);
+        return 116;
+    }
+    const char *misuse = check && listOutputs  ? "--check and --list-outputs do not go together"
+                         : depFileName && !makeDepend ? "-MF needs -MD"
+                         : depFileName && !*depFileName ? "-MF needs a value"
+                                                       : nullptr;
+    if (misuse) {
+        fprintf(stderr, "%s: %s (see --help)\n", program, misuse);
         printUsage(stderr, program);
         return 116;
     }
@@ -422,8 +449,22 @@ int GleanorMain(int argc, char **argv)
         return 116;
     }
     SetVerbose(verbose);
+    if (check || listOutputs) {
+        output::SetMode(check ? output::Mode::Check : output::Mode::List);
+        const int result = ScanGuiFile(names[0], names[1]);
+        if (result != 0)
+            return result;
+        for (const std::string &name : check ? output::Differing() : output::Committed())
+            printf("%s\n", name.c_str());
+        return check && !output::Differing().empty() ? 1 : 0;
+    }
+
     output::SetReport(stdout);
-    return ScanGuiFile(names[0], names[1]);
+    const int result = ScanGuiFile(names[0], names[1]);
+    if (result != 0 || !makeDepend || output::Committed().empty())
+        return result;
+    const std::vector<std::string> &written = output::Committed();
+    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written, { names[0] });
 }
 
 } // namespace gleanor

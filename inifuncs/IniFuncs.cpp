@@ -471,6 +471,10 @@ void releaseDocument(IniDocument *doc)
 
 } // namespace
 
+char *iniLineText(IniDocument *doc, int32_t index) { return const_cast<char *>(lineAt(doc, index)); }
+
+int32_t iniLineCount(const IniDocument *doc) { return storeCount(doc); }
+
 // ---- Library set-up -------------------------------------------------------------------------
 
 void SetupCatalog()

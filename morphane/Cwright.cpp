@@ -1,4 +1,5 @@
 #include "Cwright.h"
+#include "CwrightIdents.h"
 
 #include <cerrno>
 #include <cstring>
@@ -70,6 +71,19 @@ bool readFlag(IniDocument *doc, int id, const char *defaultName, int16_t *flag)
         return false;
     *flag = (myAtoi(currentItemValue) == 1) ? 1 : 0;
     return true;
+}
+
+// A description with CRLF line ends reads as its LF twin: the store keeps each line's carriage
+// return, and the generator drops it from this run's copy before anything is read.
+void dropCarriageReturns(IniDocument *doc)
+{
+    const int32_t count = iniLineCount(doc);
+    for (int32_t i = 0; i < count; ++i) {
+        char  *line   = iniLineText(doc, i);
+        size_t length = line ? strlen(line) : 0;
+        if (length > 0 && line[length - 1] == '\r')
+            line[length - 1] = '\0';
+    }
 }
 
 void resetModelCounts()
@@ -177,6 +191,7 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
             ShutdownProgram();
             return result;
         }
+        dropCarriageReturns(document);
         char cdName[512];
         FILE *cdFile = openSideOutput("%s.cd", cdName, &result);
         if (!cdFile) {
@@ -200,6 +215,7 @@ int32_t SetupProgram(char *iniFile)
     int32_t error;
 
     IniDocument *document = iniOpenFile(iniFile, 1, "= &|");
+    dropCarriageReturns(document);
     // Recorded at once, so that the shut-down releases it also when the libraries fail.
     aicopy = document;
 
@@ -286,6 +302,8 @@ int32_t setupProjectStuff(IniDocument *doc)
 
     if (readProjectItem(doc, 69, "ProjectName", projectName) != 0)
         return 5;
+    // Every name of the generated program starts from it.
+    normaliseProjectName(projectName);
     if (readProjectItem(doc, 70, "ProjectFileName", pFName) != 0)
         return 5;
     StringNCopy(projectFileName, pFName, TEXT_CAPACITY);

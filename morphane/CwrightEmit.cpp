@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "CLiteral.h"
+#include "CwrightIdents.h"
 #include "GTBGenMiscC.h"
 #include "GTBTemplate.h"
 #include "IniFuncs.h"
@@ -156,6 +158,9 @@ void genMultStrings(int kind)
     if (kind != MX_KIND && kind != CYCLE_KIND && kind != LISTVIEW_KIND)
         return;
 
+    const ProgramNames names = buildProgramNames();
+    std::unordered_set<std::string> memNames;
+
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         const GadgetRecord &g = ngads[i];
         int n  = g.numChoices;
@@ -171,12 +176,13 @@ void genMultStrings(int kind)
             fprintf(oFP, "#define CY_%d_CNT   %d\n\n", id, n + 1);
             fprintf(oFP, "PRIVATE UBYTE *CY_%dLbls[ CY_%d_CNT ] = {\n\n", id, id);
         } else {
-            const char *label = g.ng_UserData ? g.ng_UserData : "";
-
+            // <label>List and <label><ID>_lvm, each defined once (CwrightIdents.h).
             fprintf(oFP, "#define LV%d_NUM_ELEMENTS  %d\n#define ELEMENT_SIZE       %d\n\n",
                     id, n + 1, CHOICE_SLOT_SIZE);
-            fprintf(oFP, "PRIVATE struct List         %sList   = { 0, };\n", label);
-            fprintf(oFP, "PRIVATE struct ListViewMem *%s%d_lvm = NULL;\n\n", label, id);
+            if (names.listDefined[i])
+                fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names.listName[i].c_str());
+            if (memNames.insert(names.listMemName[i]).second)
+                fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names.listMemName[i].c_str());
             fprintf(oFP, "#define LV_%d_CNT %d\n\n", id, n + 1);
             fprintf(oFP, "PRIVATE UBYTE *LV_%dLbls[ LV_%d_CNT ] = {\n\n", id, id);
         }

@@ -188,7 +188,7 @@ TEST_F(CwrightEmitTest, ListViewDeclarationsOnlyForListViewsWithChoices)
               // Without a source label the names lack their name part.
               "#define LV4_NUM_ELEMENTS  2\n#define ELEMENT_SIZE       80\n\n"
               "PRIVATE struct List         List   = { 0, };\n"
-              "PRIVATE struct ListViewMem *4_lvm = NULL;\n\n"
+              "PRIVATE struct ListViewMem *_4_lvm = NULL;\n\n"
               "#define LV_4_CNT 2\n\n"
               "PRIVATE UBYTE *LV_4Lbls[ LV_4_CNT ] = {\n\n"
               "   \"d\",\n"

@@ -489,6 +489,10 @@ int32_t setupNGadTags(IniDocument *doc, int32_t firstLine, int gadget)
             break;
         default:
             std::snprintf(entry, sizeof entry, "%s, %d, ", tagName, static_cast<int32_t>(data));
+            // The entry stops the program's build on purpose; say where it came from.
+            if (std::strcmp(tagName, "GT_UNKNOWN_TAG_ERROR") == 0)
+                std::fprintf(stderr, "Gadget %d (%s) has the unknown tag 0x%08X: written as GT_UNKNOWN_TAG_ERROR\n",
+                             gadget, g->ng_UserData ? g->ng_UserData : "no source label", tag);
             break;
         }
         appendToTagText(tagText, entry);

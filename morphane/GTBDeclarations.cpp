@@ -8,6 +8,7 @@
 
 #include "CLiteral.h"
 #include "Cwright.h"
+#include "CwrightIdents.h"
 #include "GadgetTags.h"
 #include "StringFuncs.h"
 
@@ -161,11 +162,16 @@ void outputGadgetIDs()
         return;
     }
 
+    const ProgramNames names = buildProgramNames();
+
+    // Gadgets whose ID macros come out equal share the first one's.
     for (int32_t i = 0; i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
 
+        if (!names.idDefined[i])
+            continue;
         if (g.ng_UserData)
-            fprintf(oFP, "#define ID_%s \t%d\n", stripOffBadChars(g.ng_UserData), i);
+            fprintf(oFP, "#define ID_%s \t%d\n", names.idSuffix[i].c_str(), i);
         else
             fprintf(oFP, "#define ID_%d \t%d\n", g.ng_GadgetID, i);
     }
@@ -207,6 +213,8 @@ void outputITextArray()
 
 void outputMenuFuncDecls()
 {
+    const ProgramNames names = buildProgramNames();
+
     for (int32_t i = 0; nmenus && i < menuCount; i++) {
         MenuRecord &m = nmenus[i];
 
@@ -216,8 +224,8 @@ void outputMenuFuncDecls()
 
         if (!m.nm_UserData)
             fprintf(oFP, "// Menu item %d has NO User-Defined Action (BAR_LABEL?\?)! ------------ \n", i);
-        else if (*stripOffBadChars(m.nm_UserData))
-            fprintf(oFP, "PRIVATE int %s( void );\n", m.nm_UserData);
+        else if (names.menuDefines[i])
+            fprintf(oFP, "PRIVATE int %s( void );\n", names.menuHandler[i].c_str());
     }
     fflush(oFP);
 }
@@ -231,13 +239,15 @@ void outputMenuArray()
 
     fprintf(oFP, "PRIVATE struct NewMenu %sNMenu[ %d ] = {\n\n", projectName, menuCount + 1);
 
+    const ProgramNames names = buildProgramNames();
+
     for (int32_t i = 0; i < menuCount; i++) {
         MenuRecord &m = nmenus[i];
         bool        separator = m.nm_Label == NM_BARLABEL;
         const char *action = nullptr;
 
         if (m.nm_UserData && StringLength(stripOffBadChars(m.nm_UserData)) >= 2)
-            action = m.nm_UserData;
+            action = names.menuHandler[i].c_str();
 
         const char *key = (m.nm_Type == NM_END || m.nm_Type == NM_TITLE) ? "" : decodeCommKey(m.nm_CommKey);
         unsigned    flags = m.nm_Flags;
@@ -346,15 +356,18 @@ void outputGadgetTypesArray()
     fflush(oFP);
 }
 
+// A gadget's handler is <action name>Clicked (CwrightIdents.h has the whole rule).
 void outputGadgetFuncDecls()
 {
+    const ProgramNames names = buildProgramNames();
+
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
 
         if (!g.ng_UserData)
             fprintf(oFP, "// Gadget %d has NO User-defined Action! ----------------- \n", i);
-        else if (*stripOffBadChars(g.ng_UserData))
-            fprintf(oFP, "PRIVATE int %sClicked( void );\n", g.ng_UserData);
+        else if (names.gadgetDefines[i])
+            fprintf(oFP, "PRIVATE int %s( void );\n", names.gadgetHandler[i].c_str());
     }
     fflush(oFP);
 }
@@ -368,38 +381,34 @@ void outputGadgetArray()
 
     fprintf(oFP, "PRIVATE struct NewGadget %sNGad[ %s_CNT ] = {\n\n", projectName, projectName);
 
+    const ProgramNames names = buildProgramNames();
+
     for (int32_t i = 0; i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
         // decodeGadgetFlags answers in one buffer; keep a copy for the call's arguments.
-        std::string   flags = decodeGadgetFlags(g.ng_Flags);
+        std::string   flags   = decodeGadgetFlags(g.ng_Flags);
+        const char   *id      = names.idSuffix[i].c_str();
+        const char   *handler = names.gadgetHandler[i].c_str();
 
+        // A source label whose action name comes out empty has no handler to point at.
         if (hasText(g.ng_GadgetText)) {
             std::string label = EscapeCString(stripOffLabelBadChars(g.ng_GadgetText));
 
-            if (g.ng_UserData) {
-                const char *action = stripOffBadChars(g.ng_UserData);
-
-                fprintf(oFP, "   %3d, %3d, %3d, %3d, \"%s\", NULL,\n   ID_%s, %s, NULL, (APTR) %sClicked,\n\n",
+            if (*handler)
+                fprintf(oFP, "   %3d, %3d, %3d, %3d, \"%s\", NULL,\n   ID_%s, %s, NULL, (APTR) %s,\n\n",
                         g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, label.c_str(),
-                        action, flags.c_str(), action);
-            } else {
-                char idSuffix[8];
-
-                snprintf(idSuffix, sizeof idSuffix, "%d", g.ng_GadgetID);
+                        id, flags.c_str(), handler);
+            else
                 fprintf(oFP, "   %3d, %3d, %3d, %3d, \"%s\", NULL,\n   ID_%s, %s, NULL, (APTR) NULL,\n\n",
                         g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, label.c_str(),
-                        idSuffix, flags.c_str());
-            }
-        } else if (g.ng_UserData) {
-            const char *action = stripOffBadChars(g.ng_UserData);
-
-            fprintf(oFP, "   %3d, %3d, %3d, %3d, NULL, NULL,\n   ID_%s, %s, NULL, (APTR) %sClicked,\n\n",
-                    g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, action, flags.c_str(),
-                    action);
+                        id, flags.c_str());
+        } else if (*handler) {
+            fprintf(oFP, "   %3d, %3d, %3d, %3d, NULL, NULL,\n   ID_%s, %s, NULL, (APTR) %s,\n\n",
+                    g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, id, flags.c_str(),
+                    handler);
         } else {
-            fprintf(oFP, "   %3d, %3d, %3d, %3d, NULL, NULL,\n   ID_%d, %s, NULL, (APTR) NULL,\n\n",
-                    g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, g.ng_GadgetID,
-                    flags.c_str());
+            fprintf(oFP, "   %3d, %3d, %3d, %3d, NULL, NULL,\n   ID_%s, %s, NULL, (APTR) NULL,\n\n",
+                    g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, id, flags.c_str());
         }
     }
 
@@ -437,13 +446,15 @@ void outputLocaleStrs()
 
 void outputGadgetFuncDefs()
 {
+    const ProgramNames names = buildProgramNames();
+
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
 
-        if (!g.ng_UserData || !*stripOffBadChars(g.ng_UserData))
+        if (!names.gadgetDefines[i])
             continue;
 
-        fprintf(oFP, "PRIVATE int %sClicked( void )\n", g.ng_UserData);
+        fprintf(oFP, "PRIVATE int %s( void )\n", names.gadgetHandler[i].c_str());
         fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n", g.ng_UserData);
     }
     fflush(oFP);
@@ -451,13 +462,15 @@ void outputGadgetFuncDefs()
 
 void outputMenuFuncDefs()
 {
+    const ProgramNames names = buildProgramNames();
+
     for (int32_t i = 0; nmenus && i < menuCount; i++) {
         MenuRecord &m = nmenus[i];
 
-        if (!m.nm_UserData || !*stripOffBadChars(m.nm_UserData))
+        if (!names.menuDefines[i])
             continue;
 
-        fprintf(oFP, "PRIVATE int %s( void )\n", m.nm_UserData);
+        fprintf(oFP, "PRIVATE int %s( void )\n", names.menuHandler[i].c_str());
         fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n", m.nm_UserData);
     }
     fflush(oFP);

@@ -131,7 +131,8 @@ protected:
         }
     }
 
-    // Ok-Button has the action name Ok; "-bad" has none, which the Parts leave unguarded.
+    // Ok-Button has the action name Ok; "-bad" cuts to an empty action name, so that gadget
+    // keeps the ID macro ID_ but has no handler.
     void fiveGadgets()
     {
         setGadgets({
@@ -257,7 +258,7 @@ TEST_F(DeclarationsTest, GadgetDeclarations)
               "   1000,   0, 65535,   0, NULL, NULL,\n"
               "   ID_7, PLACETEXT_LEFT, NULL, (APTR) NULL,\n\n"
               "     0,   0,   0,   0, \"X\", NULL,\n"
-              "   ID_, PLACETEXT_IN, NULL, (APTR) Clicked,\n\n"
+              "   ID_, PLACETEXT_IN, NULL, (APTR) NULL,\n\n"
               "};\n");
 
     EXPECT_EQ(emitted(outputGadgetTagsArray),

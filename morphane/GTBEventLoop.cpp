@@ -2,6 +2,7 @@
 // message loop, and the start-up and shut-down fragments that main places.
 #include "GTBTemplate.h"
 #include "Cwright.h"
+#include "CwrightIdents.h"
 
 namespace {
 
@@ -52,12 +53,6 @@ constexpr IDCMPClass idcmpClasses[] = {
 bool isFilledListView(int i)
 {
     return ngads[i].kind == LISTVIEW_KIND && ngads[i].numChoices != 0;
-}
-
-// The action name of a gadget; a list view without source label forms its names without one.
-const char *actionName(int i)
-{
-    return ngads[i].ng_UserData ? stripOffBadChars(ngads[i].ng_UserData) : "";
 }
 
 } // namespace
@@ -212,23 +207,28 @@ void outputOpenGUIs()
 
     if (listviewGCount > 0)
     {
+        // <N>List and <N><I>_lvm: the list view's names (CwrightIdents.h), N its action name.
+        const ProgramNames names = buildProgramNames();
+
         for (int i = 0; i < gadgetCount; i++)
         {
             if (!isFilledListView(i))
                 continue;
 
-            const char *N = actionName(i);
-            int         I = ngads[i].ng_GadgetID;
+            const char *N   = names.listName[i].c_str();
+            const char *M   = names.listMemName[i].c_str();
+            const char *ID  = names.idSuffix[i].c_str();
+            int         I   = ngads[i].ng_GadgetID;
 
             fprintf(oFP, "\n");
-            fprintf(oFP, "   %s%d_lvm = Guarded_AllocLV( LV%d_NUM_ELEMENTS, ELEMENT_SIZE );\n\n", N, I, I);
-            fprintf(oFP, "   if ( !%s%d_lvm ) // == NULL\n", N, I);
+            fprintf(oFP, "   %s = Guarded_AllocLV( LV%d_NUM_ELEMENTS, ELEMENT_SIZE );\n\n", M, I);
+            fprintf(oFP, "   if ( !%s ) // == NULL\n", M);
             fprintf(oFP, "      {\n      rval = ERROR_NO_FREE_STORE;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n   else\n      {\n      int k = 0;\n\n");
-            fprintf(oFP, "      SetupList( &%sList, %s%d_lvm );\n\n", N, N, I);
+            fprintf(oFP, "      SetupList( &%s, %s );\n\n", N, M);
             fprintf(oFP, "      for (k = 0; k < LV%d_NUM_ELEMENTS; k++)\n         {\n", I);
-            fprintf(oFP, "         StringNCopy( &%s%d_lvm->lvm_NodeStrs[ k * ELEMENT_SIZE ],\n                      LV_%dLbls[ k ], ELEMENT_SIZE\n                    );\n", N, I, I);
+            fprintf(oFP, "         StringNCopy( &%s->lvm_NodeStrs[ k * ELEMENT_SIZE ],\n                      LV_%dLbls[ k ], ELEMENT_SIZE\n                    );\n", M, I);
             fprintf(oFP, "         }\n\n");
-            fprintf(oFP, "      ModifyListView( %sGadgets[ ID_%s ], %sWnd, &%sList, NULL );\n", P, N, P, N);
+            fprintf(oFP, "      ModifyListView( %sGadgets[ ID_%s ], %sWnd, &%s, NULL );\n", P, ID, P, N);
             fprintf(oFP, "      }\n\n");
         }
     }
@@ -245,9 +245,11 @@ void outputCloseGUIs()
 
     if (listviewGCount > 0)
     {
+        const ProgramNames names = buildProgramNames();
+
         for (int i = 0; i < gadgetCount; i++)
             if (isFilledListView(i))
-                fprintf(oFP, "   Guarded_FreeLV( %s%d_lvm );\n", actionName(i), ngads[i].ng_GadgetID);
+                fprintf(oFP, "   Guarded_FreeLV( %s );\n", names.listMemName[i].c_str());
     }
 
     fflush(oFP);

@@ -4,6 +4,8 @@
 #include "GTBGenMiscC.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "Cwright.h"
 #include "IniFuncs.h"
@@ -22,6 +24,16 @@ char emptyText[1];
 bool hasText(const char *text)
 {
     return text && *text;
+}
+
+// The message names this .cd has defined: a later entry with the same name (two menu entries
+// with one label, two gadgets with one source label, a gadget 1 choice 12 beside a gadget 11
+// choice 2) uses the first one's message, so each name is written once.
+std::unordered_set<std::string> messagesWritten;
+
+bool firstMessage(const std::string &name)
+{
+    return messagesWritten.insert(name).second;
 }
 
 bool isIdentifierChar(unsigned char ch)
@@ -221,15 +233,19 @@ static void outputTitleStrings(IniDocument *document, FILE *file)
         iniNextGroup(document);
         iniFindItem(document, "SA_ScreenTitle");
     }
-    fprintf(file, "MSG_%s_STITLE (//80)\n", projectName);
-    fprintf(file, "%s\n;\n", currentItemValue);
+    if (firstMessage(std::string("MSG_") + projectName + "_STITLE")) {
+        fprintf(file, "MSG_%s_STITLE (//80)\n", projectName);
+        fprintf(file, "%s\n;\n", currentItemValue);
+    }
 
     if (document) {
         iniNextGroup(document);
         iniFindItem(document, "WA_Title");
     }
-    fprintf(file, "MSG_%s_WTITLE (//80)\n", projectName);
-    fprintf(file, "%s\n;\n", currentItemValue);
+    if (firstMessage(std::string("MSG_") + projectName + "_WTITLE")) {
+        fprintf(file, "MSG_%s_WTITLE (//80)\n", projectName);
+        fprintf(file, "%s\n;\n", currentItemValue);
+    }
 }
 
 static void outputMenuStrings(FILE *file)
@@ -238,7 +254,8 @@ static void outputMenuStrings(FILE *file)
     for (int32_t i = 0; i < menuCount; i++) {
         const char *label = nmenus[i].nm_Label;
         // Only labels that the source's locale block looks up get a message.
-        if (label == NM_BARLABEL || !hasText(label))
+        if (label == NM_BARLABEL || !hasText(label)
+            || !firstMessage(std::string("MSG_MENU_") + filterMenuLabel(label)))
             continue;
         fprintf(file, "MSG_MENU_%s (//32)\n", filterMenuLabel(label));
         fprintf(file, "%s\n;\n", label);
@@ -247,7 +264,8 @@ static void outputMenuStrings(FILE *file)
     fprintf(file, ";\n; ---------- %s Menu Key Strings: -----------------\n;\n", sourceFileName);
     for (int32_t i = 0; i < menuCount; i++) {
         const char *key = nmenus[i].nm_CommKey;
-        if (!hasText(key) || strcmp(key, "0") == 0)
+        if (!hasText(key) || strcmp(key, "0") == 0
+            || !firstMessage(std::string("MSG_MENUKEY_") + menuKeyMsgName(key)))
             continue;
         fprintf(file, "MSG_MENUKEY_%s (//4)\n", menuKeyMsgName(key));
         fprintf(file, "%s\n;\n", key);
@@ -275,6 +293,9 @@ static void outputChoiceStrings(FILE *file, int kind)
         for (int j = 0; j < g.numChoices; j++) {
             int64_t slot = firstSlot + j;
             const char *choice = getChoiceString(kind, slot <= INT32_MAX ? static_cast<int32_t>(slot) : -1);
+            const char *suffix = kind == CYCLE_KIND ? "_CYLBL" : kind == MX_KIND ? "_MXLBL" : "_LVLBL";
+            if (!firstMessage("MSG_GAD_" + std::to_string(id) + std::to_string(j) + suffix))
+                continue;
             if (kind == CYCLE_KIND)
                 fprintf(file, "MSG_GAD_%d%d_CYLBL (//32)\n", id, j);
             else if (kind == MX_KIND)
@@ -292,7 +313,8 @@ static void outputGadgetStrings(FILE *file)
     fprintf(file, ";\n; ---------- %s Gadget Strings: -------------------\n;\n", sourceFileName);
     for (int32_t i = 0; i < gadgetCount; i++) {
         const GadgetRecord &g = ngads[i];
-        if (!hasText(g.ng_GadgetText) || !hasText(g.ng_UserData))
+        if (!hasText(g.ng_GadgetText) || !hasText(g.ng_UserData)
+            || !firstMessage(std::string("MSG_GAD_") + g.ng_UserData))
             continue;
         fprintf(file, "MSG_GAD_%s (//32)\n", g.ng_UserData);
         fprintf(file, "%s\n;\n", g.ng_GadgetText);
@@ -309,6 +331,8 @@ static void outputITextStrings(FILE *file)
 {
     fprintf(file, ";\n; ------------- IntuiText Strings for %s: ---------------------\n;\n", sourceFileName);
     for (int32_t i = 0; i < itextCount; i++) {
+        if (!firstMessage(std::string("MSG_ITXT_") + projectName + std::to_string(i)))
+            continue;
         fprintf(file, "MSG_ITXT_%s%d (//80)\n", projectName, i);
         fprintf(file, "%s\n;\n", itxt[i].IText ? itxt[i].IText : "");
     }
@@ -331,12 +355,14 @@ int generateLocaleFile(IniDocument *document, FILE *file, const char *projectFil
 {
     if (!file)
         return 0;
+    messagesWritten.clear();
     outputLocaleHeader(file, projectFileName);
     outputTitleStrings(document, file);
 
     if (useToolTypes == 1) {
         fprintf(file, ";\n; ------------- %s Icon ToolTypes: -------------------\n;\n", sourceFileName);
-        fprintf(file, "MSG_%s_TT_SAVEPATH (//32)\nSAVEPATH\n;\n", projectName);
+        if (firstMessage(std::string("MSG_") + projectName + "_TT_SAVEPATH"))
+            fprintf(file, "MSG_%s_TT_SAVEPATH (//32)\nSAVEPATH\n;\n", projectName);
     }
     if (useASLReq == 1) {
         fprintf(file, ";\n; -------------- %s ASL Requester: -------------------\n;\n", sourceFileName);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "CLiteral.h"
 #include "Cwright.h"
+#include "CwrightIdents.h"
 #include "GTBGenMiscC.h"
 #include "StringFuncs.h"
 
@@ -111,9 +113,19 @@ namespace {
 
 void writeMassagedFontName(const char *)
 {
-    char text[512];
-    StringNCopy(text, screenFontName, sizeof text - 1);
-    outputStr(ReplaceChar(text, ' ', '_'));
+    outputStr(fontIdentifier().c_str());
+}
+
+// The texts templates place in comments.
+void writeCommentText(const char *text)
+{
+    outputStr(commentText(text).c_str());
+}
+
+// The texts templates place in string literals.
+void writeLiteralText(const char *text)
+{
+    outputStr(EscapeCString(text).c_str());
 }
 
 void writeLocaleHeader(const char *)
@@ -149,16 +161,16 @@ constexpr Placeholder placeholderTable[] = {
           outputStr(name + StringLength("$ProjectName"));
       } },
     { "$SourceFileName", PM::Prefix, [](const char *) { outputStr(sourceFileName); } },
-    { "$ProjectFileName", PM::Prefix, [](const char *) { outputStr(projectFileName); } },
-    { "$ProjectVersion", PM::Exact, [](const char *) { outputStr(projectVersion); } },
-    { "$ProjectAuthorName", PM::Exact, [](const char *) { outputStr(projectAuthorName); } },
+    { "$ProjectFileName", PM::Prefix, [](const char *) { writeCommentText(projectFileName); } },
+    { "$ProjectVersion", PM::Exact, [](const char *) { writeCommentText(projectVersion); } },
+    { "$ProjectAuthorName", PM::Exact, [](const char *) { writeCommentText(projectAuthorName); } },
     { "$MXStrings", PM::Exact, [](const char *) { genMultStrings(MX_KIND); } },
     { "$CycleStrings", PM::Exact, [](const char *) { genMultStrings(CYCLE_KIND); } },
     { "$ListViewStrings", PM::Exact, [](const char *) { genMultStrings(LISTVIEW_KIND); } },
-    { "$ScreenFontName", PM::Exact, [](const char *) { outputStr(screenFontName); } },
+    { "$ScreenFontName", PM::Exact, [](const char *) { writeLiteralText(screenFontName); } },
     { "$MassagedScreenFontName", PM::Exact, writeMassagedFontName },
     { "$LocaleHeader", PM::Exact, writeLocaleHeader },
-    { "$CatalogName", PM::Exact, [](const char *) { outputStr(catalogName); } },
+    { "$CatalogName", PM::Exact, [](const char *) { writeLiteralText(catalogName); } },
     { "$IncludeCorvane", PM::Exact,
       [](const char *) { outputStr("#include \"CPGM:GlobalObjects/Corvane.h\""); } },
     { "$GUIVariables", PM::Exact, [](const char *) { outputGUIVars(); } },

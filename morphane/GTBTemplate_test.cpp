@@ -77,7 +77,7 @@ TEST_F(TemplateTest, PlaceholdersAndTheirNeighbours)
         {"a $ b", "a $ b"},
         {"$ScreenFontSize", "13"},
         {"$ScreenFontName", "Times New Roman.font"},
-        {"$MassagedScreenFontName", "Times_New_Roman.font"},
+        {"$MassagedScreenFontName", "Times_New_Romanfont"},
         {"$IncludeCorvane\n", "#include \"CPGM:GlobalObjects/Corvane.h\"\n"},
         {"$LocaleHeader", "#include \"MyProgLocale.h\""},
         {"$CatalogName", "MyProg.catalog"},

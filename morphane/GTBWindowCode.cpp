@@ -2,59 +2,25 @@
 // and the window, the bevel-box and text renderers, and the unrolled gadget set-up.
 #include "GTBTemplate.h"
 #include "Cwright.h"
+#include "CwrightIdents.h"
 
 #include "StringFuncs.h"
 
 #include <array>
+#include <string>
 
 namespace {
 
 constexpr uint32_t IDCMP_MENUPICK = 0x00000100;
 constexpr uint32_t WFLG_RMBTRAP   = 0x00010000;
 
-// The screen font name as part of an identifier: blanks become underscores (the name of the
-// TextAttr that the template provides is this followed by the font size).
+// <F>, the screen font name as the first part of the TextAttr's identifier.
 const char *fontIdent()
 {
-    static std::array<char, sizeof(screenFontName)> name;
+    static std::string name;
 
-    StringNCopy(name.data(), screenFontName, (int) name.size() - 1);
-
-    for (char &c : name)
-        if (c == ' ')
-            c = '_';
-
-    return name.data();
-}
-
-// The project version as it may stand inside a block comment: a "*/" in it would end the
-// comment early, so its slash is set apart.
-const char *commentSafe(const char *text)
-{
-    static std::array<char, 2 * sizeof(projectVersion)> safe;
-    size_t n = 0;
-
-    for (const char *c = text; *c && n + 2 < safe.size(); c++)
-    {
-        if (c[0] == '/' && c > text && c[-1] == '*')
-            safe[n++] = ' ';
-        safe[n++] = *c;
-    }
-    safe[n] = '\0';
-
-    return safe.data();
-}
-
-// The ID suffix of gadget i: its action name, or its gadget ID in decimal without a source label.
-const char *idSuffix(int i)
-{
-    static std::array<char, 12> number;
-
-    if (ngads[i].ng_UserData)
-        return stripOffBadChars(ngads[i].ng_UserData);
-
-    std::snprintf(number.data(), number.size(), "%d", ngads[i].ng_GadgetID);
-    return number.data();
+    name = fontIdentifier();
+    return name.c_str();
 }
 
 // The generated window gets a menu strip when it listens to menu picks, the right mouse button
@@ -220,7 +186,7 @@ void outputUnrolledGadgets()
         return;
 
     fprintf(oFP, "/****i* SetupGadget() [%s] *******************************************\n*\n* NAME\n*    SetupGadget()\n*\n* DESCRIPTION\n*    Unrolled the setup gadgets loop that GadToolsBox generated in\n*    Open%sWindow() so that each gadget can be sized differently.\n************************************************************************\n*\n*/\n\n",
-            commentSafe(projectVersion), P);
+            commentText(projectVersion).c_str(), P);
     fprintf(oFP, "PRIVATE int tagcount = 0;\n\n");
     fprintf(oFP, "SUBFUNC struct Gadget *SetupGadget( struct Gadget *g, int idx, int w, int h )\n{\n");
     fprintf(oFP, "   IMPORT UWORD     %sGTypes[];\n   IMPORT ULONG     %sGTags[];\n\n", P, P);
@@ -255,11 +221,13 @@ void outputUnrolledGadgets()
 
 void genSetupGadgetCalls()
 {
-    for (int i = 0; i < gadgetCount; i++)
+    const ProgramNames names = buildProgramNames();
+
+    for (int i = 0; ngads && i < gadgetCount; i++)
     {
         fprintf(oFP, "         // Customize the width & height here:\n");
         fprintf(oFP, "      if (!(g = SetupGadget( g, ID_%s, %d, %d ))) // == NULL\n",
-                idSuffix(i), ngads[i].ng_Width, ngads[i].ng_Height);
+                names.idSuffix[i].c_str(), ngads[i].ng_Width, ngads[i].ng_Height);
         fprintf(oFP, "         {\n");
         fprintf(oFP, "         return( -2 );\n");
         fprintf(oFP, "         }\n\n");

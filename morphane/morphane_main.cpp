@@ -3,12 +3,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Cwright.h"
+#include "DepFile.h"
 #include "Dos.h"
+#include "GeneratorOutputs.h"
 #include "OutputFile.h"
 #include "StringFuncs.h"
+#include "TemplateLint.h"
 #include "Trace.h"
 
 namespace {
@@ -20,8 +25,12 @@ constexpr int ERROR_REQUIRED_ARG_MISSING = 116;
 
 void printUsageLine(FILE *stream, const char *program)
 {
-    fprintf(stream, "Usage: %s --generate INI [--template TEMPLATE] [--make] [--locale] [--verbose]\n",
-            program);
+    fprintf(stream,
+            "Usage: %s --generate INI [--template TEMPLATE] [--make] [--locale] [--verbose]\n"
+            "                [-MD [-MF FILE]] [--check]\n"
+            "       %s --list-outputs INI [--make] [--locale]\n"
+            "       %s --lint TEMPLATE\n",
+            program, program, program);
 }
 
 void printHelp(const char *program)
@@ -36,6 +45,17 @@ void printHelp(const char *program)
            "  --locale             also write the catalog description (<ProjectFileName>.cd)\n"
            "  --verbose            trace the generator's steps (files opened and closed) on\n"
            "                       standard error\n"
+           "  -MD                  also write a make dependency file: the files written depend\n"
+           "                       on the description and the template\n"
+           "  -MF FILE             its name (default: the C source's name with \".d\" added)\n"
+           "  --check              make the files in a private place and compare them with the\n"
+           "                       files on disk: print the names of those that differ or are\n"
+           "                       missing; exit 1 when any does, 0 when none does; nothing on\n"
+           "                       disk changes\n"
+           "  --list-outputs       print the names of the files a generation would write and\n"
+           "                       write nothing (no template is read)\n"
+           "  --lint TEMPLATE      print each $Identifier of TEMPLATE that no placeholder takes,\n"
+           "                       as FILE:LINE:COLUMN; exit 1 when there is any\n"
            "  --help, -h           show this text\n"
            "  --version            show the version\n"
            "\n"
@@ -48,7 +68,9 @@ void printHelp(const char *program)
            "beside the program ($FORMLOOM_DRAVIK names another); other paths are ordinary\n"
            "paths. With SOURCE_DATE_EPOCH set, $DateToday writes that instant (UTC).\n"
            "\n"
-           "Exit status: 0 success; 4 the description has no [ProjectDataTags] group; 5 an item\n"
+           "Exit status: 0 success (--check: no file differs; --lint: no unknown placeholder);\n"
+           "1 --check found a file that differs or is missing, --lint an unknown placeholder;\n"
+           "otherwise: 4 the description has no [ProjectDataTags] group; 5 an item\n"
            "is missing; 9 the description could not be read; 20 failure; 103 out of memory;\n"
            "116 wrong command line; 122 library missing; otherwise the system's error number\n"
            "(errno: 2 a missing file such as the template, 13 permission denied, 27 file too\n"
@@ -73,6 +95,8 @@ int main(int argc, char **argv)
     const char *templateName = CTEMPLATEFILE;
     bool help = false, version = false, make = false, locale = false, verbose = false;
     bool generate = false, templateGiven = false;
+    bool makeDepend = false, check = false, listOutputs = false, lint = false;
+    const char *depFileName = nullptr, *lintName = nullptr;
 
     const cli::Option options[] = {
         { "--help", "-h", false, &help, nullptr },
@@ -82,6 +106,11 @@ int main(int argc, char **argv)
         { "--make", nullptr, false, &make, nullptr },
         { "--locale", nullptr, false, &locale, nullptr },
         { "--verbose", nullptr, false, &verbose, nullptr },
+        { "-MD", nullptr, false, &makeDepend, nullptr },
+        { "-MF", nullptr, true, nullptr, &depFileName },
+        { "--check", nullptr, false, &check, nullptr },
+        { "--list-outputs", nullptr, false, &listOutputs, nullptr },
+        { "--lint", nullptr, true, &lint, &lintName },
     };
     const cli::Parsed parsed = cli::Parse(argc, argv, options);
     if (help) {
@@ -94,11 +123,30 @@ int main(int argc, char **argv)
     }
     if (!parsed.error.empty())
         return usageError(program, parsed.error);
-    if (!parsed.operands.empty())
+
+    if (lint) {
+        if (generate || listOutputs || check || !parsed.operands.empty())
+            return usageError(program, "--lint takes one template and no other task");
+        if (!*lintName)
+            return usageError(program, "--lint needs a value");
+        return lintTemplateFile(lintName, stdout, stderr);
+    }
+    // "--list-outputs INI" and "--check INI" may name the description without --generate.
+    if (!generate && (listOutputs || check) && parsed.operands.size() == 1) {
+        iniName = parsed.operands[0];
+        generate = true;
+    } else if (!parsed.operands.empty()) {
         return usageError(program, std::string("unexpected argument \"") + parsed.operands[0] + "\"");
+    }
+    if (check && listOutputs)
+        return usageError(program, "--check and --list-outputs do not go together");
+    if (depFileName && !makeDepend)
+        return usageError(program, "-MF needs -MD");
+    if (depFileName && !*depFileName)
+        return usageError(program, "-MF needs a value");
 
     if (!generate) {
-        if (make || locale || templateGiven || verbose)
+        if (make || locale || templateGiven || verbose || makeDepend || check || listOutputs)
             return usageError(program, "--generate INI is missing");
         fprintf(stderr,
                 "%s: the front-end window is not available in this build; use --generate INI\n"
@@ -131,6 +179,30 @@ int main(int argc, char **argv)
     }
 
     SetVerbose(verbose);
+    const int16_t makeFlag = make ? 1 : 0, localeFlag = locale ? 1 : 0;
+
+    if (listOutputs) {
+        std::vector<std::string> names;
+        const int32_t result = generatorOutputNames(iniFile, makeFlag, localeFlag, &names);
+        for (const std::string &name : names)
+            printf("%s\n", name.c_str());
+        return result;
+    }
+    if (check) {
+        output::SetMode(output::Mode::Check);
+        const int32_t result = cwright(iniFile, templateName, makeFlag, localeFlag);
+        if (result != 0)
+            return result;
+        for (const std::string &name : output::Differing())
+            printf("%s\n", name.c_str());
+        return output::Differing().empty() ? 0 : 1;
+    }
+
     output::SetReport(stdout);
-    return cwright(iniFile, templateName, make ? 1 : 0, locale ? 1 : 0);
+    const int32_t result = cwright(iniFile, templateName, makeFlag, localeFlag);
+    if (result != 0 || !makeDepend || output::Committed().empty())
+        return result;
+    const std::vector<std::string> &written = output::Committed();
+    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written,
+                        { iniFile, templateName });
 }

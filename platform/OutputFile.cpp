@@ -23,6 +23,8 @@ struct Pending {
 };
 
 std::vector<Pending> pending;
+Mode runMode = Mode::Write;
+std::vector<std::string> committed, differing;
 // Every temporary file that exists now; the signal handler removes them. Changed only while
 // the handled signals are blocked, so the handler never sees it half-changed.
 std::vector<std::string> live;
@@ -158,6 +160,62 @@ mode_t creationMode()
     return 0666 & ~mask;
 }
 
+// Check and List: the output goes to a private file in RAM:, whatever its target is, so that
+// nothing beside the target is created, not even for a moment.
+FILE *createPrivate(const std::string &target, const char *amigaPath)
+{
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    const std::string ram = RamDir();
+    if (ram.empty()) {
+        if (errno == 0)
+            errno = EACCES;
+        return nullptr;
+    }
+    std::string pattern = ram + "/.made.XXXXXX";
+    const int fd = createRegistered(pattern);
+    if (fd < 0)
+        return nullptr;
+    FILE *file = fdopen(fd, "w");
+    if (!file) {
+        const int saved = errno;
+        close(fd);
+        unlinkRegistered(pattern);
+        errno = saved;
+        return nullptr;
+    }
+    pending.push_back({ target, pattern, amigaPath });
+    return file;
+}
+
+// Whether the regular file target holds exactly the bytes of made. A missing target, one that
+// is not a regular file (a device or FIFO is never read) or cannot be read differs.
+bool sameContents(const std::string &made, const std::string &target)
+{
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    FILE *a = fopen(made.c_str(), "rbe");
+    FILE *b = fopen(target.c_str(), "rbe");
+    bool same = a && b;
+    char bufferA[8192], bufferB[8192];
+    while (same) {
+        const size_t n = fread(bufferA, 1, sizeof bufferA, a);
+        const size_t m = fread(bufferB, 1, sizeof bufferB, b);
+        same = n == m && memcmp(bufferA, bufferB, n) == 0 && !ferror(a) && !ferror(b);
+        if (n == 0)
+            break;
+    }
+    if (a)
+        fclose(a);
+    if (b)
+        fclose(b);
+    return same;
+}
+
 } // namespace
 
 void InstallSignalHandlers()
@@ -190,6 +248,8 @@ FILE *Create(const char *amigaPath)
         errno = EEXIST;
         return nullptr;
     }
+    if (runMode != Mode::Write)
+        return createPrivate(target, amigaPath);
 
     mode_t mode = creationMode();
     struct stat st;
@@ -269,6 +329,18 @@ bool IsPending(const char *amigaPath)
 
 int CommitAll()
 {
+    committed.clear();
+    differing.clear();
+    if (runMode != Mode::Write) {
+        for (const Pending &p : pending) {
+            committed.push_back(p.shown);
+            if (runMode == Mode::Check && !sameContents(p.temp, p.target))
+                differing.push_back(p.shown);
+            unlinkRegistered(p.temp);
+        }
+        pending.clear();
+        return 0;
+    }
     int error = 0;
     for (const Pending &p : pending) {
         if (error) {
@@ -284,6 +356,8 @@ int CommitAll()
             }
             removeLive(p.temp);
         }
+        if (!error)
+            committed.push_back(p.shown);
         if (!error && report)
             fprintf(report, "wrote %s\n", p.shown.c_str());
     }
@@ -302,6 +376,12 @@ void DiscardAll()
 }
 
 void SetReport(FILE *stream) { report = stream; }
+
+void SetMode(Mode mode) { runMode = mode; }
+
+const std::vector<std::string> &Committed() { return committed; }
+
+const std::vector<std::string> &Differing() { return differing; }
 
 int LiveTemporaries() { return static_cast<int>(live.size()); }
 

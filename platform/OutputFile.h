@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace output {
 
@@ -37,6 +38,19 @@ void DiscardAll();
 
 // Where CommitAll reports "wrote NAME" lines; none (the default) reports nothing.
 void SetReport(FILE *stream);
+
+// What a run does with its outputs. Write replaces the targets. Check and List write every
+// output to a private temporary file in RAM: instead of beside its target, and CommitAll
+// leaves the targets alone: Check compares each with its target, List only notes its name.
+enum class Mode { Write, Check, List };
+void SetMode(Mode mode);
+
+// The outputs of the last CommitAll, by the names the run gave them, in the order they were
+// created: written (Write), made (Check, List).
+const std::vector<std::string> &Committed();
+// In Check mode, the outputs of the last CommitAll whose target is missing or holds other
+// bytes, in the same order.
+const std::vector<std::string> &Differing();
 
 // A run of outputs: whatever the run has not committed when it ends is discarded.
 class Run {

@@ -254,3 +254,48 @@ TEST_F(OutputFileTest, SignalsRemoveTheTemporaries)
 }
 
 } // namespace
+
+namespace {
+
+// Check and List make every output in RAM: and never touch a target or its folder; Check
+// names the outputs whose target is missing or holds other bytes, without reading a FIFO.
+TEST_F(OutputFileTest, CheckAndListMakeOutputsPrivatelyAndLeaveTargetsAlone)
+{
+    const std::string same = dir + "/same.c", edited = dir + "/edited.c", missing = dir + "/missing.cd",
+                      fifo = dir + "/fifo.c";
+    write(same, "made\n");
+    write(edited, "made\nby hand\n");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    mkdir((dir + "/ram").c_str(), 0700);
+
+    for (const output::Mode mode : { output::Mode::Check, output::Mode::List }) {
+        output::SetMode(mode);
+        const std::vector<std::string> before = entries(dir);
+        for (const std::string &name : { same, edited, missing, fifo }) {
+            FILE *f = output::Create(name.c_str());
+            ASSERT_NE(f, nullptr) << name;
+            fputs("made\n", f);
+            fclose(f);
+        }
+        EXPECT_EQ(entries(dir), before);                   // nothing beside the targets
+        EXPECT_EQ(entries(dir + "/ram").size(), 4u);
+        EXPECT_EQ(output::CommitAll(), 0);
+        EXPECT_EQ(output::Committed(), (std::vector<std::string>{ same, edited, missing, fifo }));
+        if (mode == output::Mode::Check)
+            EXPECT_EQ(output::Differing(), (std::vector<std::string>{ edited, missing, fifo }));
+        else
+            EXPECT_TRUE(output::Differing().empty());
+        EXPECT_EQ(entries(dir), before);
+        EXPECT_EQ(entries(dir + "/ram"), std::vector<std::string>{});
+        EXPECT_EQ(read(edited), "made\nby hand\n");
+        EXPECT_EQ(output::LiveTemporaries(), 0);
+    }
+    // A directory in a target's place fails as it would in a real run.
+    output::SetMode(output::Mode::Check);
+    errno = 0;
+    EXPECT_EQ(output::Create((dir + "/ram").c_str()), nullptr);
+    EXPECT_EQ(errno, EISDIR);
+    output::SetMode(output::Mode::Write);
+}
+
+} // namespace

@@ -24,6 +24,7 @@ static_assert(offsetof(amiga::Gadget, UserData) == offsetof(::Gadget, UserData),
 static_assert(sizeof(amiga::TextAttr) == sizeof(::TextAttr), "TextAttr layout");
 static_assert(offsetof(amiga::Node, ln_Name) == offsetof(::Node, ln_Name), "Node layout");
 static_assert(offsetof(rt::GadgetState, g) == 0, "the platform gadget comes first");
+static_assert(sizeof(::Gadget) <= offsetof(amiga::Gadget, Activation), "Gadget reserve too small");
 // Tag arrays of ULONG are read as the platform's TagItem (32-bit tag, pointer-wide data).
 static_assert(sizeof(amiga::ULONG) == sizeof(void *), "tag data must hold a pointer");
 static_assert(sizeof(amiga::TagItem) == sizeof(::TagItem), "TagItem layout");
@@ -418,7 +419,7 @@ amiga::Screen *LockPubScreen(CONST_STRPTR name)
     return reinterpret_cast<amiga::Screen *>(HeadlessScreen());
 }
 
-void UnlockPubScreen(CONST_STRPTR, amiga::Screen *) {}
+void UnlockPubScreen(UBYTE *, amiga::Screen *) {}
 
 struct TextFont *OpenDiskFont(amiga::TextAttr *textAttr)
 {
@@ -442,7 +443,7 @@ void FreeVisualInfo(APTR visualInfo) { delete static_cast<VisualInfoRecord *>(vi
 // The image class of image buttons (the program's boopsi.o on the platform).
 Class *initGet(void) { return reinterpret_cast<Class *>(&imageClassTag); }
 
-APTR NewObject(Class *classPtr, CONST_STRPTR, ULONG, ...)
+APTR NewObject(Class *classPtr, UBYTE *, Tag, ...)
 {
     if (classPtr != reinterpret_cast<Class *>(&imageClassTag))
         return nullptr;
@@ -465,8 +466,8 @@ amiga::Gadget *CreateContext(amiga::Gadget **gListPtr)
     return *gListPtr;
 }
 
-amiga::Gadget *CreateGadgetA(ULONG kind, amiga::Gadget *previous, const struct NewGadget *ng,
-                             const struct TagItem *tagList)
+amiga::Gadget *CreateGadgetA(ULONG kind, amiga::Gadget *previous, struct NewGadget *ng,
+                             struct TagItem *tagList)
 {
     if (!previous || !ng || kind > TEXT_KIND || kind == 10)
         return nullptr;
@@ -498,14 +499,14 @@ void FreeGadgets(amiga::Gadget *gList)
 }
 
 void GT_SetGadgetAttrsA(amiga::Gadget *gadget, amiga::Window *, struct Requester *,
-                        const struct TagItem *tagList)
+                        struct TagItem *tagList)
 {
     if (gadget)
         rt::applyGadgetTags(*reinterpret_cast<GadgetState *>(gadget), tagList, false);
 }
 
 void GT_SetGadgetAttrs(amiga::Gadget *gadget, amiga::Window *window, struct Requester *requester,
-                       ULONG tag1, ...)
+                       Tag tag1, ...)
 {
     va_list args;
     va_start(args, tag1);
@@ -515,7 +516,7 @@ void GT_SetGadgetAttrs(amiga::Gadget *gadget, amiga::Window *window, struct Requ
 }
 
 // ---- windows ------------------------------------------------------------------------------------
-amiga::Window *OpenWindowTagList(const struct NewWindow *, const struct TagItem *tags)
+amiga::Window *OpenWindowTagList(struct NewWindow *, struct TagItem *tags)
 {
     ULONG data;
     auto *screen = rt::findTag(tags, WA_CustomScreen, data) ? reinterpret_cast<amiga::Screen *>(data)
@@ -561,7 +562,7 @@ amiga::Window *OpenWindowTagList(const struct NewWindow *, const struct TagItem 
     return &w;
 }
 
-amiga::Window *OpenWindowTags(const struct NewWindow *newWindow, ULONG tag1, ...)
+amiga::Window *OpenWindowTags(struct NewWindow *newWindow, Tag tag1, ...)
 {
     va_list args;
     va_start(args, tag1);
@@ -602,7 +603,7 @@ void GT_EndRefresh(amiga::Window *window, BOOL)
 }
 
 // ---- drawing ------------------------------------------------------------------------------------
-void DrawBevelBox(struct RastPort *rp, LONG left, LONG top, LONG width, LONG height, ULONG tag1, ...)
+void DrawBevelBox(struct RastPort *rp, WORD left, WORD top, WORD width, WORD height, Tag tag1, ...)
 {
     va_list args;
     va_start(args, tag1);
@@ -616,7 +617,7 @@ void DrawBevelBox(struct RastPort *rp, LONG left, LONG top, LONG width, LONG hei
     ws->drawn.push_back(d);
 }
 
-void PrintIText(struct RastPort *rp, const struct IntuiText *iText, LONG left, LONG top)
+void PrintIText(struct RastPort *rp, struct IntuiText *iText, LONG left, LONG top)
 {
     if (!rp || !rp->window)
         return;
@@ -631,7 +632,7 @@ void PrintIText(struct RastPort *rp, const struct IntuiText *iText, LONG left, L
 }
 
 // ---- menus --------------------------------------------------------------------------------------
-amiga::Menu *CreateMenus(const struct NewMenu *newMenu, ULONG, ...)
+amiga::Menu *CreateMenus(struct NewMenu *newMenu, Tag, ...)
 {
     if (!newMenu)
         return nullptr;
@@ -729,11 +730,11 @@ void ClearMenuStrip(amiga::Window *window)
         window->MenuStrip = nullptr;
 }
 
-struct MenuItem *ItemAddress(const amiga::Menu *menuStrip, UWORD menuNumber)
+struct MenuItem *ItemAddress(amiga::Menu *menuStrip, UWORD menuNumber)
 {
     if (!menuStrip || menuNumber == MENUNULL)
         return nullptr;
-    const amiga::Menu *m = menuStrip;
+    amiga::Menu *m = menuStrip;
     for (unsigned k = 0; m && k < MENUNUM(menuNumber); k++) m = m->NextMenu;
     if (!m || ITEMNUM(menuNumber) == NOITEM) return nullptr;
     amiga::MenuItem *i = m->FirstItem;
@@ -749,7 +750,7 @@ struct MenuItem *ItemAddress(const amiga::Menu *menuStrip, UWORD menuNumber)
 // the program uses its built-in texts.
 struct Catalog *OpenCatalog(const struct Locale *, CONST_STRPTR, ULONG, ...) { return nullptr; }
 void CloseCatalog(struct Catalog *) {}
-CONST_STRPTR GetCatalogStr(const struct Catalog *, LONG, CONST_STRPTR defaultString) { return defaultString; }
+CONST_STRPTR GetCatalogStr(const struct Catalog *, ULONG, CONST_STRPTR defaultString) { return defaultString; }
 
 } // extern "C"
 

@@ -54,7 +54,13 @@ using amiga::Window;
 // One gadget of any kind. The platform record comes first: the helper library (list views,
 // check boxes) reads and writes it through the pointer the program holds.
 struct GadgetState {
-    ::Gadget g{};
+    // The helper library's record and the program's are one: the program's fields beyond the
+    // helper library's (Activation, GadgetRender ...) lie after the reserved part.
+    union {
+        ::Gadget g;
+        amiga::Gadget a;
+    };
+    GadgetState() : a{} { g = ::Gadget{}; }
     uint32_t kind = 0;
     std::string label;           // without the underscore marker
     char shortcut = 0;           // the letter after the underscore, when GT_Underscore is set

@@ -1,5 +1,6 @@
 #include "GuiWriter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -116,6 +117,7 @@ const std::vector<RecordSpec> &Records()
             {"default", FieldType::Pseudo, -1, 0},
             {"levelformat", FieldType::Pseudo, -1, 0},
             {"levellength", FieldType::Pseudo, -1, 0},
+            {"kinddata", FieldType::Pseudo, -1, 0},
         }},
         {Kind::Menu, "menu", "MEDA", "GXMN", 138, {
             {"type", FieldType::Pseudo, -1, 0},
@@ -150,8 +152,7 @@ const FieldSpec *FindField(const RecordSpec &layout, const std::string &name)
 const char *const kindNames[] = {"generic", "button", "checkbox", "integer", "listview", "mx",
                                  "number", "cycle", "palette", "scroller", "", "slider",
                                  "string", "text"};
-// Tag pairs GadToolsBox stores for each kind: the kind-specific data follows them, so these
-// counts put it at the offsets the scanner reads.
+// Tag slots GadToolsBox usually stores for each kind; the kind's data follows the last slot.
 const int usualTagSlots[] = {1, 2, 3, 8, 6, 4, 3, 4, 0, 0, 0, 11, 8, 3};
 
 constexpr uint32_t GTSL_LevelFormat = 0x8008002A;
@@ -325,6 +326,7 @@ struct Record {
     std::vector<std::pair<const FieldSpec *, Token>> values;
     std::vector<Poke> pokes;
     std::optional<size_t> size;
+    std::optional<size_t> cut;
     // gadgets
     std::optional<int> gadgetKind;
     std::optional<int> tagSlots;
@@ -334,6 +336,7 @@ struct Record {
     std::optional<std::string> defaultText;
     std::optional<std::string> levelFormat;
     std::optional<int> levelLength;
+    std::optional<std::string> kindData;
     // menus
     std::optional<int> menuType;
     bool bar = false;
@@ -396,6 +399,8 @@ std::string BuildGadget(Record &r, std::string data)
         Fail("default is for string and text gadgets");
     if ((r.levelFormat || r.levelLength) && kind != SLIDER)
         Fail("levelformat and levellength are for slider gadgets");
+    if (r.kindData && (!r.choices.empty() || r.count || r.defaultText || r.levelFormat || r.levelLength))
+        Fail("kinddata replaces choice, count, default, levelformat and levellength");
 
     auto tags = r.tags;
     if (r.levelFormat) {
@@ -420,7 +425,9 @@ std::string BuildGadget(Record &r, std::string data)
         Put(data, 168 + 8 * i, tags[i].first, 4);
         Put(data, 172 + 8 * i, tags[i].second, 4);
     }
-    if (choices) {
+    if (r.kindData) {
+        data += *r.kindData;
+    } else if (choices) {
         PutBE(data, uint32_t(r.count.value_or(int(r.choices.size()))), 2);
         for (auto &c : r.choices)
             AppendCounted(data, c);
@@ -481,6 +488,8 @@ void Finish(Record &r)
         PutBytes(data, p.offset, p.bytes);
     if (r.size)
         data.resize(*r.size, '\0');
+    if (r.cut)
+        data.resize(data.size() - std::min(*r.cut, data.size()));
     r.node->data = data;
 }
 
@@ -671,6 +680,11 @@ size_t Writer::Field(const std::vector<Token> &t, size_t i)
         r.size = size_t(Number(t[i + 1], 0, 1 << 24, name));
         return i + 2;
     }
+    if (name == "cut") {
+        need(1);
+        r.cut = size_t(Number(t[i + 1], 0, 1 << 24, name));
+        return i + 2;
+    }
     if (name == "length") {
         need(1);
         r.node->length = uint32_t(Number(t[i + 1], 0, UINT32_MAX, name));
@@ -687,6 +701,11 @@ size_t Writer::Field(const std::vector<Token> &t, size_t i)
         r.bar = true;
         return i + 1;
     }
+    if (name == "kinddata") {
+        need(1);
+        r.kindData = Bytes(t, i + 1);
+        return t.size();
+    }
     if (name == "tag") {
         need(2);
         r.tags.push_back({uint32_t(Number(t[i + 1], 0, UINT32_MAX, "tag id")),
@@ -700,7 +719,7 @@ size_t Writer::Field(const std::vector<Token> &t, size_t i)
     else if (name == "type" && r.layout->kind == Kind::Menu)
         r.menuType = MenuTypeValue(v);
     else if (name == "tagslots")
-        r.tagSlots = int(Number(v, 0, 8000, name));
+        r.tagSlots = int(Number(v, 0, 65535, name));
     else if (name == "choice")
         r.choices.push_back(v.text);
     else if (name == "count")

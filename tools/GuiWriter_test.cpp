@@ -192,8 +192,7 @@ TEST(GuiWriterTest, GadgetCommonFieldsAndTags)
     EXPECT_EQ(U(ChunkData(Write("gadget kind checkbox tagslots 9\n"), "GADA"), 150, 2), 9u);
 }
 
-// The kind-specific data follows the tag pairs; with the usual tag counts it lands at the
-// offsets the scanner reads.
+// The kind-specific data follows the tag slots, wherever the slot count puts it.
 TEST(GuiWriterTest, GadgetKindSpecificData)
 {
     const std::string cycle = ChunkData(Write(
@@ -230,6 +229,18 @@ TEST(GuiWriterTest, GadgetKindSpecificData)
         "gadget kind slider levelformat \"%4ld\" levellength 2\n"), "GADA");
     EXPECT_EQ(uint8_t(shortLevel[257]), 2u);
     EXPECT_EQ(U(shortLevel, 168, 4), 0x8008002Au);
+
+    // Other slot counts move the data; kinddata replaces it with bytes as given; cut drops
+    // the end of the finished chunk.
+    const std::string moved = ChunkData(Write("gadget kind string tagslots 7 default \"T:\"\n"), "GADA");
+    EXPECT_EQ(moved.substr(224), std::string("\0\3T:\0", 5));
+    const std::string raw = ChunkData(Write("gadget kind cycle tagslots 0 kinddata 0002 0009 \"Pad\" 00 \"x\"\n"), "GADA");
+    EXPECT_EQ(raw.substr(168), std::string("\0\2\0\x09Pad\0x", 9));
+    const std::string cut = ChunkData(Write("gadget kind cycle choice Alpha choice Beta cut 3\n"), "GADA");
+    EXPECT_EQ(cut.substr(200), std::string("\0\2\0\6Alpha\0\0\5Be", 14));
+    const std::string huge = ChunkData(Write("gadget kind button tagslots 65535 cut 524000\n"), "GADA");
+    EXPECT_EQ(U(huge, 150, 2), 65535u);
+    EXPECT_EQ(huge.size(), 168u + 8 * 65535 - 524000);
 }
 
 TEST(GuiWriterTest, MenuBevelBoxAndTextFields)
@@ -316,6 +327,8 @@ TEST(GuiWriterTest, TextFormErrorsNameTheLine)
         {"gadget kind cycle default x\n", "t.txt:1: default is for string and text gadgets"},
         {"gadget kind text levelformat x\n", "t.txt:1: levelformat and levellength are for slider gadgets"},
         {"gadget tag 1 2 tag 3 4 tagslots 1\n", "t.txt:1: more tags than tagslots"},
+        {"gadget kind cycle choice a kinddata 00\n", "t.txt:1: kinddata replaces choice, count, default, levelformat and levellength"},
+        {"gadget tagslots 65536\n", "t.txt:1: tagslots: 65536 is out of range"},
         {"\n\nbevelbox left 70000\n", "t.txt:3: left: 70000 is out of range"},
         {"bevelbox left x\n", "t.txt:1: left: 'x' is not a number"},
         {"window name \"0123456789012345678901234567890123\"\n",

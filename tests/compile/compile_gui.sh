@@ -2,7 +2,7 @@
 # Compile check of the whole pipeline for one .gui file: gleanor writes its descriptions (one
 # per window), and each goes through compile_check.sh.
 #
-#   compile_gui.sh GLEANOR MORPHANE SOURCE_DIR WORK_DIR FILE.gui [CC [RUNTIME.a [LINK_FLAGS]]]
+#   compile_gui.sh GLEANOR MORPHANE SOURCE_DIR WORK_DIR FILE.gui [CC]
 
 set -u
 
@@ -12,8 +12,6 @@ source_dir=$3
 work_root=$4
 gui=$5
 cc=${6:-cc}
-runtime=${7:-}
-link_flags=${8:-}
 
 name=$(basename "$gui" .gui)
 descriptions=$work_root/gui_$name
@@ -36,7 +34,7 @@ for ini in "$descriptions"/*.ini; do
     [ -f "$ini" ] || continue
     found=1
     bash "$source_dir/tests/compile/compile_check.sh" "$morphane" "$source_dir" \
-         "$descriptions" "$ini" "$cc" "$runtime" "$link_flags" || exit 1
+         "$descriptions" "$ini" "$cc" || exit 1
 done
 if [ $found -eq 0 ]; then
     echo "FAIL: gleanor wrote no description for $gui"

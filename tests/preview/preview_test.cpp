@@ -109,13 +109,6 @@ void clickEverything(Preview &t, const fs::path &gui)
 {
     t.write("all.txt", "click *\nmenu *\nclose\n");
     Outcome r = t.run("'" + gui.string() + "' --keep kept --script all.txt --trace --timeout 60");
-    // The generator still names a menu action "8COLS" as it stands in this file; until it
-    // gives such names a leading "_", the preview must report the compile error, nothing else.
-    if (r.status != 0 && gui.filename().string().find("JEO_ConfigBBS_GUI") != std::string::npos &&
-        r.err.find("PRIVATE int 8COLS( void );") != std::string::npos && r.err.find("does not compile") != std::string::npos) {
-        std::cout << "known generator fault: " << gui.filename() << " names a function 8COLS\n";
-        return;
-    }
     ASSERT_EQ(r.status, 0) << r.err;
     std::string source;
     for (const auto &e : fs::directory_iterator(t.dir / "kept"))

@@ -15,6 +15,7 @@ typedef void          *APTR;
 typedef const void    *CONST_APTR;
 typedef char          *STRPTR;
 typedef const char    *CONST_STRPTR;
+typedef unsigned long  IPTR;      /* an integer as wide as a pointer */
 
 #ifndef TRUE
 #define TRUE  1

@@ -25,6 +25,13 @@ struct Gadget {
     UWORD          Flags;
     UWORD          GadgetID;
     APTR           UserData;
+    APTR           gg_Reserved[8];   /* the helper library's own fields of the record */
+    UWORD          Activation;
+    UWORD          GadgetType;
+    APTR           GadgetRender;
+    APTR           SelectRender;
+    struct IntuiText *GadgetText;
+    APTR           SpecialInfo;
 };
 
 #define GFLG_GADGHCOMP   0x0000

@@ -4,7 +4,7 @@
 
 #include <exec/types.h>
 
-void  CopyMem(CONST_APTR source, APTR dest, ULONG size);
+void  CopyMem(CONST_APTR source, APTR dest, IPTR size);
 ULONG Wait(ULONG signalSet);
 
 #endif

@@ -6,25 +6,23 @@
 
 struct Gadget       *CreateContext(struct Gadget **gListPtr);
 struct Gadget       *CreateGadgetA(ULONG kind, struct Gadget *previous,
-                                   const struct NewGadget *newGadget,
-                                   const struct TagItem *tagList);
+                                   struct NewGadget *newGadget, struct TagItem *tagList);
 void                 FreeGadgets(struct Gadget *gList);
 void                 GT_SetGadgetAttrsA(struct Gadget *gadget, struct Window *window,
-                                        struct Requester *requester,
-                                        const struct TagItem *tagList);
+                                        struct Requester *requester, struct TagItem *tagList);
 void                 GT_SetGadgetAttrs(struct Gadget *gadget, struct Window *window,
-                                       struct Requester *requester, ULONG tag1, ...);
-APTR                 GetVisualInfo(struct Screen *screen, ULONG tag1, ...);
+                                       struct Requester *requester, Tag tag1, ...);
+APTR                 GetVisualInfo(struct Screen *screen, Tag tag1, ...);
 void                 FreeVisualInfo(APTR visualInfo);
-struct Menu         *CreateMenus(const struct NewMenu *newMenu, ULONG tag1, ...);
-BOOL                 LayoutMenus(struct Menu *menu, APTR visualInfo, ULONG tag1, ...);
+struct Menu         *CreateMenus(struct NewMenu *newMenu, Tag tag1, ...);
+BOOL                 LayoutMenus(struct Menu *menu, APTR visualInfo, Tag tag1, ...);
 void                 FreeMenus(struct Menu *menu);
 struct IntuiMessage *GT_GetIMsg(struct MsgPort *port);
 void                 GT_ReplyIMsg(struct IntuiMessage *message);
 void                 GT_RefreshWindow(struct Window *window, struct Requester *requester);
 void                 GT_BeginRefresh(struct Window *window);
 void                 GT_EndRefresh(struct Window *window, BOOL complete);
-void                 DrawBevelBox(struct RastPort *rp, LONG left, LONG top, LONG width,
-                                  LONG height, ULONG tag1, ...);
+void                 DrawBevelBox(struct RastPort *rp, WORD left, WORD top, WORD width,
+                                  WORD height, Tag tag1, ...);
 
 #endif

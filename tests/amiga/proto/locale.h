@@ -4,9 +4,9 @@
 
 #include <libraries/locale.h>
 
-struct Catalog *OpenCatalog(const struct Locale *locale, CONST_STRPTR name, ULONG tag1, ...);
+struct Catalog *OpenCatalog(const struct Locale *locale, CONST_STRPTR name, Tag tag1, ...);
 void            CloseCatalog(struct Catalog *catalog);
-CONST_STRPTR    GetCatalogStr(const struct Catalog *catalog, LONG stringNum,
+CONST_STRPTR    GetCatalogStr(const struct Catalog *catalog, ULONG stringNum,
                               CONST_STRPTR defaultString);
 
 #endif

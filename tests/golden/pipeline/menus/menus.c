@@ -171,7 +171,7 @@ PUBLIC ULONG EditorWindowAttrs[] = {
 PRIVATE int LineClicked( void );
 
 PRIVATE int New( void );
-PRIVATE int Open( void );
+PRIVATE int OpenItem( void );
 PRIVATE int Recent( void );
 PRIVATE int Recent1( void );
 PRIVATE int Recent2( void );
@@ -200,7 +200,7 @@ PRIVATE struct NewMenu EditorNMenu[ 28 ] = {
 
     NM_ITEM, "New", "N", 0x0000, 0L, (APTR) New,
 
-    NM_ITEM, "Open...", "O", 0x0000, 0L, (APTR) Open,
+    NM_ITEM, "Open...", "O", 0x0000, 0L, (APTR) OpenItem,
 
     NM_ITEM, "Recent", 0, 0x0000, 0L, (APTR) Recent,
 
@@ -590,7 +590,7 @@ PRIVATE int New( void )
    return( TRUE );
 }
 
-PRIVATE int Open( void )
+PRIVATE int OpenItem( void )
 {
    // Action for Open:
 

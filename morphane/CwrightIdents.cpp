@@ -1,0 +1,239 @@
+#include "CwrightIdents.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Cwright.h"
+#include "GTBGenMiscC.h"
+#include "StringFuncs.h"
+
+namespace {
+
+constexpr const char *systemNames[] = {
+#include "SystemNames.inc"
+};
+
+// Names the default template and the fixed text of the emitters declare.
+constexpr const char *programNames[] = {
+    "AskForFileName", "Attr", "BBoxRender", "CATCOMP_NUMBERS", "CATCOMP_STRINGS", "CFont",
+    "CMsg", "ELEMENT_SIZE", "ERROR_ON_OPENING_SCREEN", "ERROR_ON_OPENING_WINDOW", "FileName",
+    "FileTags", "Font", "HELP", "IMPORT", "IntuiTextRender", "MSG_ASL_CANCEL_BT",
+    "MSG_ASL_CANCEL_BT_STR", "MSG_ASL_OKAY_BT", "MSG_ASL_OKAY_BT_STR", "MSG_ASL_RTITLE",
+    "MSG_ASL_RTITLE_STR", "MSG_FILE_WRITE_ERR", "MSG_FILE_WRITE_ERR_STR", "MSG_FMT_LIB_UNOPENED",
+    "MSG_FMT_LIB_UNOPENED_STR", "MSG_FMT_NOGUI_ERR", "MSG_FMT_NOGUI_ERR_STR",
+    "MSG_FMT_NO_FILEOPEN", "MSG_FMT_NO_FILEOPEN_STR", "MSG_SYSTEM_PROBLEM",
+    "MSG_SYSTEM_PROBLEM_STR", "MSG_USER_ERROR", "MSG_USER_ERROR_STR", "PRIVATE", "PUBLIC",
+    "PubScreenName", "ReadToolTypes", "SUBFUNC", "SavePath", "ScrTitle", "SetupGadget",
+    "SetupLocale", "ShutdownProgram", "UNROLL_GADGET_LOOP", "USE_ACTIVE_SCREEN",
+    "USE_ASL_REQ", "USE_BOOPSI_IMAGE", "USE_PRAGMA_HEADERS", "USE_TOOLTYPES", "UnlockFlag",
+    "VisualInfo", "catalog", "getClass", "getImage", "initGet", "main", "tagcount",
+};
+
+// The names formed from the project name P: prefix + P + suffix.
+struct ProjectForm {
+    const char *prefix;
+    const char *suffix;
+};
+constexpr ProjectForm projectForms[] = {
+    { "", "Scr" }, { "", "Font" }, { "", "Wnd" }, { "", "Menus" }, { "", "GList" },
+    { "", "Gadgets" }, { "", "_CNT" }, { "", "Msg" }, { "", "Left" }, { "", "Top" },
+    { "", "Width" }, { "", "Height" }, { "", "Wdt" }, { "", "IT" }, { "", "_TNUM" },
+    { "", "NMenu" }, { "", "GTypes" }, { "", "NGad" }, { "", "GTags" }, { "", "WindowAttrs" },
+    { "Open", "Screen" }, { "Close", "Screen" }, { "Open", "Window" }, { "Close", "Window" },
+    { "Handle", "IDCMP" }, { "Handle", "Verify" }, { "", "MenuVerify" }, { "", "ReqVerify" },
+    { "", "SizeVerify" }, { "", "CloseWindow" }, { "", "VanillaKey" }, { "", "RawKey" },
+    { "", "NewSize" }, { "", "MouseButtons" }, { "", "MouseMove" }, { "", "ReqSet" },
+    { "", "ReqClear" }, { "", "NewPrefs" }, { "", "DiskInserted" }, { "", "DiskRemoved" },
+    { "", "ActiveWindow" }, { "", "InActiveWindow" }, { "", "DeltaMove" }, { "", "IntuiTicks" },
+    { "", "IDCMPUpdate" }, { "", "MenuHelp" }, { "", "ChangeWindow" }, { "", "GadgetHelp" },
+    { "MSG_", "_STITLE" }, { "MSG_", "_WTITLE" }, { "MSG_", "_TT_SAVEPATH" },
+    { "MSG_", "_STITLE_STR" }, { "MSG_", "_WTITLE_STR" }, { "MSG_", "_TT_SAVEPATH_STR" },
+};
+
+bool inTable(const char *const *first, const char *const *last, const std::string &name)
+{
+    return std::binary_search(first, last, name.c_str(),
+                              [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
+}
+
+bool isIdentChar(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool startsWithDigit(const std::string &text)
+{
+    return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
+
+bool projectFormReserved(const std::string &p)
+{
+    for (const ProjectForm &f : projectForms)
+        if (isReservedName(f.prefix + p + f.suffix))
+            return true;
+    return false;
+}
+
+std::unordered_set<std::string> projectFormSet()
+{
+    std::unordered_set<std::string> forms;
+    for (const ProjectForm &f : projectForms)
+        forms.insert(f.prefix + std::string(projectName) + f.suffix);
+    return forms;
+}
+
+// The catalog names the program's locale header defines for the model (with their _STR twins).
+void addMessageNames(std::unordered_set<std::string> &names)
+{
+    auto add = [&names](const std::string &name) {
+        names.insert(name);
+        names.insert(name + "_STR");
+    };
+    const std::string p = projectName;
+    for (int32_t i = 0; ngads && i < gadgetCount; i++) {
+        const GadgetRecord &g = ngads[i];
+        if (g.ng_UserData && *g.ng_UserData)
+            add(std::string("MSG_GAD_") + g.ng_UserData);
+        const char *kind = g.kind == MX_KIND ? "_MXLBL" : g.kind == CYCLE_KIND ? "_CYLBL"
+                           : g.kind == LISTVIEW_KIND ? "_LVLBL" : nullptr;
+        for (int j = 0; kind && j < g.numChoices; j++)
+            add("MSG_GAD_" + std::to_string(g.ng_GadgetID) + std::to_string(j) + kind);
+    }
+    for (int32_t i = 0; nmenus && i < menuCount; i++) {
+        const MenuRecord &m = nmenus[i];
+        // Only titles, items and sub-items hold their label as text.
+        bool textLabel = m.nm_Type >= 1 && m.nm_Type <= 3;
+        if (textLabel && m.nm_Label && m.nm_Label != NM_BARLABEL && *m.nm_Label)
+            add(std::string("MSG_MENU_") + filterMenuLabel(m.nm_Label));
+        if (m.nm_CommKey && *m.nm_CommKey)
+            add(std::string("MSG_MENUKEY_") + menuKeyMsgName(m.nm_CommKey));
+    }
+    for (int32_t i = 0; i < itextCount; i++)
+        add("MSG_ITXT_" + p + std::to_string(i));
+}
+
+} // namespace
+
+bool isReservedName(const std::string &name)
+{
+    return inTable(std::begin(systemNames), std::end(systemNames), name)
+           || std::find_if(std::begin(programNames), std::end(programNames),
+                           [&name](const char *n) { return name == n; }) != std::end(programNames);
+}
+
+std::string cIdentifier(const std::string &text)
+{
+    return startsWithDigit(text) ? "_" + text : text;
+}
+
+void normaliseProjectName(char *name)
+{
+    std::string p;
+    for (const char *c = name; *c; c++)
+        if (isIdentChar(static_cast<unsigned char>(*c)))
+            p += *c;
+    if (p.empty() || startsWithDigit(p))
+        p.insert(p.begin(), '_');
+    while (projectFormReserved(p) && p.size() < 79)
+        p += '_';
+    StringNCopy(name, p.c_str(), 79);
+}
+
+std::string fontIdentifier()
+{
+    std::string f;
+    for (const char *c = screenFontName; *c; c++) {
+        if (*c == ' ')
+            f += '_';
+        else if (isIdentChar(static_cast<unsigned char>(*c)))
+            f += *c;
+    }
+    if (f.empty() || startsWithDigit(f))
+        f.insert(f.begin(), '_');
+    while (isReservedName(f + std::to_string(screenFontSize)) && f.size() < 200)
+        f += '_';
+    return f;
+}
+
+std::string commentText(const char *text)
+{
+    std::string out;
+    for (const char *c = text; c && *c; c++) {
+        if (c[0] == '/' && c > text && c[-1] == '*')
+            out += ' ';
+        out += *c;
+    }
+    return out;
+}
+
+ProgramNames buildProgramNames()
+{
+    ProgramNames names;
+    const size_t gadgets = ngads && gadgetCount > 0 ? static_cast<size_t>(gadgetCount) : 0;
+    const size_t menus   = nmenus && menuCount > 0 ? static_cast<size_t>(menuCount) : 0;
+
+    names.idSuffix.resize(gadgets);
+    names.idDefined.resize(gadgets);
+    names.gadgetHandler.resize(gadgets);
+    names.gadgetDefines.resize(gadgets);
+    names.listName.resize(gadgets);
+    names.listDefined.resize(gadgets);
+    names.listMemName.resize(gadgets);
+    names.menuHandler.resize(menus);
+    names.menuDefines.resize(menus);
+
+    // Names a handler or list name must not take: project forms, ID macros, catalog names.
+    std::unordered_set<std::string> taken = projectFormSet();
+    std::unordered_set<std::string> ids;
+    for (size_t i = 0; i < gadgets; i++) {
+        GadgetRecord &g = ngads[i];
+        names.idSuffix[i] = g.ng_UserData ? stripOffBadChars(g.ng_UserData)
+                                          : std::to_string(g.ng_GadgetID);
+        const std::string macro = "ID_" + names.idSuffix[i];
+        names.idDefined[i] = ids.insert(macro).second;
+        taken.insert(macro);
+    }
+    addMessageNames(taken);
+
+    auto resolve = [&taken](std::string name) {
+        while (isReservedName(name) || taken.count(name))
+            name += "Item";
+        return name;
+    };
+
+    std::unordered_set<std::string> lists;
+    for (size_t i = 0; i < gadgets; i++) {
+        const GadgetRecord &g = ngads[i];
+        if (g.kind != LISTVIEW_KIND)
+            continue;
+        const std::string label = g.ng_UserData ? g.ng_UserData : "";
+        names.listName[i] = resolve(cIdentifier(label + "List"));
+        names.listDefined[i] = lists.insert(names.listName[i]).second;
+        names.listMemName[i] = resolve(cIdentifier(label + std::to_string(g.ng_GadgetID) + "_lvm"));
+    }
+    for (size_t i = 0; i < gadgets; i++) {
+        taken.insert(names.listName[i]);
+        taken.insert(names.listMemName[i]);
+    }
+    taken.erase("");
+
+    std::unordered_set<std::string> handlers;
+    for (size_t i = 0; i < gadgets; i++) {
+        const char *action = ngads[i].ng_UserData;
+        if (!action || !*action)
+            continue;
+        names.gadgetHandler[i] = resolve(cIdentifier(std::string(action) + "Clicked"));
+        names.gadgetDefines[i] = handlers.insert(names.gadgetHandler[i]).second;
+    }
+    for (size_t i = 0; i < menus; i++) {
+        char *action = nmenus[i].nm_UserData;
+        if (!action || !*stripOffBadChars(action))
+            continue;
+        names.menuHandler[i] = resolve(cIdentifier(action));
+        names.menuDefines[i] = handlers.insert(names.menuHandler[i]).second;
+    }
+    return names;
+}
