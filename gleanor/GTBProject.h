@@ -36,6 +36,17 @@ void LoadDefaultSettings();
 // Forgets the confirmed texts: a new run starts with none.
 void ResetProjectInfo();
 
+// When set, getProjectInfo shows the dialog as a window and waits for the person; when clear
+// (a batch run) it confirms the dialog at once with its presets.
+extern bool interactive;
+
+// Results of getProjectInfo when the person ended the run from the window: Ctrl-C, SIGINT or
+// SIGTERM (PROJECT_INTERRUPTED), or the terminal went away (PROJECT_HANGUP). The scan stops.
+constexpr int PROJECT_INTERRUPTED = 130;
+constexpr int PROJECT_HANGUP = 129;
+// The reason the last dialog ended the run, or 0.
+int ProjectInfoBreak();
+
 // Shows the dialog for the window named at the start of windowData with fileName, writes the
 // project file on confirmation; 0 once the dialog closed, else the error number of its set-up
 // (or 116 when a batch run cannot confirm without an author).

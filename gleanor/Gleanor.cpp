@@ -1,6 +1,8 @@
 #include "Gleanor.h"
 
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Corvane.h"
@@ -12,6 +14,7 @@
 #include "StringFuncs.h"
 #include "Trace.h"
 #include "CommandLine.h"
+#include "Window.h"
 
 namespace gleanor {
 
@@ -112,7 +115,9 @@ void printHelp(const char *program)
 {
     printUsage(stdout, program);
     printf("Reads a GadToolsBox .gui file and writes a GUI description (.ini) for each of its\n"
-           "windows, the first to OUTPUT.ini, each further one to a name made from it.\n"
+           "windows: the first to OUTPUT.ini, each further one beside it, named from it and the\n"
+           "window's name (OUTPUTPrefs0.ini ...). A run prints \"wrote NAME\" for each file; files\n"
+           "are replaced only when the whole scan succeeds.\n"
            "\n"
            "Options:\n"
            "  --batch                  confirm the project information at once (also when\n"
@@ -124,6 +129,8 @@ void printHelp(const char *program)
            "  --asl --icon --unroll --image --pragmas\n"
            "                           select those generation switches\n"
            "  --no-active-screen       clear the active-screen switch\n"
+           "  --verbose                the settings chunks and the closing notice on standard\n"
+           "                           error\n"
            "  -MD                      also write a make dependency file: the descriptions\n"
            "                           written depend on the .gui file\n"
            "  -MF FILE                 its name (default: the first description's name with\n"
@@ -137,11 +144,16 @@ void printHelp(const char *program)
            "  --help                   show this text\n"
            "  --version                show the version\n"
            "\n"
-           "With --check, 1 means a description differs or is missing.\n"
-           "Exit status: 0 when the scan ran (an IFF error in the file is reported on standard\n"
-           "error), 5 for a \"?\" first argument, 20 when the file is not IFF, 116 for wrong\n"
-           "arguments or no author, 122 for a missing library, otherwise the system's error\n"
-           "number (errno) of a file that could not be opened or written.\n");
+           "RAM: (the scan's private temporary file) is $FORMLOOM_RAM, else\n"
+           "$XDG_RUNTIME_DIR/formloom, else /tmp/formloom-ram-<uid>.\n"
+           "\n"
+           "Exit status: 0 success (with --check: no description differs); 1 with --check, a\n"
+           "description differs or is missing; 5 a \"?\" first argument; 17 a window's file\n"
+           "would overwrite the input or another file of the scan; 20 the file is not IFF or the scan ended with\n"
+           "an IFF error (nothing was replaced); 116 wrong command line or no author; 122 a\n"
+           "missing library; otherwise the system's error number (errno: 2 missing, 13\n"
+           "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
+           "could not be opened or written.\n");
 }
 
 int closeLibraries()
@@ -213,6 +225,7 @@ void ResetScannerState()
     FontName[0] = '\0';
     outFileOpened[0] = '\0';
     writeError = 0;
+    lineWriteErrno = 0;
 }
 
 int SetupProgram(const char *fileName)
@@ -328,6 +341,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
             // A window that cannot be written ends the scan: the run fails as a whole.
             if (writeError)
                 break;
+            if (GTBProject::ProjectInfoBreak())
+                break;                         // the person ended the run in a project window
             continue;
         }
         if (error == IFFERR_EOF)
@@ -337,8 +352,9 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         break;
     }
 
-    // In a batch run the closing notice is one more line on standard error: shown on request.
-    if (Verbose())
+    // A person at the project window sees the closing notice; in a batch run it is one more
+    // line on standard error, shown on request.
+    if (!GTBProject::ProjectInfoBreak() && (GTBProject::interactive || Verbose()))
         UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
                           "that you might NOT want, I suggest that you click on the\n"
                           "   'Edit Output' Button next & correct this."),
@@ -352,6 +368,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
     if (result == 0)
         result = writeError;
     if (result == 0)
+        result = GTBProject::ProjectInfoBreak();      // an ended run replaces nothing
+    if (result == 0)
         result = outputs.commit();
     return result;
 }
@@ -361,8 +379,6 @@ int GleanorMain(int argc, char **argv)
     const char *program = cli::ProgramName(argc, argv, "gleanor");
     GTBProject::LoadDefaultSettings();
 
-    // Until the project window can be shown in the terminal, every run confirms it at once, so
-    // --batch (and standard input not being a terminal) changes nothing yet.
     bool help = false, version = false, batch = false, verbose = false;
     bool asl = false, icon = false, unroll = false, image = false, pragmas = false;
     bool noActiveScreen = false;
@@ -441,7 +457,18 @@ int GleanorMain(int argc, char **argv)
     if (noActiveScreen)
         GTBProject::DefActiveScrChk = 0;
 
-    if (StringLength(GTBProject::DefAuthorName) == 0) {
+    // The project window is shown when a person can answer it: standard input and output are a
+    // terminal and --batch was not given. Listing and checking outputs never ask.
+    GTBProject::interactive = false;
+    if (!batch && !check && !listOutputs && isatty(STDIN_FILENO)) {
+        std::string note;
+        if (ChooseWindowBackend(&note) == BACKEND_TERMINAL)
+            GTBProject::interactive = true;
+        else
+            fprintf(stderr, "%s: %s; the project information is confirmed with its presets, as with --batch.\n",
+                    program, note.c_str());
+    }
+    if (!GTBProject::interactive && StringLength(GTBProject::DefAuthorName) == 0) {
         fprintf(stderr,
                 "%s: the project author is empty, and the project information needs one: give\n"
                 "--author NAME or set FORMLOOM_AUTHOR (nothing was read or written).\n",
@@ -461,6 +488,10 @@ int GleanorMain(int argc, char **argv)
 
     output::SetReport(stdout);
     const int result = ScanGuiFile(names[0], names[1]);
+    EndWindowBackend();
+    GTBProject::interactive = false;
+    if (const int broken = GTBProject::ProjectInfoBreak())
+        return broken;
     if (result != 0 || !makeDepend || output::Committed().empty())
         return result;
     const std::vector<std::string> &written = output::Committed();

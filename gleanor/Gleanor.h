@@ -44,6 +44,8 @@ extern char FontName[FILENAME_CAPACITY + 1];
 // description or the temporary file that failed (0 while none did).
 extern char outFileOpened[FILENAME_CAPACITY + 1];
 extern int  writeError;
+// The system's error code of the first line write that failed, 0 while none did.
+extern int  lineWriteErrno;
 
 // ---- Driver ------------------------------------------------------------------------------------
 // The command line of design.md: options, then the two file names; the exit status.

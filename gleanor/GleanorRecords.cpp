@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
-#include <algorithm>
 #include <sys/stat.h>
 
 #include "Corvane.h"
@@ -20,6 +19,7 @@ namespace gleanor {
 int  printedCSI;
 char outFileOpened[FILENAME_CAPACITY + 1];
 int  writeError;
+int  lineWriteErrno;
 int  printedCWI;
 char prevCPrj[64];
 int  pCount;
@@ -99,7 +99,9 @@ void WriteLine(FILE *file, const char *format, ...)
         line[LINE_CAPACITY - 1] = '\n';
         line[LINE_CAPACITY] = '\0';
     }
-    fputs(line, file);
+    // The stream keeps that a write failed, but not why: keep the reason for CloseWritten.
+    if (fputs(line, file) == EOF && !lineWriteErrno)
+        lineWriteErrno = errno;
 }
 
 int CloseWritten(FILE *file, const char *name)
@@ -108,7 +110,7 @@ int CloseWritten(FILE *file, const char *name)
         return 0;
     errno = 0;
     const bool failed = fflush(file) != 0 || ferror(file);
-    int error = failed ? IoErr() : 0;
+    int error = failed ? (errno ? errno : lineWriteErrno ? lineWriteErrno : EIO) : 0;
     if (fclose(file) != 0 && !error)
         error = IoErr();
     if (error) {
@@ -262,7 +264,8 @@ void appendScreenInfo(FILE *file, const char *tempPath)
     }
     char line[LINE_CAPACITY + 1];
     for (int i = 0; i < 7 && fgets(line, sizeof line, temp); i++)
-        fputs(line, file);
+        if (fputs(line, file) == EOF && !lineWriteErrno)
+            lineWriteErrno = errno;
     fclose(temp);
 }
 
@@ -293,8 +296,8 @@ void PrintWindowInfo(const uint8_t *data, int32_t size)
 
     // The project information may rewrite the very file that is open now (a one-character
     // window name sends the next window back to outFileName): nothing of it may stay buffered.
-    if (outFile)
-        fflush(outFile);
+    if (outFile && fflush(outFile) != 0 && !lineWriteErrno)
+        lineWriteErrno = errno;
     const int projectResult = GTBProject::getProjectInfo(windowName, fileName);
     if (projectResult != 0) {
         if (!writeError)

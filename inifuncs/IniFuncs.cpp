@@ -471,7 +471,15 @@ void releaseDocument(IniDocument *doc)
 
 } // namespace
 
-char *iniLineText(IniDocument *doc, int32_t index) { return const_cast<char *>(lineAt(doc, index)); }
+const char *iniLineText(IniDocument *doc, int32_t index)
+{
+    return inStore(doc, index) ? lineAt(doc, index) : nullptr;
+}
+
+int iniSetLineText(IniDocument *doc, int32_t index, const char *text)
+{
+    return putLine(doc, index, text ? text : "") ? 1 : 0;
+}
 
 int32_t iniLineCount(const IniDocument *doc) { return storeCount(doc); }
 

@@ -88,10 +88,12 @@ void    SetupCatalog();
 // ---- Queries and navigation ---------------------------------------------------------------
 // A line index outside the line store is no line: neither group nor item; iniGetItemName and
 // iniGetItemValue give an empty text for it with error 8, the cursor and texts unchanged.
-// The text of line index as the store holds it (writable in place, never longer), or none
-// outside the line store; iniLineCount is the number of lines stored.
-char   *iniLineText(IniDocument *doc, int32_t index);
-int32_t iniLineCount(const IniDocument *doc);
+// The text of line index as the store holds it, or none outside the line store; iniSetLineText
+// replaces it (0 outside the store or without memory); iniLineCount is the number of lines
+// stored.
+const char *iniLineText(IniDocument *doc, int32_t index);
+int         iniSetLineText(IniDocument *doc, int32_t index, const char *text);
+int32_t     iniLineCount(const IniDocument *doc);
 int     iniIsGroup(IniDocument *doc, int32_t index);
 int     iniIsItem(IniDocument *doc, int32_t index);
 char   *iniGetItemName(IniDocument *doc, int32_t index);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "Dos.h"
 #include "Exec.h"
@@ -79,10 +80,12 @@ void dropCarriageReturns(IniDocument *doc)
 {
     const int32_t count = iniLineCount(doc);
     for (int32_t i = 0; i < count; ++i) {
-        char  *line   = iniLineText(doc, i);
-        size_t length = line ? strlen(line) : 0;
-        if (length > 0 && line[length - 1] == '\r')
-            line[length - 1] = '\0';
+        const char *line   = iniLineText(doc, i);
+        size_t      length = line ? strlen(line) : 0;
+        if (length > 0 && line[length - 1] == '\r') {
+            std::string text(line, length - 1);
+            iniSetLineText(doc, i, text.c_str());
+        }
     }
 }
 

@@ -74,7 +74,7 @@ struct ITextRecord {
 constexpr int GADGET_TAG_SPACE = 960;    // characters of one gadget's tag text
 constexpr int CHOICE_SLOT_SIZE = 80;     // characters of one choice-string slot
 
-constexpr int LISTVIEW_KIND = 4, MX_KIND = 5, CYCLE_KIND = 7;
+#include "GadgetKindIds.h"             // LISTVIEW_KIND, MX_KIND, CYCLE_KIND
 
 extern GadgetRecord   *ngads;
 extern char          **gtags;            // entry i points at block i of gadgetTagSpace

@@ -26,6 +26,19 @@ bool hasText(const char *text)
     return text && *text;
 }
 
+// An MX or cycle gadget whose tag list points at its label array (GTMX_Labels, GTCY_Labels)
+// needs the array, also without choices: it then holds only the closing NULL.
+bool tagsReferToLabels(int32_t gadget)
+{
+    const GadgetRecord &g = ngads[gadget];
+    if ((g.kind != MX_KIND && g.kind != CYCLE_KIND) || !gtags || !gtags[gadget])
+        return false;
+    char reference[32];
+    snprintf(reference, sizeof reference, "&%s_%dLbls, ", g.kind == MX_KIND ? "MX" : "CY",
+             g.ng_GadgetID);
+    return strstr(gtags[gadget], reference) != nullptr;
+}
+
 const char *orEmpty(const char *text)
 {
     return text ? text : "";
@@ -166,7 +179,7 @@ void genMultStrings(int kind)
         int n  = g.numChoices;
         int id = g.ng_GadgetID;
 
-        if (g.kind != kind || n == 0)
+        if (g.kind != kind || (n == 0 && !tagsReferToLabels(i)))
             continue;
 
         if (kind == MX_KIND) {

@@ -167,6 +167,25 @@ TEST_F(CwrightEmitTest, MxArraysReadTheirChoicesFromTheRunningPoolIndex)
     EXPECT_EQ(capture([](FILE *) { genMultStrings(3); }), "");
 }
 
+// A cycle or MX gadget without choices whose tag list points at its labels gets the array
+// with only its NULL, so that the reference compiles; without the reference it gets none.
+TEST_F(CwrightEmitTest, LabelArrayWithoutChoicesWhenTheTagsReferToIt)
+{
+    setGadgets({{CYCLE_KIND, 7, 0, "Size", "sizeCY"}, {CYCLE_KIND, 8, 0, "None", "noneCY"},
+                {MX_KIND, 17, 0, "Mode", "modeMX"}});
+    char cy7[] = "GTCY_Labels, (ULONG) &CY_7Lbls, TAG_DONE,\n";
+    char none[] = "GA_Disabled, 1, TAG_DONE,\n";
+    char mx17[] = "GTMX_Labels, (ULONG) &MX_17Lbls, TAG_DONE,\n";
+    char *tags[] = {cy7, none, mx17, nullptr};
+    gtags = tags;
+
+    EXPECT_EQ(capture([](FILE *) { genMultStrings(CYCLE_KIND); }),
+              "#define CY_7_CNT   1\n\nPRIVATE UBYTE *CY_7Lbls[ CY_7_CNT ] = {\n\n   NULL\n};\n");
+    EXPECT_EQ(capture([](FILE *) { genMultStrings(MX_KIND); }),
+              "#define MX_17_CNT   1\n\nPRIVATE UBYTE *MX_17Lbls[ MX_17_CNT ] = {\n\n   NULL\n};\n");
+    gtags = nullptr;
+}
+
 TEST_F(CwrightEmitTest, ListViewDeclarationsOnlyForListViewsWithChoices)
 {
     setGadgets({{LISTVIEW_KIND, 1, 0, "Empty", "emptyLV"},

@@ -164,7 +164,9 @@ std::string commentText(const char *text)
     for (const char *c = text; c && *c; c++) {
         if (c[0] == '/' && c > text && c[-1] == '*')
             out += ' ';
-        out += *c;
+        // A C compiler ends a line at a lone carriage return too, so inside a line comment it
+        // would turn the rest of the text into code.
+        out += *c == '\r' ? ' ' : *c;
     }
     return out;
 }
@@ -192,6 +194,9 @@ ProgramNames buildProgramNames()
         GadgetRecord &g = ngads[i];
         names.idSuffix[i] = g.ng_UserData ? stripOffBadChars(g.ng_UserData)
                                           : std::to_string(g.ng_GadgetID);
+        // ID_BODY and the like are the headers' own macros.
+        while (isReservedName("ID_" + names.idSuffix[i]))
+            names.idSuffix[i] += "Item";
         const std::string macro = "ID_" + names.idSuffix[i];
         names.idDefined[i] = ids.insert(macro).second;
         taken.insert(macro);

@@ -9,6 +9,8 @@
 //   MSG_<P>_STITLE ...) is one the headers or the program declare, it gets a trailing "_".
 // - A handler, list or list-memory name whose first character would be a digit gets a leading
 //   "_" (_8COLS, _8COLSClicked, _8COLSList). ID macros and catalog names keep the action name.
+// - An ID macro that the headers declare (ID_BODY) takes the suffix "Item" on its ID suffix
+//   (ID_BODYItem).
 // - A handler (menu action or <action>Clicked), list or list-memory name that equals a name the
 //   headers or the program declare, a name formed from the project name, an ID macro or a
 //   catalog name of the program gets the suffix "Item" (OpenItem).
@@ -35,7 +37,8 @@ void normaliseProjectName(char *name);
 // empty or begins with a digit; a trailing "_" while <F><size> is a reserved name.
 std::string fontIdentifier();
 
-// text as it may stand inside a comment of the generated program: "*/" is written "* /".
+// text as it may stand inside a comment of the generated program: "*/" is written "* /", a
+// carriage return (a line end to a C compiler) a blank.
 std::string commentText(const char *text);
 
 // Every name the model's gadgets and menu entries form, by index; built from the model as it

@@ -478,6 +478,20 @@ TEST_F(ModelTest, TagEntries)
     }
 }
 
+// An unknown tag still writes GT_UNKNOWN_TAG_ERROR, which stops the program's build, and the
+// generator says which gadget and tag on standard error.
+TEST_F(ModelTest, UnknownTagIsWrittenAndReported)
+{
+    std::string err;
+    load(kProject + gadget(12, 7, "Gad", "gad", "0x8003000E  = 0x00000001\n0x80030099  = 0x00000005\n")
+         + bevelBox(1, 2, 3, 4, 1));
+    ASSERT_EQ(buildModelQuietly(&err), 0);
+    EXPECT_STREQ(gtags[0], "GA_Disabled, 1, GT_UNKNOWN_TAG_ERROR, 5, TAG_DONE,\n");
+    EXPECT_NE(err.find("Gadget 0 (gad) has the unknown tag 0x80030099: written as GT_UNKNOWN_TAG_ERROR\n"),
+              std::string::npos) << err;
+    EXPECT_EQ(err.find("0x8003000E"), std::string::npos) << err;
+}
+
 // A quoted text is cut inside its quotes, between escape sequences, to a 79-character entry.
 TEST_F(ModelTest, LongQuotedTextsAreCutBetweenEscapes)
 {

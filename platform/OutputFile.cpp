@@ -341,24 +341,22 @@ int CommitAll()
         pending.clear();
         return 0;
     }
+    // The renames are one step for the signals: an interruption comes before all of them or
+    // after all of them, never between two outputs of the run.
+    SignalBlock block;
     int error = 0;
     for (const Pending &p : pending) {
-        if (error) {
-            if (!p.temp.empty())
-                unlinkRegistered(p.temp);
-            continue;
-        }
         if (!p.temp.empty()) {
-            SignalBlock block;
-            if (rename(p.temp.c_str(), p.target.c_str()) != 0) {
+            if (!error && rename(p.temp.c_str(), p.target.c_str()) != 0)
                 error = IoErr();
+            if (error)
                 unlink(p.temp.c_str());
-            }
             removeLive(p.temp);
         }
-        if (!error)
-            committed.push_back(p.shown);
-        if (!error && report)
+        if (error)
+            continue;
+        committed.push_back(p.shown);
+        if (report)
             fprintf(report, "wrote %s\n", p.shown.c_str());
     }
     pending.clear();

@@ -1,10 +1,15 @@
 #include "Window.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <new>
+
+#include "FileRequester.h"
+#include "WindowCore.h"
 
 namespace {
 
@@ -30,6 +35,9 @@ std::deque<FontAnswer> fontAnswers;
 std::deque<uint32_t> screenModeAnswers;
 std::vector<ShownRequester> shownRequesters;
 std::vector<DrawOp> drawnOps;
+// The settings each file requester was made with (by its record).
+std::map<void *, FileRequestSettings> fileSettings;
+bool cellGeometry = false;                 // the screen is laid out in terminal cells
 
 constexpr uint16_t HEADLESS_FONT_WIDTH = 8;
 
@@ -38,6 +46,7 @@ void setUpHeadless()
     std::snprintf(defaultFontName, sizeof defaultFontName, "%s", "headless.font");
     defaultFont = TextFont{ defaultFontName, 8, 8, 0, 0 };
     screenFont = TextAttr{ "headless.font", 8, 0, 0 };
+    cellGeometry = false;
     headlessScreen = Screen{ 0, 0, 640, 480, 2, 4, 4, 2, &screenFont, "Formloom headless screen" };
     headlessWindow = Window{};
     headlessWindow.Width = 640;
@@ -185,10 +194,13 @@ void SetWindowTitles(Window *window, const char *title, const char *screenTitle)
         window->ScreenTitle = screenTitle;
 }
 
+void SetKindAttrs(Gadget *gadget, const TagItem *tags);
+
 void GT_SetGadgetAttrsA(Gadget *gadget, Window *, void *, const TagItem *tags)
 {
     if (!gadget || !tags)
         return;
+    SetKindAttrs(gadget, tags);
     for (; tags->ti_Tag != TAG_DONE; tags++) {
         switch (tags->ti_Tag) {
         case GTLV_Labels:
@@ -208,6 +220,8 @@ int IntuiTextLength(const IntuiText *itext)
     ensureHeadless();
     if (!itext || !itext->IText)
         return 0;
+    if (cellGeometry)
+        return CELL_WIDTH * static_cast<int>(wincore::SafeCells(itext->IText, std::strlen(itext->IText)).size());
     int width = HEADLESS_FONT_WIDTH;
     const TextAttr *font = itext->ITextFont;
     if (font && font->ta_Name && std::strcmp(font->ta_Name, defaultFont.tf_Name) == 0 &&
@@ -218,29 +232,40 @@ int IntuiTextLength(const IntuiText *itext)
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
+// Drawing is recorded for tests, and kept with an open window so that the screen can be drawn
+// again after a resize or a requester.
 void Move(Window *window, int x, int y)
 {
     drawnOps.push_back(DrawOp{ DRAW_MOVE, window, x, y, 0, 0, 0, {} });
+    wincore::RetainOp(window, DRAW_MOVE, x, y, 0, 0, 0, nullptr);
 }
 
 void Draw(Window *window, int x, int y)
 {
     drawnOps.push_back(DrawOp{ DRAW_LINE, window, x, y, 0, 0, 0, {} });
+    wincore::RetainOp(window, DRAW_LINE, x, y, 0, 0, 1, nullptr);
 }
 
 void DrawEllipse(Window *window, int cx, int cy, int rx, int ry)
 {
     drawnOps.push_back(DrawOp{ DRAW_ELLIPSE, window, cx, cy, rx, ry, 0, {} });
+    wincore::RetainOp(window, DRAW_ELLIPSE, cx, cy, rx, ry, 1, nullptr);
 }
 
-void DrawBevelBox(Window *window, int left, int top, int width, int height, const TagItem *)
+void DrawBevelBox(Window *window, int left, int top, int width, int height, const TagItem *tags)
 {
     drawnOps.push_back(DrawOp{ DRAW_BEVELBOX, window, left, top, width, height, 0, {} });
+    int recessed = 0;
+    for (const TagItem *t = tags; t && t->ti_Tag != TAG_DONE; t++)
+        if (t->ti_Tag == GTBB_Recessed)
+            recessed = t->ti_Data != 0;
+    wincore::RetainOp(window, DRAW_BEVELBOX, left, top, width, height, recessed, nullptr);
 }
 
 void PrintText(Window *window, int x, int y, int pen, const char *text)
 {
     drawnOps.push_back(DrawOp{ DRAW_TEXT, window, x, y, 0, 0, pen, text ? text : "" });
+    wincore::RetainOp(window, DRAW_TEXT, x, y, 0, 0, pen, text);
 }
 
 // ---- Requesters --------------------------------------------------------------------------------
@@ -319,18 +344,22 @@ int32_t EasyRequestArgs(Window *window, const EasyStruct *easy, uint32_t *, long
     shown.text = FormatRequesterText(easy->es_TextFormat, argument);
     shown.buttons = easy->es_GadgetFormat ? easy->es_GadgetFormat : "";
     shown.idcmpWhileShown = window ? window->IDCMPFlags : 0;
-    std::fprintf(stderr, "%s\n%s\n", shown.title.c_str(), shown.text.c_str());
     shownRequesters.push_back(shown);
 
     int32_t answer = 0;
     if (!easyAnswers.empty()) {
         answer = easyAnswers.front();
         easyAnswers.pop_front();
+    } else if (wincore::ModalInput()) {
+        answer = wincore::RunEasyRequester(shown.title, shown.text, shown.buttons);
     }
+    // Without a terminal the requester is a message on the error stream.
+    if (CurrentWindowBackend() == BACKEND_HEADLESS)
+        std::fprintf(stderr, "%s\n%s\n", shown.title.c_str(), shown.text.c_str());
     return answer;
 }
 
-void *AllocAslRequest(uint32_t type, const TagItem *)
+void *AllocAslRequest(uint32_t type, const TagItem *tags)
 {
     if (type > ASL_ScreenModeRequest)
         return nullptr;
@@ -341,6 +370,9 @@ void *AllocAslRequest(uint32_t type, const TagItem *)
     if (type == ASL_FileRequest) {
         record->r.file.fr_Drawer = record->drawer;
         record->r.file.fr_File = record->file;
+        FileRequestSettings &settings = fileSettings[&record->r];
+        settings = FileRequestSettings{};
+        ReadFileRequestTags(settings, tags);
     } else if (type == ASL_FontRequest) {
         record->r.font.fo_Attr.ta_Name = record->fontName;
     }
@@ -352,15 +384,28 @@ static AslRecord *recordOf(void *requester)
     return reinterpret_cast<AslRecord *>(static_cast<char *>(requester) - offsetof(AslRecord, r));
 }
 
-bool AslRequest(void *requester, const TagItem *)
+bool AslRequest(void *requester, const TagItem *tags)
 {
     if (!requester)
         return false;
     AslRecord *record = recordOf(requester);
     switch (record->type) {
     case ASL_FileRequest:
-        if (fileAnswers.empty())
-            return false;
+        if (fileAnswers.empty()) {
+            if (!wincore::ModalInput())
+                return false;
+            FileRequestSettings &settings = fileSettings[requester];
+            ReadFileRequestTags(settings, tags);
+            std::string drawer, file;
+            if (!RunFileRequester(settings, drawer, file))
+                return false;
+            // The next requester starts where this one ended.
+            settings.drawer = drawer;
+            settings.file = file;
+            copyBounded(record->drawer, sizeof record->drawer, drawer);
+            copyBounded(record->file, sizeof record->file, file);
+            return true;
+        }
         copyBounded(record->drawer, sizeof record->drawer, fileAnswers.front().drawer);
         copyBounded(record->file, sizeof record->file, fileAnswers.front().file);
         fileAnswers.pop_front();
@@ -385,8 +430,10 @@ bool AslRequest(void *requester, const TagItem *)
 
 void FreeAslRequest(void *requester)
 {
-    if (requester)
-        FreeVecMem(recordOf(requester));
+    if (!requester)
+        return;
+    fileSettings.erase(requester);
+    FreeVecMem(recordOf(requester));
 }
 
 // ---- Headless back end -------------------------------------------------------------------------
@@ -406,6 +453,7 @@ Window *HeadlessWindow()
 void ResetHeadless()
 {
     setUpHeadless();
+    wincore::HeadlessClear();
     easyAnswers.clear();
     fileAnswers.clear();
     fontAnswers.clear();
@@ -445,3 +493,230 @@ void QueueScreenModeAnswer(uint32_t displayID) { screenModeAnswers.push_back(dis
 std::vector<ShownRequester> &ShownRequesters() { return shownRequesters; }
 
 std::vector<DrawOp> &DrawnOps() { return drawnOps; }
+
+// ---- Cell geometry -----------------------------------------------------------------------------
+
+namespace wincore {
+
+// One cell row is the title bar: a top border of 0 and a font as high as a cell make the
+// content start on the row below it, the way OffY (border + font height + 1) counts.
+void ApplyCellGeometry(int cols, int rows)
+{
+    ensureHeadless();
+    cols = std::max(cols, 1);
+    rows = std::max(rows, 1);
+    cellGeometry = true;
+    std::snprintf(defaultFontName, sizeof defaultFontName, "%s", "terminal.font");
+    defaultFont = TextFont{ defaultFontName, CELL_HEIGHT, CELL_WIDTH, 0, 0 };
+    screenFont = TextAttr{ "terminal.font", CELL_HEIGHT, 0, 0 };
+    headlessScreen.Width = static_cast<int16_t>(std::min(cols * CELL_WIDTH, 32000));
+    headlessScreen.Height = static_cast<int16_t>(std::min(rows * CELL_HEIGHT, 32000));
+    headlessScreen.WBorTop = 0;
+    headlessScreen.WBorLeft = CELL_WIDTH;
+    headlessScreen.WBorRight = CELL_WIDTH;
+    headlessScreen.WBorBottom = 4;
+    headlessScreen.Title = "Formloom Workbench";
+    headlessWindow.Width = headlessScreen.Width;
+    headlessWindow.Height = headlessScreen.Height;
+}
+
+} // namespace wincore
+
+void SetHeadlessScreenSize(int columns, int rows)
+{
+    wincore::ApplyCellGeometry(columns, rows);
+    wincore::HeadlessSize(columns, rows);
+}
+
+std::string ScreenText() { return wincore::HeadlessText(); }
+std::string LastScreenText() { return wincore::HeadlessLastText(); }
+
+// ---- Screens, fonts, visual information --------------------------------------------------------
+
+Screen *LockPubScreen(const char *name)
+{
+    ensureHeadless();
+    if (name && std::strcmp(name, "Workbench") != 0)
+        return nullptr;
+    return &headlessScreen;
+}
+
+void UnlockPubScreen(const char *, Screen *) {}
+
+TextFont *OpenFont(const TextAttr *textAttr)
+{
+    ensureHeadless();
+    if (!textAttr)
+        return nullptr;
+    auto *font = new (std::nothrow) TextFont{};
+    if (!font)
+        return nullptr;
+    // Every font is the one the screen shows its text in.
+    font->tf_Name = textAttr->ta_Name;
+    font->tf_XSize = cellGeometry ? CELL_WIDTH : HEADLESS_FONT_WIDTH;
+    font->tf_YSize = cellGeometry ? CELL_HEIGHT : textAttr->ta_YSize;
+    font->tf_Style = textAttr->ta_Style;
+    font->tf_Flags = textAttr->ta_Flags;
+    return font;
+}
+
+void CloseFont(TextFont *font) { delete font; }
+
+namespace {
+struct VisualInfo {
+    Screen *screen;
+};
+} // namespace
+
+void *GetVisualInfoA(Screen *screen, const TagItem *)
+{
+    if (!screen)
+        return nullptr;
+    return new (std::nothrow) VisualInfo{ screen };
+}
+
+void FreeVisualInfo(void *visualInfo) { delete static_cast<VisualInfo *>(visualInfo); }
+
+// ---- Windows and messages ----------------------------------------------------------------------
+
+Window *OpenWindowTagList(const void *, const TagItem *tags)
+{
+    ensureHeadless();
+    auto *window = new (std::nothrow) Window{};
+    if (!window)
+        return nullptr;
+    window->WScreen = &headlessScreen;
+    window->Title = "";
+    window->ScreenTitle = nullptr;
+    for (const TagItem *t = tags; t && t->ti_Tag != TAG_DONE; t++) {
+        const uintptr_t d = t->ti_Data;
+        switch (t->ti_Tag) {
+        case WA_Left: window->LeftEdge = static_cast<int16_t>(d); break;
+        case WA_Top: window->TopEdge = static_cast<int16_t>(d); break;
+        case WA_Width: window->Width = static_cast<int16_t>(d); break;
+        case WA_Height: window->Height = static_cast<int16_t>(d); break;
+        case WA_IDCMP: window->IDCMPFlags = static_cast<uint32_t>(d); break;
+        case WA_Flags: window->Flags |= static_cast<uint32_t>(d); break;
+        case WA_Gadgets: window->FirstGadget = reinterpret_cast<Gadget *>(d); break;
+        case WA_Title: window->Title = reinterpret_cast<const char *>(d); break;
+        case WA_ScreenTitle: window->ScreenTitle = reinterpret_cast<const char *>(d); break;
+        case WA_CustomScreen: case WA_PubScreen:
+            if (d)
+                window->WScreen = reinterpret_cast<Screen *>(d);
+            break;
+        case WA_DragBar: if (d) window->Flags |= WFLG_DRAGBAR; break;
+        case WA_DepthGadget: if (d) window->Flags |= WFLG_DEPTHGADGET; break;
+        case WA_CloseGadget: if (d) window->Flags |= WFLG_CLOSEGADGET; break;
+        case WA_Activate: if (d) window->Flags |= WFLG_ACTIVATE; break;
+        case WA_RMBTrap: if (d) window->Flags |= WFLG_RMBTRAP; break;
+        default: break;
+        }
+    }
+    if (!window->Title)
+        window->Title = "";
+    if (!window->ScreenTitle)
+        window->ScreenTitle = window->WScreen->Title;
+    Screen *s = window->WScreen;
+    window->BorderLeft = s->WBorLeft;
+    window->BorderTop = static_cast<int8_t>(s->WBorTop + (s->Font ? s->Font->ta_YSize : 8) + 1);
+    window->BorderRight = s->WBorRight;
+    window->BorderBottom = s->WBorBottom;
+    wincore::OpenWindowRecord(window);
+    activeWindow = window;
+    return window;
+}
+
+void CloseWindow(Window *window)
+{
+    if (!window || window == &headlessWindow)
+        return;
+    wincore::CloseWindowRecord(window);
+    if (activeWindow == window) {
+        Window *top = wincore::TopWindow();
+        activeWindow = top ? top : &headlessWindow;
+    }
+    delete window;
+}
+
+void GT_RefreshWindow(Window *, void *) {}
+void GT_BeginRefresh(Window *window) { wincore::BeginRefresh(window); }
+void GT_EndRefresh(Window *, int32_t) {}
+
+MsgPort *WaitPort(MsgPort *port) { return wincore::WaitFor(port); }
+IntuiMessage *GT_GetIMsg(MsgPort *port) { return wincore::TakeMessage(port); }
+void GT_ReplyIMsg(IntuiMessage *message) { delete message; }
+
+InputEnd InputEnded() { return wincore::CurrentInputEnd(); }
+
+// ---- Headless input ----------------------------------------------------------------------------
+
+void QueueKey(int key)
+{
+    wincore::InputEvent event;
+    event.type = wincore::InputEvent::KEY;
+    event.key = key;
+    wincore::HeadlessQueue(event);
+}
+
+void QueueText(const char *text)
+{
+    for (const char *p = text; p && *p; p++)
+        QueueKey(static_cast<unsigned char>(*p));
+}
+
+void QueueClick(int column, int row)
+{
+    wincore::InputEvent event;
+    event.type = wincore::InputEvent::CLICK;
+    event.col = column;
+    event.row = row;
+    wincore::HeadlessQueue(event);
+}
+
+void QueueResize(int columns, int rows)
+{
+    wincore::InputEvent event;
+    event.type = wincore::InputEvent::RESIZE;
+    event.col = columns;
+    event.row = rows;
+    wincore::HeadlessQueue(event);
+}
+
+void QueueHangup()
+{
+    wincore::InputEvent event;
+    event.type = wincore::InputEvent::END;
+    event.end = INPUT_HANGUP;
+    wincore::HeadlessQueue(event);
+}
+
+// ---- Choosing the back end ---------------------------------------------------------------------
+
+namespace {
+WindowBackendKind backendKind = BACKEND_HEADLESS;
+} // namespace
+
+WindowBackendKind ChooseWindowBackend(std::string *note)
+{
+    if (backendKind == BACKEND_TERMINAL)
+        return backendKind;
+    wincore::Backend *terminal = wincore::MakeTerminalBackend(note);
+    if (!terminal)
+        return BACKEND_HEADLESS;
+    wincore::SetTerminalBackend(terminal);
+    backendKind = BACKEND_TERMINAL;
+    int cols, rows;
+    terminal->size(cols, rows);
+    wincore::ApplyCellGeometry(cols, rows);
+    return backendKind;
+}
+
+WindowBackendKind CurrentWindowBackend() { return backendKind; }
+
+void EndWindowBackend()
+{
+    if (backendKind != BACKEND_TERMINAL)
+        return;
+    wincore::SetTerminalBackend(nullptr);
+    backendKind = BACKEND_HEADLESS;
+}

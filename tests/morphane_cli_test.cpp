@@ -13,6 +13,7 @@ using namespace e2e;
 const std::string kProgram = FORMLOOM_BINARY_DIR "/bin/morphane";
 const std::string kFixtures = FORMLOOM_SOURCE_DIR "/tests/fixtures/morphane";
 const std::string kGolden = FORMLOOM_SOURCE_DIR "/tests/golden/morphane";
+const std::string kDefaultTemplate = FORMLOOM_SOURCE_DIR "/templates/GenC.template";
 
 Result runMorphane(const std::string &dir, const std::vector<std::string> &args)
 {
@@ -39,6 +40,15 @@ protected:
     // Copies fixture files into the run's directory, so that their names are relative.
     void fixture(const std::string &name) { copyFile(kFixtures + "/" + name, dir + "/" + name); }
 
+    // A template of the fixtures, or the default template under its own name.
+    void templateFile(const std::string &name)
+    {
+        if (name == "GenC.template")
+            copyFile(kDefaultTemplate, dir + "/" + name);
+        else
+            fixture(name);
+    }
+
     std::string dir;
 };
 
@@ -59,11 +69,15 @@ TEST_F(MorphaneCli, GeneratesGoldenOutputs)
     const GoldenCase cases[] = {
         {"project", "project.ini", "project.template", {"--make", "--locale"},
          {"c", "smake", "cd"}},
+        // Names that would not compile as they stand: a window named like a system function,
+        // a leading digit, system and program names as menu actions, repeated source labels
+        // and message names, comment ends and quotes in project texts and the font name.
+        {"names", "names.ini", "GenC.template", {"--make", "--locale"}, {"c", "smake", "cd"}},
     };
     for (const GoldenCase &c : cases) {
         SCOPED_TRACE(c.name);
         fixture(c.description);
-        fixture(c.templateFile);
+        templateFile(c.templateFile);
         std::vector<std::string> args = {"--generate", c.description, "--template",
                                          c.templateFile};
         args.insert(args.end(), c.options.begin(), c.options.end());
@@ -81,6 +95,22 @@ TEST_F(MorphaneCli, GeneratesGoldenOutputs)
             expectGolden(std::string(c.name) + "." + ext, readFile(produced));
         }
     }
+}
+
+// A description with CRLF line ends generates what its LF twin does: the golden files.
+TEST_F(MorphaneCli, CrlfDescriptionGeneratesItsLfTwin)
+{
+    std::string lf = readFile(kFixtures + "/names.ini");
+    std::string crlf;
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeFile(dir + "/names.ini", crlf);
+    templateFile("GenC.template");
+    const Result r = runMorphane(dir, {"--generate", "names.ini", "--template", "GenC.template",
+                                       "--make", "--locale"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char *ext : {"c", "smake", "cd"})
+        EXPECT_EQ(readFile(dir + "/names." + ext), readFile(kGolden + "/names." + ext)) << ext;
 }
 
 TEST_F(MorphaneCli, ExitStatusIsTheGeneratorsResult)

@@ -3,7 +3,10 @@
 // fixes the date. Each setting is changed on its own, so a failure names the one that leaks.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,9 +45,12 @@ struct Setting {
     bool reversed;               // create the input files in the other order
 };
 
+// Test names show the setting by what it changes.
+void PrintTo(const Setting &s, std::ostream *os) { *os << s.what; }
+
 using Files = std::map<std::string, std::string>;
 
-class Reproducible : public ::testing::Test {
+class Reproducible : public ::testing::TestWithParam<Setting> {
 protected:
     void SetUp() override
     {
@@ -102,35 +108,47 @@ protected:
     std::string root, latin1;
 };
 
-TEST_F(Reproducible, OutputsDoNotDependOnTheSettingsOfTheRun)
+const Setting kBase = { "base", "UTC", "C", "C", 022, "a", false };
+
+// Each test runs the pipeline under the base setting and under one other, so that ctest runs
+// them side by side.
+TEST_P(Reproducible, OutputsAreTheSameAsUnderTheBaseSetting)
 {
-    const Setting base = { "base", "UTC", "C", "C", 022, "a", false };
-    const Files expected = run(base);
+    const Setting &s = GetParam();
+    const Files expected = run(kBase);
     ASSERT_GE(expected.size(), 20u);     // four inputs, five windows, four files each
     ASSERT_NE(expected.at("dialog.c").find("Mar-16-2004"), std::string::npos);
 
-    const Setting others[] = {
-        { "time zone", "XYZ-14", "C", "C", 022, "b", false },
-        { "time zone unset", nullptr, "C", "C", 022, "c", false },
-        { "locale", "UTC", "C.UTF-8", "C.UTF-8", 022, "d", false },
-        { "locale from LANG", "UTC", nullptr, "C.UTF-8", 022, "e", false },
-        { "umask", "UTC", "C", "C", 077, "f", false },
-        { "working directory", "UTC", "C", "C", 022, "g/deeper/still a folder", false },
-        { "listing order", "UTC", "C", "C", 022, "h", true },
-    };
-    for (const Setting &s : others) {
-        const Files files = run(s);
-        EXPECT_EQ(files.size(), expected.size()) << s.what;
-        for (const auto &[name, bytes] : expected) {
-            const auto found = files.find(name);
-            if (found == files.end()) {
-                ADD_FAILURE() << s.what << ": " << name << " was not written";
-                continue;
-            }
-            EXPECT_TRUE(found->second == bytes) << s.what << ": " << name << " differs\n"
-                                                << firstDifference(bytes, found->second);
+    const Files files = run(s);
+    EXPECT_EQ(files.size(), expected.size()) << s.what;
+    for (const auto &[name, bytes] : expected) {
+        const auto found = files.find(name);
+        if (found == files.end()) {
+            ADD_FAILURE() << s.what << ": " << name << " was not written";
+            continue;
         }
+        EXPECT_TRUE(found->second == bytes) << s.what << ": " << name << " differs\n"
+                                            << firstDifference(bytes, found->second);
     }
 }
+
+const Setting kOthers[] = {
+    { "time zone", "XYZ-14", "C", "C", 022, "b", false },
+    { "time zone unset", nullptr, "C", "C", 022, "c", false },
+    { "locale", "UTC", "C.UTF-8", "C.UTF-8", 022, "d", false },
+    { "locale from LANG", "UTC", nullptr, "C.UTF-8", 022, "e", false },
+    { "umask", "UTC", "C", "C", 077, "f", false },
+    { "working directory", "UTC", "C", "C", 022, "g/deeper/still a folder", false },
+    { "listing order", "UTC", "C", "C", 022, "h", true },
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, Reproducible, ::testing::ValuesIn(kOthers),
+                         [](const ::testing::TestParamInfo<Setting> &info) {
+                             std::string id = info.param.what;
+                             for (char &c : id)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return id;
+                         });
 
 } // namespace

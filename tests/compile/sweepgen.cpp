@@ -39,7 +39,7 @@ const std::vector<std::string> &awkwardTexts()
         "CloseWindow", "Text", "Move", "Draw", "main", "CMsg", "TRUE", "NULL", "UBYTE", "List",
         "Font", "CFont", "Attr", "Scr", "Wnd", "SysBase", "GfxBase", "printf", "exit",
         "ShutdownProgram", "BBoxRender", "SetupGadget", "tagcount", "ID_Ok", "MSG_USER_ERROR",
-        "dup", "dup", "Dup", "Ok", "Ok", "A", "x", "", " ", "  lead", "trail  ",
+        "dup", "dup", "Dup", "Ok", "Ok", "BODY", "A", "x", "", " ", "  lead", "trail  ",
         std::string(79, 'W'), std::string(78, 'a') + "\"", std::string(70, '?') + "?\?/",
         "Ok" + std::string(77, '_'),
     };

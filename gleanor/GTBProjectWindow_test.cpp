@@ -1,0 +1,220 @@
+// The project window as a person uses it: every key, action and requester of the dialog,
+// driven through the headless window services with queued input.
+#include "GTBProject.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "GleanorTestSupport.h"
+#include "OutputFile.h"
+#include "StringFuncs.h"
+#include "Window.h"
+
+using namespace gleanortest;
+
+namespace {
+
+// A script of keys: printable bytes are typed; \t is Tab, \b Shift-Tab, \r Enter, \x1b Escape,
+// \x03 Ctrl-C, \x15 Ctrl-U (clears a field).
+void queueScript(const std::string &script)
+{
+    for (unsigned char c : script) {
+        switch (c) {
+        case '\t': QueueKey(KEY_CODE_TAB); break;
+        case '\b': QueueKey(KEY_CODE_BACKTAB); break;
+        case '\r': QueueKey(KEY_CODE_ENTER); break;
+        case 0x1b: QueueKey(KEY_CODE_ESC); break;
+        default: QueueKey(c); break;
+        }
+    }
+}
+
+std::map<std::string, std::string> itemsOf(const std::string &text)
+{
+    std::map<std::string, std::string> items;
+    for (const std::string &line : linesOf(text)) {
+        const size_t eq = line.find(" = ");
+        if (eq != std::string::npos)
+            items[line.substr(0, eq)] = line.substr(eq + 3, line.size() - eq - 4);
+    }
+    return items;
+}
+
+class ProjectWindowTest : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    void SetUp() override
+    {
+        GTBProject::LoadDefaultSettings();
+        GTBProject::ResetProjectInfo();
+        StringNCopy(GTBProject::DefAuthorName, "Test Author", 512);
+        StringNCopy(GTBProject::DefAuthorEMail, "", 512);
+        ResetHeadless();
+        SetHeadlessScreenSize(80, 24);
+        GTBProject::interactive = true;
+    }
+    void TearDown() override
+    {
+        GTBProject::interactive = false;
+        ResetHeadless();
+    }
+};
+
+TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
+{
+    struct Requester { std::string title, text; };
+    struct Case {
+        const char *name;
+        std::string script;
+        int result;
+        std::map<std::string, std::string> items;              // empty: no file written
+        std::vector<Requester> requesters;
+        const char *file = "out.gui";
+    } cases[] = {
+        { "author typed, D", "\t\x15" "Ann Example\rd", 0,
+          { { "ProjectAuthorName", "Ann Example" }, { "ProjectAuthorEMail", "" }, { "ProjectVersion", "1.0" },
+            { "ProjectGenerateActiveScreenCode", "1" }, { "ProjectGenerateASLSupport", "0" } }, {} },
+        { "upper-case D confirms too", "D", 0, { { "ProjectAuthorName", "Test Author" } }, {} },
+        { "empty author is refused, then given", "\t\x15\rD\r\rBob\rd", 0, { { "ProjectAuthorName", "Bob" } },
+          { { "User ERROR:", "You have to at least enter the Author's name!" } } },
+        { "a key typed into a field is no shortcut", "\t\x15zd\rd", 0, { { "ProjectAuthorName", "zd" } }, {} },
+        { "e-mail and version", "\t\t\x15me@example.org\t\x15" "2.0b\rd", 0,
+          { { "ProjectAuthorEMail", "me@example.org" }, { "ProjectVersion", "2.0b" } }, {} },
+        { "version keeps to 32 characters", "\t\t\t\x15" + std::string(40, '9') + "\rd", 0,
+          { { "ProjectVersion", std::string(32, '9') } }, {} },
+        { "check boxes with Space, Done with Enter", "\t\t\t\t \t \t \t\t\t \t\r", 0,
+          { { "ProjectGenerateASLSupport", "1" }, { "ProjectGenerateIconSupport", "1" },
+            { "ProjectGenerateActiveScreenCode", "0" }, { "ProjectGenerateUnrolledGadgetLoop", "0" },
+            { "ProjectGenerateImageCode", "0" }, { "ProjectGeneratePragmas", "1" } }, {} },
+        { "Shift-Tab walks back to the Done button", "\b ", 0, { { "ProjectAuthorName", "Test Author" } }, {} },
+        { "a box toggled twice is clear again", "\t\t\t\t\r\rd", 0, { { "ProjectGenerateASLSupport", "0" } }, {} },
+        { "control characters never enter a field", "\t\x15" "A\x07\x01" "B\x05" "C\rd", 0,
+          { { "ProjectAuthorName", "BAC" } }, {} },       // Ctrl-A and Ctrl-E move
+        { "UTF-8 is kept whole", "\t\x15Zo\xc3\xab\rd", 0, { { "ProjectAuthorName", "Zo\xc3\xab" } }, {} },
+        { "Escape ends editing and leaves the field", "\t\x15\x1b\x1b" "d\r\tEve\rd", 0,
+          { { "ProjectAuthorName", "Eve" } }, { { "User ERROR:", "You have to at least enter the Author's name!" } } },
+        { "Ctrl-C ends the run", "\tAnn\x03", GTBProject::PROJECT_INTERRUPTED, {}, {} },
+        { "the terminal goes away", "\tAnn", GTBProject::PROJECT_HANGUP, {}, {} },
+        { "an output that cannot be created", "d\r\r", 0, {},
+          { { "System PROBLEM:", "Could NOT open %DIR%/no/such/x.ini file!" },
+            { "System PROBLEM:", "The Project file did NOT get written correctly!" } }, "no/such/x" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GTBProject::ResetProjectInfo();
+        ResetHeadless();
+        SetHeadlessScreenSize(80, 24);
+        const std::string input = dir / c.file;
+        std::string output = input;
+        GTBProject::MassageFileName(&output[0]);
+        output = output.c_str();
+        std::remove(output.c_str());
+        queueScript(c.script);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(GTBProject::getProjectInfo("Dialog", input.c_str()), c.result);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        // The description reaches its file when the scan that asked for it ends well.
+        if (c.result == 0)
+            output::CommitAll();
+        else
+            output::DiscardAll();
+        if (c.items.empty()) {
+            EXPECT_FALSE(exists(output));
+        } else {
+            const auto items = itemsOf(readFile(output));
+            EXPECT_EQ(items.at("ProjectName"), "Dialog");
+            EXPECT_EQ(items.at("ProjectFileName"), output);
+            for (const auto &item : c.items)
+                EXPECT_EQ(items.at(item.first), item.second) << item.first;
+        }
+        ASSERT_EQ(ShownRequesters().size(), c.requesters.size());
+        for (size_t i = 0; i < c.requesters.size(); i++) {
+            std::string text = c.requesters[i].text;
+            const size_t at = text.find("%DIR%");
+            if (at != std::string::npos)
+                text.replace(at, 5, dir.path);
+            EXPECT_EQ(ShownRequesters()[i].title, c.requesters[i].title);
+            EXPECT_EQ(ShownRequesters()[i].text, text);
+        }
+        if (c.result == GTBProject::PROJECT_INTERRUPTED)
+            EXPECT_NE(errors.find("interrupted in the project window"), std::string::npos) << errors;
+        EXPECT_EQ(GTBProject::ProjectInfoBreak(), c.result);
+        EXPECT_EQ(HeadlessWindow(), ActiveWindowNow());       // the dialog's window is closed
+    }
+}
+
+TEST_F(ProjectWindowTest, AfterABreakNoFurtherWindowIsShown)
+{
+    queueScript("\x03");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GTBProject::getProjectInfo("One", (dir / "a.gui").c_str()), GTBProject::PROJECT_INTERRUPTED);
+    queueScript("d");
+    EXPECT_EQ(GTBProject::getProjectInfo("Two", (dir / "b.gui").c_str()), GTBProject::PROJECT_INTERRUPTED);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(exists(dir / "b.ini"));
+}
+
+TEST_F(ProjectWindowTest, OptionsPresetTheGadgets)
+{
+    StringNCopy(GTBProject::DefAuthorName, "Pre Set", 512);
+    StringNCopy(GTBProject::DefAuthorEMail, "pre@set.org", 512);
+    StringNCopy(GTBProject::DefVersionString, "3.1", 32);
+    GTBProject::DefASLChk = 1;
+    GTBProject::DefActiveScrChk = 0;
+    GTBProject::DefPragmaChk = 1;
+    queueScript("d");
+    const std::string file = dir / "pre.ini";
+    ASSERT_EQ(GTBProject::getProjectInfo("Dialog", file.c_str()), 0);
+    ASSERT_EQ(output::CommitAll(), 0);
+    const std::string screen = LastScreenText();
+    for (const char *shown : { "Project Author: Pre Set", "Project Author EMail: pre@set.org", "Project Version: 3.1",
+                               "[x]  ASL Support generation", "[ ]  Use Active Screen", "[x]  Include #pragmas" })
+        EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+    const auto items = itemsOf(readFile(file));
+    EXPECT_EQ(items.at("ProjectAuthorName"), "Pre Set");
+    EXPECT_EQ(items.at("ProjectAuthorEMail"), "pre@set.org");
+    EXPECT_EQ(items.at("ProjectVersion"), "3.1");
+    EXPECT_EQ(items.at("ProjectGenerateASLSupport"), "1");
+    EXPECT_EQ(items.at("ProjectGenerateActiveScreenCode"), "0");
+    EXPECT_EQ(items.at("ProjectGeneratePragmas"), "1");
+}
+
+// Every gadget, label, title and text of the window is on an 80 x 24 screen in full, and on a
+// large one too.
+TEST_F(ProjectWindowTest, TheWholeWindowFitsTheTerminal)
+{
+    for (auto size : { std::pair<int, int>{ 80, 24 }, std::pair<int, int>{ 200, 60 } }) {
+        ResetHeadless();
+        SetHeadlessScreenSize(size.first, size.second);
+        GTBProject::ResetProjectInfo();
+        queueScript("d");
+        ASSERT_EQ(GTBProject::getProjectInfo("Dialog", (dir / "fit.gui").c_str()), 0);
+        output::DiscardAll();
+        const std::string screen = LastScreenText();
+        for (const char *shown : { "Formloom Gleanor", "Dravik Gleanor needs more Project information:",
+                                   "Project Name: Dialog", "Project FileName: ", "fit.gui",
+                                   "Project Author: Test Author", "Project Author EMail:", "Project Version: 1.0",
+                                   "Select which options you want:", "[ ]  ASL Support generation",
+                                   "[ ]  Icon Support generation", "[x]  Use Active Screen",
+                                   "[ ]  Unroll Gadget Loop", "[ ]  Use BOOPSI getFile Image",
+                                   "[ ]  Include #pragmas", "DONE!" })
+            EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+        // The option boxes stand inside the bevel box, the button outside it, on its own row.
+        const std::vector<std::string> lines = linesOf(screen);
+        int boxTop = -1, boxBottom = -1;
+        for (int r = 0; r < static_cast<int>(lines.size()); r++) {
+            if (lines[r].find("Select which options") != std::string::npos)
+                boxTop = r;
+            if (boxTop >= 0 && boxBottom < 0 && r > boxTop && lines[r].find("+---") != std::string::npos)
+                boxBottom = r;
+        }
+        ASSERT_GE(boxTop, 0);
+        ASSERT_GT(boxBottom, boxTop + 6) << screen;
+        for (int r = boxTop + 1; r < boxTop + 7; r++)
+            EXPECT_NE(lines[r].find("]  "), std::string::npos) << lines[r];
+    }
+}
+
+} // namespace

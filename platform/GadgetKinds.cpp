@@ -1,0 +1,493 @@
+// The GadTools gadget kinds: creation, attributes, drawing and input of each kind, and the
+// table that the window system dispatches through. A new kind is a set of these functions and
+// one more line in kindTable.
+#include <algorithm>
+#include <cstring>
+
+#include "WindowCore.h"
+
+namespace wincore {
+
+GadgetRec *RecordOf(Gadget *gadget) { return gadget ? static_cast<GadgetRec *>(gadget->Private) : nullptr; }
+
+std::vector<const char *> ListEntries(const List *list)
+{
+    std::vector<const char *> out;
+    if (!list || reinterpret_cast<uintptr_t>(list) == ~static_cast<uintptr_t>(0))
+        return out;
+    for (const Node *n = list->lh_Head; n && out.size() < 1000000; n = n->ln_Succ)
+        out.push_back(n->ln_Name ? n->ln_Name : "");
+    return out;
+}
+
+namespace {
+
+// ---- text fields (string) ------------------------------------------------------------------
+
+size_t prevBoundary(const std::string &t, size_t i)
+{
+    if (i == 0)
+        return 0;
+    i--;
+    while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80)
+        i--;
+    return i;
+}
+
+size_t nextBoundary(const std::string &t, size_t i)
+{
+    if (i >= t.size())
+        return t.size();
+    i++;
+    while (i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80)
+        i++;
+    return i;
+}
+
+void stringInit(GadgetRec &g, const TagItem *)
+{
+    g.maxChars = 64;
+}
+
+void stringSet(GadgetRec &g, const TagItem &tag)
+{
+    switch (tag.ti_Tag) {
+    case GTST_String: {
+        const char *text = reinterpret_cast<const char *>(tag.ti_Data);
+        g.text = text ? std::string(text, strnlen(text, static_cast<size_t>(g.maxChars))) : std::string();
+        g.cursor = g.text.size();
+        g.scroll = 0;
+        break;
+    }
+    case GTST_MaxChars:
+        g.maxChars = static_cast<int>(std::min<uintptr_t>(tag.ti_Data, 1u << 20));
+        if (static_cast<int>(g.text.size()) > g.maxChars)
+            g.text.resize(static_cast<size_t>(g.maxChars));
+        g.cursor = std::min(g.cursor, g.text.size());
+        break;
+    default:
+        break;
+    }
+}
+
+bool stringGet(const GadgetRec &g, uint32_t tag, uintptr_t &value)
+{
+    if (tag != GTST_String)
+        return false;
+    value = reinterpret_cast<uintptr_t>(g.text.c_str());
+    return true;
+}
+
+void stringDraw(const GadgetRec &g, DrawContext &c)
+{
+    auto &rec = const_cast<GadgetRec &>(g);
+    std::vector<size_t> offsets;
+    std::vector<uint32_t> cells = SafeCells(g.text, &offsets);
+    const int width = c.rect.cols;
+    size_t cursorCell = 0;
+    while (cursorCell + 1 < offsets.size() && offsets[cursorCell] < g.cursor)
+        cursorCell++;
+    // A text longer than the field scrolls so that the cursor stays in sight.
+    if (c.editing) {
+        if (cursorCell < rec.scroll)
+            rec.scroll = cursorCell;
+        if (static_cast<int>(cursorCell - rec.scroll) >= width)
+            rec.scroll = cursorCell - static_cast<size_t>(width) + 1;
+    } else {
+        rec.scroll = 0;
+    }
+    const uint16_t attr = c.editing ? AT_REVERSE : (AT_UNDERLINE | (c.focused ? AT_BOLD : 0) | (g.disabled ? AT_DIM : 0));
+    c.canvas.fill(Rect{ c.rect.col, c.rect.row, width, 1 }, ' ', attr);
+    std::vector<uint32_t> shown(cells.begin() + static_cast<long>(std::min(rec.scroll, cells.size())), cells.end());
+    c.canvas.text(c.rect.col, c.rect.row, shown, width, attr);
+}
+
+void stringKey(GadgetRec &g, int key, GadgetReply &reply)
+{
+    reply.handled = true;
+    switch (key) {
+    case KEY_CODE_LEFT: g.cursor = prevBoundary(g.text, g.cursor); break;
+    case KEY_CODE_RIGHT: g.cursor = nextBoundary(g.text, g.cursor); break;
+    case KEY_CODE_HOME: case 1: g.cursor = 0; break;
+    case KEY_CODE_END: case 5: g.cursor = g.text.size(); break;
+    case KEY_CODE_BACKSPACE: case 8:
+        if (g.cursor > 0) {
+            const size_t from = prevBoundary(g.text, g.cursor);
+            g.text.erase(from, g.cursor - from);
+            g.cursor = from;
+        }
+        break;
+    case KEY_CODE_DELETE:
+        if (g.cursor < g.text.size())
+            g.text.erase(g.cursor, nextBoundary(g.text, g.cursor) - g.cursor);
+        break;
+    case 21:                                           // Ctrl-U: clear the field
+        g.text.clear();
+        g.cursor = 0;
+        break;
+    default:
+        // Only characters are typed in; control codes never enter a field. The maximum length
+        // is in bytes, the way the field's buffer counts it.
+        if (key >= 0x20 && key < 0x100 && key != 0x7F && static_cast<int>(g.text.size()) < g.maxChars) {
+            g.text.insert(g.cursor, 1, static_cast<char>(key));
+            g.cursor++;
+        }
+        break;
+    }
+}
+
+void stringClick(GadgetRec &g, int column, int, GadgetReply &)
+{
+    std::vector<size_t> offsets;
+    SafeCells(g.text, &offsets);
+    const size_t cell = std::min(static_cast<size_t>(column) + g.scroll, offsets.size() - 1);
+    g.cursor = offsets[cell];
+}
+
+// ---- text display --------------------------------------------------------------------------
+
+void textSet(GadgetRec &g, const TagItem &tag)
+{
+    if (tag.ti_Tag == GTTX_Text) {
+        const char *text = reinterpret_cast<const char *>(tag.ti_Data);
+        g.text = text ? text : "";
+    } else if (tag.ti_Tag == GTTX_Border) {
+        g.border = tag.ti_Data != 0;
+    }
+}
+
+void textDraw(const GadgetRec &g, DrawContext &c)
+{
+    c.canvas.text(c.rect.col, c.rect.row, SafeCells(g.text), c.rect.cols, g.border ? AT_BOLD : 0);
+}
+
+// ---- check box -----------------------------------------------------------------------------
+
+void checkSet(GadgetRec &g, const TagItem &tag)
+{
+    if (tag.ti_Tag == GTCB_Checked) {
+        g.checked = tag.ti_Data != 0;
+        if (g.gadget) {
+            g.gadget->Checked = g.checked;
+            g.gadget->Flags = g.checked ? (g.gadget->Flags | GFLG_SELECTED) : (g.gadget->Flags & ~GFLG_SELECTED);
+        }
+    }
+}
+
+bool checkGet(const GadgetRec &g, uint32_t tag, uintptr_t &value)
+{
+    if (tag != GTCB_Checked)
+        return false;
+    value = g.checked;
+    return true;
+}
+
+void checkDraw(const GadgetRec &g, DrawContext &c)
+{
+    const uint16_t attr = (c.focused ? AT_REVERSE : 0) | (g.disabled ? AT_DIM : 0);
+    c.canvas.put(c.rect.col, c.rect.row, '[', attr);
+    c.canvas.put(c.rect.col + 1, c.rect.row, g.checked ? 'x' : ' ', attr | AT_BOLD);
+    c.canvas.put(c.rect.col + 2, c.rect.row, ']', attr);
+}
+
+void checkToggle(GadgetRec &g, GadgetReply &reply)
+{
+    checkSet(g, TagItem{ GTCB_Checked, g.checked ? 0u : 1u });
+    reply.up = true;
+    reply.code = g.checked;
+    reply.handled = true;
+}
+
+void checkKey(GadgetRec &g, int key, GadgetReply &reply)
+{
+    if (key == ' ' || key == KEY_CODE_ENTER)
+        checkToggle(g, reply);
+}
+
+void checkClick(GadgetRec &g, int, int, GadgetReply &reply) { checkToggle(g, reply); }
+
+// ---- button --------------------------------------------------------------------------------
+
+void buttonDraw(const GadgetRec &g, DrawContext &c)
+{
+    const uint16_t attr = (c.focused ? AT_REVERSE : 0) | (g.disabled ? AT_DIM : AT_BOLD);
+    const Rect &r = c.rect;
+    c.canvas.fill(Rect{ r.col, r.row, r.cols, 1 }, ' ', attr);
+    std::vector<uint32_t> cells = SafeCells(g.label);
+    const int room = std::max(0, r.cols - 2);
+    const int length = std::min(static_cast<int>(cells.size()), room);
+    const int start = r.col + 1 + (room - length) / 2;
+    if (r.cols >= 2) {
+        c.canvas.put(r.col, r.row, '[', attr);
+        c.canvas.put(r.col + r.cols - 1, r.row, ']', attr);
+    }
+    for (int i = 0; i < length; i++)
+        c.canvas.put(start + i, r.row, cells[i], attr | (i == g.underscore ? AT_UNDERLINE : 0));
+}
+
+void buttonKey(GadgetRec &, int key, GadgetReply &reply)
+{
+    if (key == ' ' || key == KEY_CODE_ENTER) {
+        reply.down = reply.up = true;
+        reply.handled = true;
+    }
+}
+
+void buttonClick(GadgetRec &, int, int, GadgetReply &reply) { reply.down = reply.up = true; }
+
+// ---- list view -----------------------------------------------------------------------------
+
+void listSet(GadgetRec &g, const TagItem &tag)
+{
+    switch (tag.ti_Tag) {
+    case GTLV_Labels:
+        g.list = reinterpret_cast<uintptr_t>(tag.ti_Data) == ~static_cast<uintptr_t>(0)
+                     ? nullptr : reinterpret_cast<List *>(tag.ti_Data);
+        g.top = 0;
+        break;
+    case GTLV_Top: g.top = static_cast<long>(tag.ti_Data); break;
+    case GTLV_Selected: g.selected = static_cast<long>(static_cast<int32_t>(tag.ti_Data)); break;
+    case GTLV_ReadOnly: g.readOnly = tag.ti_Data != 0; break;
+    case LAYOUTA_Spacing: g.spacing = static_cast<int>(tag.ti_Data); break;
+    default: break;
+    }
+}
+
+bool listGet(const GadgetRec &g, uint32_t tag, uintptr_t &value)
+{
+    if (tag == GTLV_Top)
+        value = static_cast<uintptr_t>(g.top);
+    else if (tag == GTLV_Selected)
+        value = static_cast<uintptr_t>(g.selected);
+    else if (tag == GTLV_Labels)
+        value = reinterpret_cast<uintptr_t>(g.list);
+    else
+        return false;
+    return true;
+}
+
+void listDraw(const GadgetRec &g, DrawContext &c)
+{
+    auto &rec = const_cast<GadgetRec &>(g);
+    const std::vector<const char *> entries = ListEntries(g.list);
+    const long count = static_cast<long>(entries.size());
+    const int rows = c.rect.rows, width = std::max(1, c.rect.cols - 1);
+    rec.top = std::max(0L, std::min(rec.top, count - rows));
+    for (int r = 0; r < rows; r++) {
+        const long index = rec.top + r;
+        const uint16_t attr = index == g.selected ? AT_REVERSE : 0;
+        c.canvas.fill(Rect{ c.rect.col, c.rect.row + r, width, 1 }, ' ', attr);
+        if (index < count)
+            c.canvas.text(c.rect.col, c.rect.row + r, entries[static_cast<size_t>(index)], width, attr);
+        // The right column is the scroll bar: marks show that more entries lie above or below.
+        uint32_t mark = LC_V;
+        if (r == 0 && rec.top > 0)
+            mark = '^';
+        else if (r == rows - 1 && rec.top + rows < count)
+            mark = 'v';
+        c.canvas.put(c.rect.col + width, c.rect.row + r, mark, c.focused ? AT_REVERSE : 0);
+    }
+}
+
+void listKey(GadgetRec &g, int key, GadgetReply &reply)
+{
+    const long count = static_cast<long>(ListEntries(g.list).size());
+    const long page = std::max(1, g.rect.rows - 1);
+    long step = 0;
+    switch (key) {
+    case KEY_CODE_UP: step = -1; break;
+    case KEY_CODE_DOWN: step = 1; break;
+    case KEY_CODE_PAGEUP: step = -page; break;
+    case KEY_CODE_PAGEDOWN: step = page; break;
+    case KEY_CODE_HOME: step = -count; break;
+    case KEY_CODE_END: step = count; break;
+    case ' ': case KEY_CODE_ENTER:
+        if (!g.readOnly && g.selected >= 0) {
+            reply.up = true;
+            reply.code = static_cast<uint16_t>(g.selected);
+            reply.handled = true;
+        }
+        return;
+    default: return;
+    }
+    reply.handled = true;
+    if (g.readOnly || count == 0) {
+        g.top = std::max(0L, std::min(g.top + step, count - g.rect.rows));
+        return;
+    }
+    g.selected = std::max(0L, std::min(g.selected + step, count - 1));
+    if (g.selected < g.top)
+        g.top = g.selected;
+    if (g.selected >= g.top + g.rect.rows)
+        g.top = g.selected - g.rect.rows + 1;
+    reply.up = true;
+    reply.code = static_cast<uint16_t>(g.selected);
+}
+
+void listClick(GadgetRec &g, int column, int row, GadgetReply &reply)
+{
+    const long count = static_cast<long>(ListEntries(g.list).size());
+    if (column == g.rect.cols - 1) {                   // the scroll bar: upper half up, lower down
+        g.top = std::max(0L, std::min(g.top + (row < g.rect.rows / 2 ? -1 : 1) * std::max(1, g.rect.rows - 1),
+                                      count - g.rect.rows));
+        return;
+    }
+    const long index = g.top + row;
+    if (g.readOnly || index >= count)
+        return;
+    g.selected = index;
+    reply.up = true;
+    reply.code = static_cast<uint16_t>(index);
+}
+
+// ---- the table -----------------------------------------------------------------------------
+
+const GadgetClass kindTable[] = {
+    //  kind           focus  edits  oneRow init        set        get        draw        key        click
+    { GENERIC_KIND,  false, false, false, nullptr,    nullptr,   nullptr,   nullptr,    nullptr,   nullptr },
+    { BUTTON_KIND,   true,  false, true,  nullptr,    nullptr,   nullptr,   buttonDraw, buttonKey, buttonClick },
+    { CHECKBOX_KIND, true,  false, true,  nullptr,    checkSet,  checkGet,  checkDraw,  checkKey,  checkClick },
+    { LISTVIEW_KIND, true,  false, false, nullptr,    listSet,   listGet,   listDraw,   listKey,   listClick },
+    { STRING_KIND,   true,  true,  true,  stringInit, stringSet, stringGet, stringDraw, stringKey, stringClick },
+    { TEXT_KIND,     false, false, true,  nullptr,    textSet,   nullptr,   textDraw,   nullptr,   nullptr },
+};
+
+} // namespace
+
+const GadgetClass *FindGadgetClass(uint32_t kind)
+{
+    for (const GadgetClass &cls : kindTable)
+        if (cls.kind == kind)
+            return &cls;
+    return nullptr;
+}
+
+} // namespace wincore
+
+using namespace wincore;
+
+namespace {
+
+Gadget *newGadget(const GadgetClass *cls)
+{
+    auto *gadget = new (std::nothrow) Gadget{};
+    auto *rec = new (std::nothrow) GadgetRec{};
+    if (!gadget || !rec) {
+        delete gadget;
+        delete rec;
+        return nullptr;
+    }
+    rec->cls = cls;
+    rec->gadget = gadget;
+    gadget->Private = rec;
+    gadget->Selected = -1;
+    return gadget;
+}
+
+} // namespace
+
+Gadget *CreateContext(Gadget **glist)
+{
+    Gadget *context = newGadget(FindGadgetClass(GENERIC_KIND));
+    if (glist)
+        *glist = context;
+    return context;
+}
+
+Gadget *CreateGadgetA(uint32_t kind, Gadget *previous, const NewGadget *ng, const TagItem *tags)
+{
+    const GadgetClass *cls = FindGadgetClass(kind);
+    if (!previous || !ng || !cls)
+        return nullptr;
+    Gadget *gadget = newGadget(cls);
+    if (!gadget)
+        return nullptr;
+    GadgetRec *rec = RecordOf(gadget);
+    gadget->LeftEdge = ng->ng_LeftEdge;
+    gadget->TopEdge = ng->ng_TopEdge;
+    gadget->Width = ng->ng_Width;
+    gadget->Height = ng->ng_Height;
+    gadget->GadgetID = ng->ng_GadgetID;
+    gadget->UserData = ng->ng_UserData;
+    rec->placement = ng->ng_Flags;
+    rec->highlight = (ng->ng_Flags & NG_HIGHLABEL) != 0;
+    const char *label = ng->ng_GadgetText ? ng->ng_GadgetText : "";
+    char underscore = 0;
+    for (const TagItem *t = tags; t && t->ti_Tag != TAG_DONE; t++)
+        if (t->ti_Tag == GT_Underscore)
+            underscore = static_cast<char>(t->ti_Data);
+    for (const char *p = label; *p; p++) {
+        if (underscore && *p == underscore && p[1]) {
+            rec->underscore = static_cast<int>(SafeCells(rec->label).size());
+            continue;
+        }
+        rec->label += *p;
+    }
+    if (cls->init)
+        cls->init(*rec, tags);
+    // Settings apply in an order that does not depend on the caller's: limits before values.
+    for (int pass = 0; pass < 2; pass++) {
+        for (const TagItem *t = tags; t && t->ti_Tag != TAG_DONE; t++) {
+            const bool limit = t->ti_Tag == GTST_MaxChars || t->ti_Tag == GTIN_MaxChars;
+            if (limit != (pass == 0))
+                continue;
+            if (t->ti_Tag == GA_Disabled)
+                rec->disabled = t->ti_Data != 0;
+            else if (cls->set)
+                cls->set(*rec, *t);
+        }
+    }
+    if (kind == CHECKBOX_KIND)
+        gadget->Checked = rec->checked;
+    if (kind == LISTVIEW_KIND)
+        gadget->Labels = rec->list;
+    previous->NextGadget = gadget;
+    return gadget;
+}
+
+void FreeGadgets(Gadget *glist)
+{
+    while (glist) {
+        Gadget *next = glist->NextGadget;
+        delete RecordOf(glist);
+        delete glist;
+        glist = next;
+    }
+}
+
+int32_t GT_GetGadgetAttrsA(Gadget *gadget, Window *, void *, const TagItem *tags)
+{
+    GadgetRec *rec = RecordOf(gadget);
+    if (!rec || !tags)
+        return 0;
+    int32_t count = 0;
+    for (; tags->ti_Tag != TAG_DONE; tags++) {
+        uintptr_t value = 0;
+        bool known = false;
+        if (tags->ti_Tag == GA_Disabled) {
+            value = rec->disabled;
+            known = true;
+        } else if (rec->cls->get) {
+            known = rec->cls->get(*rec, tags->ti_Tag, value);
+        }
+        if (known && tags->ti_Data) {
+            *reinterpret_cast<uintptr_t *>(tags->ti_Data) = value;
+            count++;
+        }
+    }
+    return count;
+}
+
+// The kind's part of GT_SetGadgetAttrsA (Window.cpp keeps the plain record fields).
+void SetKindAttrs(Gadget *gadget, const TagItem *tags)
+{
+    GadgetRec *rec = RecordOf(gadget);
+    if (!rec || !tags)
+        return;
+    for (; tags->ti_Tag != TAG_DONE; tags++) {
+        if (tags->ti_Tag == GA_Disabled)
+            rec->disabled = tags->ti_Data != 0;
+        else if (rec->cls->set)
+            rec->cls->set(*rec, *tags);
+    }
+}

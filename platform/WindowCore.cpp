@@ -1,0 +1,1039 @@
+#include "WindowCore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace wincore {
+
+// ---- Cells ---------------------------------------------------------------------------------
+
+std::vector<uint32_t> SafeCells(const char *text, size_t length, std::vector<size_t> *byteOffsets)
+{
+    std::vector<uint32_t> out;
+    if (byteOffsets)
+        byteOffsets->clear();
+    if (!text)
+        return out;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    size_t i = 0;
+    while (i < length && bytes[i]) {
+        const size_t start = i;
+        uint32_t ch = bytes[i];
+        size_t extra = 0;
+        if (ch >= 0xC2 && ch <= 0xDF) {
+            extra = 1;
+            ch &= 0x1F;
+        } else if (ch >= 0xE0 && ch <= 0xEF) {
+            extra = 2;
+            ch &= 0x0F;
+        } else if (ch >= 0xF0 && ch <= 0xF4) {
+            extra = 3;
+            ch &= 0x07;
+        }
+        i++;
+        if (bytes[start] >= 0x80 && extra == 0) {
+            ch = '?';                              // a stray continuation or invalid lead byte
+        } else if (extra) {
+            size_t k = 0;
+            while (k < extra && i < length && (bytes[i] & 0xC0) == 0x80) {
+                ch = (ch << 6) | (bytes[i] & 0x3F);
+                i++;
+                k++;
+            }
+            // Only scripts of one column per character are shown as themselves.
+            if (k < extra || ch < 0xA0 || ch >= 0x1100)
+                ch = '?';
+        } else if (ch == '\t') {
+            ch = ' ';
+        } else if (ch < 0x20 || ch == 0x7F) {
+            ch = '?';
+        }
+        out.push_back(ch);
+        if (byteOffsets)
+            byteOffsets->push_back(start);
+    }
+    if (byteOffsets)
+        byteOffsets->push_back(i);
+    return out;
+}
+
+std::vector<uint32_t> SafeCells(const std::string &text, std::vector<size_t> *byteOffsets)
+{
+    return SafeCells(text.c_str(), text.size(), byteOffsets);
+}
+
+void Canvas::reset(int c, int r)
+{
+    cols = std::max(c, 0);
+    rows = std::max(r, 0);
+    cells.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), Cell{});
+    cursorCol = cursorRow = -1;
+    clip = Rect{ 0, 0, cols, rows };
+}
+
+Cell *Canvas::at(int c, int r)
+{
+    if (c < 0 || r < 0 || c >= cols || r >= rows || !clip.contains(c, r))
+        return nullptr;
+    return &cells[static_cast<size_t>(r) * cols + c];
+}
+
+void Canvas::put(int c, int r, uint32_t ch, uint16_t attr)
+{
+    if (Cell *cell = at(c, r)) {
+        cell->ch = ch;
+        cell->attr = attr;
+    }
+}
+
+int Canvas::text(int c, int r, const std::vector<uint32_t> &chars, int maxCells, uint16_t attr)
+{
+    int n = 0;
+    for (uint32_t ch : chars) {
+        if (n >= maxCells)
+            break;
+        put(c + n, r, ch, attr);
+        n++;
+    }
+    return n;
+}
+
+int Canvas::text(int c, int r, const char *utf8, int maxCells, uint16_t attr)
+{
+    return text(c, r, SafeCells(utf8, utf8 ? std::strlen(utf8) : 0), maxCells, attr);
+}
+
+void Canvas::fill(const Rect &rect, uint32_t ch, uint16_t attr)
+{
+    for (int r = rect.row; r < rect.row + rect.rows; r++)
+        for (int c = rect.col; c < rect.col + rect.cols; c++)
+            put(c, r, ch, attr);
+}
+
+void Canvas::frame(const Rect &rect, uint16_t attr)
+{
+    if (rect.cols < 2 || rect.rows < 2)
+        return;
+    const int right = rect.col + rect.cols - 1, bottom = rect.row + rect.rows - 1;
+    for (int c = rect.col + 1; c < right; c++) {
+        put(c, rect.row, LC_H, attr);
+        put(c, bottom, LC_H, attr);
+    }
+    for (int r = rect.row + 1; r < bottom; r++) {
+        put(rect.col, r, LC_V, attr);
+        put(right, r, LC_V, attr);
+    }
+    put(rect.col, rect.row, LC_UL, attr);
+    put(right, rect.row, LC_UR, attr);
+    put(rect.col, bottom, LC_LL, attr);
+    put(right, bottom, LC_LR, attr);
+}
+
+static void appendUtf8(std::string &out, uint32_t ch)
+{
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+std::string Canvas::asText() const
+{
+    std::string out;
+    for (int r = 0; r < rows; r++) {
+        for (int c = 0; c < cols; c++) {
+            const uint32_t ch = cells[static_cast<size_t>(r) * cols + c].ch;
+            switch (ch) {
+            case LC_H: out += '-'; break;
+            case LC_V: out += '|'; break;
+            case LC_UL: case LC_UR: case LC_LL: case LC_LR: out += '+'; break;
+            default: appendUtf8(out, ch); break;
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// ---- Back ends -----------------------------------------------------------------------------
+
+namespace {
+
+class HeadlessBackend : public Backend {
+public:
+    std::deque<InputEvent> events;
+    int cols = 80, rows = 24;
+    Canvas last;
+
+    bool interactive() const override { return false; }
+    void size(int &c, int &r) override
+    {
+        c = cols;
+        r = rows;
+    }
+    InputEvent next(int) override
+    {
+        if (events.empty()) {
+            InputEvent end;
+            end.type = InputEvent::END;
+            end.end = INPUT_HANGUP;
+            return end;
+        }
+        InputEvent event = events.front();
+        events.pop_front();
+        if (event.type == InputEvent::RESIZE) {
+            cols = event.col;
+            rows = event.row;
+        }
+        return event;
+    }
+    void show(const Canvas &canvas) override { last = canvas; }
+};
+
+HeadlessBackend headless;
+Backend *terminal = nullptr;
+InputEnd inputEnd = INPUT_GOING;
+
+// Per open window: its message queue, what was drawn into it, its pen position and focus.
+struct RetainedOp {
+    DrawKind kind;
+    int x0, y0, x, y, w, h, pen;
+    std::string text;
+    bool operator==(const RetainedOp &o) const
+    {
+        return kind == o.kind && x0 == o.x0 && y0 == o.y0 && x == o.x && y == o.y && w == o.w &&
+               h == o.h && pen == o.pen && text == o.text;
+    }
+};
+
+struct WindowRec;
+
+} // namespace
+} // namespace wincore
+
+struct MsgPort {
+    wincore::WindowRec *owner;
+};
+
+namespace wincore {
+namespace {
+
+struct WindowRec {
+    Window *window = nullptr;
+    MsgPort port{ nullptr };
+    std::deque<IntuiMessage *> queue;
+    std::vector<RetainedOp> ops;
+    int penX = 0, penY = 0;
+    int focus = -1;                        // index into gadgets()
+    bool editing = false;
+    bool refreshPending = false;
+    bool tickPending = false;
+    Rect cells;                            // last layout
+    int shift = 0;                         // columns added on the left for labels
+    bool fits = true;
+};
+
+std::vector<WindowRec *> windows;          // bottom to top
+
+WindowRec *recordOf(Window *window)
+{
+    for (WindowRec *rec : windows)
+        if (rec->window == window)
+            return rec;
+    return nullptr;
+}
+
+WindowRec *topRecord() { return windows.empty() ? nullptr : windows.back(); }
+
+std::vector<GadgetRec *> gadgetsOf(Window *window)
+{
+    std::vector<GadgetRec *> out;
+    for (Gadget *g = window ? window->FirstGadget : nullptr; g; g = g->NextGadget)
+        if (GadgetRec *rec = RecordOf(g))
+            out.push_back(rec);
+    return out;
+}
+
+void post(WindowRec *rec, uint32_t cls, uint16_t code, void *address, int mouseX = 0, int mouseY = 0)
+{
+    if (!rec || !(rec->window->IDCMPFlags & cls))
+        return;
+    auto *message = new IntuiMessage{};
+    message->Class = cls;
+    message->Code = code;
+    message->IAddress = address;
+    message->MouseX = static_cast<int16_t>(mouseX);
+    message->MouseY = static_cast<int16_t>(mouseY);
+    message->IDCMPWindow = rec->window;
+    rec->queue.push_back(message);
+}
+
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+uint32_t defaultPlacement(const GadgetRec &g)
+{
+    if (g.placement & (PLACETEXT_LEFT | PLACETEXT_RIGHT | PLACETEXT_ABOVE | PLACETEXT_BELOW | PLACETEXT_IN))
+        return g.placement;
+    switch (g.cls->kind) {
+    case BUTTON_KIND: case GENERIC_KIND: return PLACETEXT_IN;
+    case LISTVIEW_KIND: return PLACETEXT_ABOVE;
+    case MX_KIND: return PLACETEXT_RIGHT;
+    default: return PLACETEXT_LEFT;
+    }
+}
+
+// A gadget's cells relative to the window's content origin.
+Rect gadgetCells(const GadgetRec &g)
+{
+    const Gadget *gad = g.gadget;
+    Rect r;
+    r.col = floorDiv(gad->LeftEdge, CELL_WIDTH);
+    r.cols = std::max(1, floorDiv(gad->LeftEdge + gad->Width, CELL_WIDTH) - r.col);
+    r.row = floorDiv(gad->TopEdge, CELL_HEIGHT);
+    r.rows = g.cls->oneRow ? 1 : std::max(1, floorDiv(gad->TopEdge + gad->Height, CELL_HEIGHT) - r.row);
+    return r;
+}
+
+void layout(WindowRec *rec, int scols, int srows)
+{
+    Window *w = rec->window;
+    const int baseCols = std::max(2, (w->Width + CELL_WIDTH - 1) / CELL_WIDTH);
+    const int rows = std::max(2, (w->Height + CELL_HEIGHT - 1) / CELL_HEIGHT);
+    // Labels on the left that would start outside the window move the content right, as far as
+    // the screen allows: the terminal font is wider than the fonts the layouts were drawn for.
+    int shift = 0;
+    for (GadgetRec *g : gadgetsOf(w)) {
+        if (defaultPlacement(*g) & PLACETEXT_LEFT && !g->label.empty()) {
+            const int start = gadgetCells(*g).col - 1 - static_cast<int>(SafeCells(g->label).size());
+            shift = std::max(shift, 1 - start);
+        }
+    }
+    shift = std::min(shift, std::max(0, scols - baseCols));
+    const int cols = baseCols + shift;
+    int col = floorDiv(w->LeftEdge, CELL_WIDTH) - shift / 2;
+    int row = floorDiv(w->TopEdge, CELL_HEIGHT);
+    col = std::max(0, std::min(col, scols - cols));
+    row = std::max(0, std::min(row, srows - rows));
+    if (row == 0 && srows - rows >= 1)
+        row = 1;                                   // keep the screen's title bar in sight
+    rec->shift = shift;
+    rec->cells = Rect{ col, row, cols, rows };
+    rec->fits = cols <= scols && rows <= srows;
+    for (GadgetRec *g : gadgetsOf(w)) {
+        Rect r = gadgetCells(*g);
+        r.col += col + shift;
+        r.row += row;
+        g->rect = r;
+    }
+    // Buttons whose text is longer than the button grow into free cells, right first.
+    const Rect inner{ col + 1, row + 1, cols - 2, rows - 2 };
+    auto gadgets = gadgetsOf(w);
+    for (GadgetRec *g : gadgets) {
+        if (g->cls->kind != BUTTON_KIND)
+            continue;
+        const int want = static_cast<int>(SafeCells(g->label).size()) + 2;
+        for (int side = 0; side < 2 && g->rect.cols < want; side++) {
+            while (g->rect.cols < want) {
+                Rect grown = g->rect;
+                if (side == 0)
+                    grown.cols++;
+                else {
+                    grown.col--;
+                    grown.cols++;
+                }
+                bool free = grown.col >= inner.col && grown.col + grown.cols <= inner.col + inner.cols;
+                for (GadgetRec *o : gadgets)
+                    if (o != g && free && o->rect.overlaps(grown))
+                        free = false;
+                if (!free)
+                    break;
+                g->rect = grown;
+            }
+        }
+    }
+}
+
+// Cell of a pixel position in the window.
+void cellOf(const WindowRec *rec, int x, int y, int &c, int &r)
+{
+    c = rec->cells.col + rec->shift + floorDiv(x, CELL_WIDTH);
+    r = rec->cells.row + floorDiv(y, CELL_HEIGHT);
+}
+
+void drawOp(Canvas &canvas, const WindowRec *rec, const RetainedOp &op)
+{
+    int c, r;
+    switch (op.kind) {
+    case DRAW_BEVELBOX: {
+        int c1, r1;
+        cellOf(rec, op.x, op.y, c, r);
+        cellOf(rec, op.x + op.w, op.y + op.h, c1, r1);
+        canvas.frame(Rect{ c, r, std::max(2, c1 - c + 1), std::max(2, r1 - r + 1) }, op.pen ? AT_DIM : 0);
+        break;
+    }
+    case DRAW_TEXT:
+        cellOf(rec, op.x, op.y, c, r);
+        canvas.text(c, r, op.text.c_str(), canvas.cols, penAttr(op.pen) | (op.pen == 2 ? AT_BOLD : 0));
+        break;
+    case DRAW_LINE: {
+        int c0, r0, c1, r1;
+        cellOf(rec, op.x0, op.y0, c0, r0);
+        cellOf(rec, op.x, op.y, c1, r1);
+        const int dc = std::abs(c1 - c0), dr = -std::abs(r1 - r0);
+        const int sc = c0 < c1 ? 1 : -1, sr = r0 < r1 ? 1 : -1;
+        int err = dc + dr;
+        for (int guard = 0; guard < 4096; guard++) {
+            canvas.put(c0, r0, '*', penAttr(op.pen));
+            if (c0 == c1 && r0 == r1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dr) { err += dr; c0 += sc; }
+            if (e2 <= dc) { err += dc; r0 += sr; }
+        }
+        break;
+    }
+    case DRAW_ELLIPSE:
+        for (int d = 0; d < 360; d += 6) {
+            const double a = d * 0.017453292519943295;
+            cellOf(rec, op.x + static_cast<int>(op.w * std::cos(a)), op.y + static_cast<int>(op.h * std::sin(a)), c, r);
+            canvas.put(c, r, '*', penAttr(op.pen));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void drawLabel(Canvas &canvas, const GadgetRec &g, const std::vector<GadgetRec *> &all, const Rect &inner)
+{
+    if (g.label.empty() || g.cls->kind == BUTTON_KIND)
+        return;
+    const uint32_t place = defaultPlacement(g);
+    std::vector<uint32_t> cells = SafeCells(g.label);
+    const int length = static_cast<int>(cells.size());
+    int c = g.rect.col, r = g.rect.row;
+    if (place & PLACETEXT_LEFT)
+        c = g.rect.col - 1 - length;
+    else if (place & PLACETEXT_RIGHT)
+        c = g.rect.col + g.rect.cols + 1;
+    else if (place & PLACETEXT_ABOVE)
+        r = g.rect.row - 1;
+    else if (place & PLACETEXT_BELOW)
+        r = g.rect.row + g.rect.rows;
+    else if (place & PLACETEXT_IN)
+        c = g.rect.col + std::max(0, (g.rect.cols - length) / 2);
+    const uint16_t base = (g.highlight ? AT_BOLD : 0) | (g.disabled ? AT_DIM : 0);
+    // A label never covers another gadget or leaves the window: it is cut there.
+    for (int i = 0; i < length; i++) {
+        const int cc = c + i;
+        if (!inner.contains(cc, r))
+            continue;
+        bool covered = false;
+        for (const GadgetRec *o : all)
+            if (o != &g && o->rect.contains(cc, r))
+                covered = true;
+        if (!(place & PLACETEXT_IN) && g.rect.contains(cc, r))
+            covered = true;
+        if (covered) {
+            if (i > 0)
+                break;
+            continue;
+        }
+        canvas.put(cc, r, cells[i], base | (i == g.underscore ? AT_UNDERLINE : 0));
+    }
+}
+
+void drawWindow(Canvas &canvas, WindowRec *rec, bool active)
+{
+    const Rect &w = rec->cells;
+    canvas.fill(w, ' ', 0);
+    canvas.frame(w, active ? AT_BOLD : AT_DIM);
+    if (rec->window->Title && *rec->window->Title) {
+        std::vector<uint32_t> title = SafeCells(rec->window->Title, std::strlen(rec->window->Title));
+        canvas.put(w.col + 1, w.row, ' ', 0);
+        const int n = canvas.text(w.col + 2, w.row, title, w.cols - 5, active ? AT_BOLD | AT_REVERSE : 0);
+        canvas.put(w.col + 2 + n, w.row, ' ', 0);
+    }
+    const Rect inner{ w.col + 1, w.row + 1, w.cols - 2, w.rows - 2 };
+    canvas.clip = Rect{ w.col, w.row, w.cols, w.rows };
+    for (const RetainedOp &op : rec->ops)
+        drawOp(canvas, rec, op);
+    auto gadgets = gadgetsOf(rec->window);
+    for (size_t i = 0; i < gadgets.size(); i++) {
+        GadgetRec *g = gadgets[i];
+        drawLabel(canvas, *g, gadgets, inner);
+        if (g->cls->draw) {
+            const bool focused = active && rec->focus == static_cast<int>(i);
+            DrawContext context{ canvas, g->rect, focused, focused && rec->editing };
+            g->cls->draw(*g, context);
+        }
+    }
+    canvas.clip = Rect{ 0, 0, canvas.cols, canvas.rows };
+}
+
+// Splits a text into lines of at most width cells, breaking long lines at blanks where it can.
+std::vector<std::vector<uint32_t>> wrapText(const std::string &text, int width)
+{
+    std::vector<std::vector<uint32_t>> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::vector<uint32_t> line = SafeCells(text.substr(start, end - start));
+        while (static_cast<int>(line.size()) > width && width > 0) {
+            int cut = width;
+            for (int i = width; i > width / 2; i--)
+                if (line[i] == ' ') {
+                    cut = i;
+                    break;
+                }
+            lines.emplace_back(line.begin(), line.begin() + cut);
+            line.erase(line.begin(), line.begin() + cut + (line[cut] == ' ' ? 1 : 0));
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void drawTooSmall(Canvas &canvas, const WindowRec *rec)
+{
+    canvas.reset(canvas.cols, canvas.rows);
+    char message[200];
+    std::snprintf(message, sizeof message,
+                  "This window needs a terminal of at least %d x %d characters (now %d x %d): please make it larger.",
+                  rec->cells.cols, rec->cells.rows, canvas.cols, canvas.rows);
+    const auto lines = wrapText(message, std::max(canvas.cols - 2, 8));
+    const int top = std::max(0, (canvas.rows - static_cast<int>(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size(); i++)
+        canvas.text(1, top + static_cast<int>(i), lines[i], canvas.cols - 1, AT_BOLD);
+}
+
+Canvas screenCanvas;
+
+void focusGadget(WindowRec *rec, int index)
+{
+    auto gadgets = gadgetsOf(rec->window);
+    rec->focus = index;
+    rec->editing = index >= 0 && index < static_cast<int>(gadgets.size()) && gadgets[index]->cls->editsText;
+    if (rec->editing) {
+        GadgetRec *g = gadgets[index];
+        g->cursor = g->text.size();
+    }
+}
+
+void moveFocus(WindowRec *rec, int step)
+{
+    auto gadgets = gadgetsOf(rec->window);
+    const int n = static_cast<int>(gadgets.size());
+    if (n == 0)
+        return;
+    int index = rec->focus;
+    for (int tries = 0; tries < n; tries++) {
+        index = index < 0 ? (step > 0 ? 0 : n - 1) : (index + step + n) % n;
+        if (gadgets[index]->cls->focusable && !gadgets[index]->disabled) {
+            focusGadget(rec, index);
+            return;
+        }
+    }
+}
+
+void apply(WindowRec *rec, GadgetRec *g, const GadgetReply &reply)
+{
+    if (reply.down)
+        post(rec, IDCMP_GADGETDOWN, reply.code, g->gadget);
+    if (reply.up)
+        post(rec, IDCMP_GADGETUP, reply.code, g->gadget);
+    if (reply.endEdit)
+        rec->editing = false;
+}
+
+void handleKey(WindowRec *rec, int key)
+{
+    auto gadgets = gadgetsOf(rec->window);
+    GadgetRec *g = rec->focus >= 0 && rec->focus < static_cast<int>(gadgets.size()) ? gadgets[rec->focus] : nullptr;
+    if (g && rec->editing) {
+        if (key == KEY_CODE_TAB || key == KEY_CODE_BACKTAB) {
+            rec->editing = false;
+            post(rec, IDCMP_GADGETUP, KEY_CODE_TAB, g->gadget);
+            moveFocus(rec, key == KEY_CODE_TAB ? 1 : -1);
+            return;
+        }
+        if (key == KEY_CODE_ENTER || key == KEY_CODE_ESC) {
+            rec->editing = false;
+            post(rec, IDCMP_GADGETUP, 0, g->gadget);
+            return;
+        }
+        GadgetReply reply;
+        if (g->cls->key)
+            g->cls->key(*g, key, reply);
+        apply(rec, g, reply);
+        return;
+    }
+    if (key == KEY_CODE_TAB || key == KEY_CODE_BACKTAB) {
+        moveFocus(rec, key == KEY_CODE_TAB ? 1 : -1);
+        return;
+    }
+    if (g && !g->disabled) {
+        if (g->cls->editsText && key == KEY_CODE_ENTER) {
+            focusGadget(rec, rec->focus);
+            return;
+        }
+        if (!g->cls->editsText && g->cls->key) {
+            GadgetReply reply;
+            g->cls->key(*g, key, reply);
+            apply(rec, g, reply);
+            if (reply.handled)
+                return;
+        }
+    }
+    if (key == KEY_CODE_ESC && g) {
+        rec->focus = -1;                       // Escape first leaves the gadget, then is a key
+        rec->editing = false;
+        return;
+    }
+    if (key >= 0 && key < 256)
+        post(rec, IDCMP_VANILLAKEY, static_cast<uint16_t>(key), nullptr);
+}
+
+void handleClick(WindowRec *rec, int col, int row)
+{
+    auto gadgets = gadgetsOf(rec->window);
+    const int mouseX = (col - rec->cells.col - rec->shift) * CELL_WIDTH + CELL_WIDTH / 2;
+    const int mouseY = (row - rec->cells.row) * CELL_HEIGHT + CELL_HEIGHT / 2;
+    GadgetRec *current = rec->focus >= 0 && rec->focus < static_cast<int>(gadgets.size()) ? gadgets[rec->focus] : nullptr;
+    for (size_t i = 0; i < gadgets.size(); i++) {
+        GadgetRec *g = gadgets[i];
+        if (!g->rect.contains(col, row) || g->disabled || !g->cls->focusable)
+            continue;
+        if (current && rec->editing && current != g) {
+            rec->editing = false;
+            post(rec, IDCMP_GADGETUP, 0, current->gadget);
+        }
+        if (!(current == g && rec->editing))
+            focusGadget(rec, static_cast<int>(i));
+        GadgetReply reply;
+        if (g->cls->click)
+            g->cls->click(*g, col - g->rect.col, row - g->rect.row, reply);
+        apply(rec, g, reply);
+        return;
+    }
+    if (current && rec->editing) {
+        rec->editing = false;
+        post(rec, IDCMP_GADGETUP, 0, current->gadget);
+    }
+    post(rec, IDCMP_MOUSEBUTTONS, SELECTDOWN, nullptr, mouseX, mouseY);
+    post(rec, IDCMP_MOUSEBUTTONS, SELECTUP, nullptr, mouseX, mouseY);
+}
+
+void requestRefresh()
+{
+    for (WindowRec *rec : windows) {
+        if (!rec->refreshPending && (rec->window->IDCMPFlags & IDCMP_REFRESHWINDOW)) {
+            rec->refreshPending = true;
+            post(rec, IDCMP_REFRESHWINDOW, 0, nullptr);
+        }
+    }
+}
+
+void applySize(int cols, int rows)
+{
+    ApplyCellGeometry(cols, rows);
+    for (WindowRec *rec : windows) {
+        // Windows keep their place in the middle of a screen that changed size.
+        Screen *s = rec->window->WScreen;
+        if (s) {
+            rec->window->LeftEdge = static_cast<int16_t>(std::max(0, (s->Width - rec->window->Width) / 2));
+            rec->window->TopEdge = static_cast<int16_t>(std::max(0, (s->Height - rec->window->Height) / 2));
+        }
+    }
+    requestRefresh();
+}
+
+} // namespace
+
+Backend &CurrentBackend() { return terminal ? *terminal : static_cast<Backend &>(headless); }
+
+void SetTerminalBackend(Backend *backend)
+{
+    delete terminal;
+    terminal = backend;
+}
+
+bool ModalInput() { return terminal != nullptr || !headless.events.empty(); }
+
+void RecordEnd(InputEnd end)
+{
+    if (inputEnd == INPUT_GOING)
+        inputEnd = end;
+}
+
+void ScreenCells(int &cols, int &rows) { CurrentBackend().size(cols, rows); }
+
+void Present(void (*extra)(Canvas &, void *), void *data)
+{
+    int cols, rows;
+    ScreenCells(cols, rows);
+    Canvas &canvas = screenCanvas;
+    canvas.reset(cols, rows);
+    // The screen's title bar shows the active window's screen title.
+    WindowRec *top = topRecord();
+    const char *screenTitle = top && top->window->ScreenTitle ? top->window->ScreenTitle
+                                                              : (HeadlessScreen()->Title ? HeadlessScreen()->Title : "");
+    canvas.fill(Rect{ 0, 0, cols, 1 }, ' ', AT_REVERSE);
+    canvas.text(1, 0, screenTitle, cols - 2, AT_REVERSE);
+    for (WindowRec *rec : windows)
+        layout(rec, cols, rows);
+    if (top && !top->fits) {
+        drawTooSmall(canvas, top);
+    } else {
+        for (WindowRec *rec : windows)
+            drawWindow(canvas, rec, rec == top);
+        if (top && top->editing) {
+            auto gadgets = gadgetsOf(top->window);
+            if (top->focus >= 0 && top->focus < static_cast<int>(gadgets.size())) {
+                GadgetRec *g = gadgets[top->focus];
+                std::vector<size_t> offsets;
+                SafeCells(g->text, &offsets);
+                size_t cell = 0;
+                while (cell + 1 < offsets.size() && offsets[cell] < g->cursor)
+                    cell++;
+                canvas.cursorCol = g->rect.col + static_cast<int>(cell) - static_cast<int>(g->scroll);
+                canvas.cursorRow = g->rect.row;
+            }
+        }
+        if (extra)
+            extra(canvas, data);
+    }
+    CurrentBackend().show(canvas);
+}
+
+InputEvent NextModalEvent()
+{
+    if (inputEnd != INPUT_GOING) {
+        InputEvent end;
+        end.type = InputEvent::END;
+        end.end = inputEnd;
+        return end;
+    }
+    InputEvent event = CurrentBackend().next(-1);
+    if (event.type == InputEvent::KEY && event.key == KEY_CODE_CTRL_C) {
+        event.type = InputEvent::END;
+        event.end = INPUT_INTERRUPTED;
+    }
+    if (event.type == InputEvent::END)
+        RecordEnd(event.end);
+    else if (event.type == InputEvent::RESIZE)
+        applySize(event.col, event.row);
+    return event;
+}
+
+Rect CentredBox(int cols, int rows)
+{
+    int scols, srows;
+    ScreenCells(scols, srows);
+    cols = std::min(cols, scols);
+    rows = std::min(rows, srows);
+    int col = (scols - cols) / 2, row = (srows - rows) / 2;
+    for (WindowRec *rec : windows)
+        layout(rec, scols, srows);
+    if (WindowRec *top = topRecord()) {
+        if (top->fits) {
+            col = top->cells.col + (top->cells.cols - cols) / 2;
+            row = top->cells.row + (top->cells.rows - rows) / 2;
+        }
+    }
+    col = std::max(0, std::min(col, scols - cols));
+    row = std::max(0, std::min(row, srows - rows));
+    return Rect{ col, row, cols, rows };
+}
+
+void DrawBox(Canvas &canvas, const Rect &box, const std::string &title)
+{
+    canvas.fill(box, ' ', 0);
+    canvas.frame(box, AT_BOLD);
+    if (!title.empty()) {
+        canvas.put(box.col + 1, box.row, ' ', AT_BOLD);
+        const int n = canvas.text(box.col + 2, box.row, SafeCells(title), box.cols - 5, AT_BOLD | AT_REVERSE);
+        canvas.put(box.col + 2 + n, box.row, ' ', AT_BOLD);
+    }
+}
+
+// ---- Easy requester ------------------------------------------------------------------------
+
+namespace {
+
+struct EasyBox {
+    std::string title;
+    std::vector<std::vector<uint32_t>> lines;
+    std::vector<std::string> buttons;
+    int selected = 0;
+    std::vector<Rect> buttonRects;
+    Rect box;
+};
+
+void layoutEasy(EasyBox &e, const std::string &text)
+{
+    int scols, srows;
+    ScreenCells(scols, srows);
+    const int maxWidth = std::max(10, scols - 4);
+    int buttonsWidth = 0;
+    for (const std::string &b : e.buttons)
+        buttonsWidth += static_cast<int>(SafeCells(b).size()) + 5;
+    e.lines = wrapText(text, maxWidth - 4);
+    int width = std::max(static_cast<int>(SafeCells(e.title).size()) + 6, buttonsWidth + 4);
+    for (const auto &line : e.lines)
+        width = std::max(width, static_cast<int>(line.size()) + 4);
+    width = std::min(width, maxWidth);
+    const int maxLines = std::max(1, srows - 4);
+    if (static_cast<int>(e.lines.size()) > maxLines) {
+        e.lines.resize(maxLines);
+        e.lines.back() = SafeCells("...");
+    }
+    e.box = CentredBox(width, static_cast<int>(e.lines.size()) + 4);
+    // Buttons spread over the bottom row: the first on the left, the last on the right.
+    e.buttonRects.clear();
+    const int n = static_cast<int>(e.buttons.size());
+    int used = 0;
+    std::vector<int> widths;
+    for (const std::string &b : e.buttons) {
+        widths.push_back(static_cast<int>(SafeCells(b).size()) + 4);
+        used += widths.back();
+    }
+    const int inner = e.box.cols - 2;
+    const int gap = n > 1 ? std::max(1, (inner - used) / (n - 1)) : 0;
+    int col = e.box.col + 1 + (n == 1 ? std::max(0, (inner - used) / 2) : 0);
+    for (int i = 0; i < n; i++) {
+        if (n > 1 && i == n - 1)
+            col = std::max(col, e.box.col + 1 + inner - widths[i]);
+        e.buttonRects.push_back(Rect{ col, e.box.row + e.box.rows - 2, widths[i], 1 });
+        col += widths[i] + gap;
+    }
+}
+
+void drawEasy(Canvas &canvas, void *data)
+{
+    auto &e = *static_cast<EasyBox *>(data);
+    DrawBox(canvas, e.box, e.title);
+    for (size_t i = 0; i < e.lines.size(); i++)
+        canvas.text(e.box.col + 2, e.box.row + 1 + static_cast<int>(i), e.lines[i], e.box.cols - 4, 0);
+    canvas.clip = e.box;
+    for (size_t i = 0; i < e.buttons.size(); i++) {
+        const Rect &r = e.buttonRects[i];
+        const uint16_t attr = static_cast<int>(i) == e.selected ? AT_REVERSE | AT_BOLD : 0;
+        canvas.put(r.col, r.row, '[', attr);
+        canvas.put(r.col + 1, r.row, ' ', attr);
+        const int n = canvas.text(r.col + 2, r.row, SafeCells(e.buttons[i]), r.cols - 4, attr);
+        canvas.put(r.col + 2 + n, r.row, ' ', attr);
+        canvas.put(r.col + 3 + n, r.row, ']', attr);
+        canvas.put(r.col + 2, r.row, canvas.at(r.col + 2, r.row) ? canvas.at(r.col + 2, r.row)->ch : ' ',
+                   attr | AT_UNDERLINE);
+    }
+    canvas.clip = Rect{ 0, 0, canvas.cols, canvas.rows };
+}
+
+int32_t answerOf(int index, int count) { return index == count - 1 ? 0 : index + 1; }
+
+} // namespace
+
+int32_t RunEasyRequester(const std::string &title, const std::string &text, const std::string &buttonText)
+{
+    EasyBox e;
+    e.title = title;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = buttonText.find('|', start);
+        e.buttons.push_back(buttonText.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    const int n = static_cast<int>(e.buttons.size());
+    for (;;) {
+        layoutEasy(e, text);
+        Present(drawEasy, &e);
+        InputEvent event = NextModalEvent();
+        if (event.type == InputEvent::END)
+            return 0;
+        if (event.type == InputEvent::CLICK) {
+            for (int i = 0; i < n; i++)
+                if (e.buttonRects[i].contains(event.col, event.row))
+                    return answerOf(i, n);
+            continue;
+        }
+        if (event.type != InputEvent::KEY)
+            continue;
+        switch (event.key) {
+        case KEY_CODE_LEFT: case KEY_CODE_BACKTAB: case KEY_CODE_UP:
+            e.selected = (e.selected + n - 1) % n;
+            break;
+        case KEY_CODE_RIGHT: case KEY_CODE_TAB: case KEY_CODE_DOWN:
+            e.selected = (e.selected + 1) % n;
+            break;
+        case KEY_CODE_ENTER: case ' ':
+            return answerOf(e.selected, n);
+        case KEY_CODE_ESC:
+            return 0;
+        default:
+            if (event.key > ' ' && event.key < 127) {
+                for (int i = 0; i < n; i++) {
+                    // The first letter of a button, blanks before it skipped.
+                    const std::string &b = e.buttons[i];
+                    const size_t first = b.find_first_not_of(' ');
+                    if (first != std::string::npos && std::tolower(static_cast<unsigned char>(b[first])) ==
+                                                           std::tolower(event.key))
+                        return answerOf(i, n);
+                }
+            }
+            break;
+        }
+    }
+}
+
+// ---- Window services that need the window system -------------------------------------------
+
+void HeadlessQueue(const InputEvent &event) { headless.events.push_back(event); }
+void HeadlessClear()
+{
+    headless.events.clear();
+    headless.cols = 80;
+    headless.rows = 24;
+    headless.last.reset(0, 0);
+    inputEnd = INPUT_GOING;
+}
+void HeadlessSize(int cols, int rows)
+{
+    headless.cols = cols;
+    headless.rows = rows;
+}
+std::string HeadlessLastText() { return headless.last.asText(); }
+
+std::string HeadlessText()
+{
+    Present();
+    return headless.last.asText();
+}
+
+void RetainOp(Window *window, DrawKind kind, int x, int y, int w, int h, int pen, const char *text)
+{
+    WindowRec *rec = recordOf(window);
+    if (!rec)
+        return;
+    RetainedOp op{ kind, rec->penX, rec->penY, x, y, w, h, pen, text ? text : "" };
+    if (kind == DRAW_MOVE) {
+        rec->penX = x;
+        rec->penY = y;
+        return;
+    }
+    if (kind == DRAW_LINE) {
+        rec->penX = x;
+        rec->penY = y;
+    }
+    if (std::find(rec->ops.begin(), rec->ops.end(), op) != rec->ops.end())
+        return;
+    if (rec->ops.size() >= 4096)
+        rec->ops.erase(rec->ops.begin());
+    rec->ops.push_back(op);
+}
+
+Window *OpenWindowRecord(Window *window)
+{
+    auto *rec = new WindowRec{};
+    rec->window = window;
+    rec->port.owner = rec;
+    window->UserPort = &rec->port;
+    windows.push_back(rec);
+    return window;
+}
+
+void CloseWindowRecord(Window *window)
+{
+    WindowRec *rec = recordOf(window);
+    if (!rec)
+        return;
+    for (IntuiMessage *m : rec->queue)
+        delete m;
+    windows.erase(std::find(windows.begin(), windows.end(), rec));
+    delete rec;
+    window->UserPort = nullptr;
+    if (terminal)
+        Present();
+}
+
+Window *TopWindow() { return windows.empty() ? nullptr : windows.back()->window; }
+
+void RefreshGadgets(Window *) {}
+
+void BeginRefresh(Window *window)
+{
+    if (WindowRec *rec = recordOf(window))
+        rec->refreshPending = false;
+}
+
+MsgPort *WaitFor(MsgPort *port)
+{
+    if (!port || !port->owner)
+        return nullptr;
+    WindowRec *rec = port->owner;
+    for (;;) {
+        if (!rec->queue.empty())
+            return port;
+        if (inputEnd != INPUT_GOING)
+            return nullptr;
+        Present();
+        const bool ticks = rec->window->IDCMPFlags & IDCMP_INTUITICKS;
+        InputEvent event = CurrentBackend().next(ticks ? 100 : -1);
+        if (event.type == InputEvent::KEY && event.key == KEY_CODE_CTRL_C) {
+            event.type = InputEvent::END;
+            event.end = INPUT_INTERRUPTED;
+        }
+        switch (event.type) {
+        case InputEvent::END:
+            RecordEnd(event.end);
+            return nullptr;
+        case InputEvent::RESIZE:
+            applySize(event.col, event.row);
+            break;
+        case InputEvent::NONE:
+            if (ticks && !rec->tickPending) {
+                post(rec, IDCMP_INTUITICKS, 0, nullptr);
+                rec->tickPending = true;
+            }
+            break;
+        case InputEvent::KEY:
+            if (WindowRec *top = topRecord(); top && top->fits)
+                handleKey(top, event.key);
+            break;
+        case InputEvent::CLICK:
+            if (WindowRec *top = topRecord(); top && top->fits)
+                handleClick(top, event.col, event.row);
+            break;
+        }
+    }
+}
+
+IntuiMessage *TakeMessage(MsgPort *port)
+{
+    if (!port || !port->owner || port->owner->queue.empty())
+        return nullptr;
+    IntuiMessage *m = port->owner->queue.front();
+    port->owner->queue.pop_front();
+    if (m->Class == IDCMP_INTUITICKS)
+        port->owner->tickPending = false;
+    return m;
+}
+
+InputEnd CurrentInputEnd() { return inputEnd; }
+
+} // namespace wincore

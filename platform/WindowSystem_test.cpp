@@ -1,0 +1,557 @@
+// The window system as a person drives it: keys and clicks on gadgets, the messages they give,
+// what the screen shows, easy requesters and the file requester answered with the keyboard.
+#include "FileRequester.h"
+#include "Window.h"
+#include "WindowCore.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+TEST(SafeCells, EveryTextIsShownSafely)
+{
+    struct Case {
+        const char *text;
+        std::vector<uint32_t> cells;
+    } cases[] = {
+        { "ab", { 'a', 'b' } },
+        { "a\tb", { 'a', ' ', 'b' } },
+        { "a\x1b[2J", { 'a', '?', '[', '2', 'J' } },            // no escape reaches the terminal
+        { "\x7f\x01", { '?', '?' } },
+        { "\xc3\xa9", { 0xE9 } },                               // UTF-8 e-acute
+        { "\xc2\x85", { '?' } },                                // a C1 control
+        { "\xe6\x97\xa5", { '?' } },                            // a two-column character
+        { "\xff", { '?' } },
+        { "\xc3", { '?' } },                                    // cut sequence
+        { "\xe2\x82", { '?' } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(wincore::SafeCells(c.text, std::strlen(c.text)), c.cells) << c.text;
+}
+
+struct Message {
+    uint32_t cls;
+    uint16_t code;
+    int gadget;                             // id, or -1
+    bool operator==(const Message &o) const { return cls == o.cls && code == o.code && gadget == o.gadget; }
+};
+
+std::ostream &operator<<(std::ostream &out, const Message &m)
+{
+    return out << "{" << m.cls << "," << m.code << "," << m.gadget << "}";
+}
+
+constexpr uint32_t UP = IDCMP_GADGETUP, DOWN = IDCMP_GADGETDOWN, KEY = IDCMP_VANILLAKEY;
+
+// A window of 400 x 200 with a string field (id 0), a check box (1), a button (2), a read-only
+// list of 40 entries (3) and a text display (4).
+class GadgetWindow : public ::testing::Test {
+protected:
+    Gadget *glist = nullptr;
+    Gadget *gadgets[5] = {};
+    Window *window = nullptr;
+    List list;
+    std::vector<std::string> names;
+    std::vector<Node> nodes;
+
+    void SetUp() override
+    {
+        ResetHeadless();
+        SetHeadlessScreenSize(80, 24);
+        NewList(&list);
+        names.resize(40);
+        nodes.resize(40);
+        for (int i = 0; i < 40; i++) {
+            names[i] = "entry " + std::to_string(i) + (i == 5 ? std::string(80, 'x') : "");
+            nodes[i] = Node{};
+            nodes[i].ln_Name = &names[i][0];
+            AddTail(&list, &nodes[i]);
+        }
+    }
+
+    void open(const char *initial = "", uintptr_t maxChars = 20, uint32_t idcmp = UP | DOWN | KEY)
+    {
+        Gadget *g = CreateContext(&glist);
+        struct Row { uint32_t kind; int x, y, w, h; const char *label; uint32_t place; } rows[] = {
+            { STRING_KIND, 100, 30, 160, 20, "_Name:", PLACETEXT_LEFT },
+            { CHECKBOX_KIND, 100, 60, 26, 11, "_Check", PLACETEXT_RIGHT },
+            { BUTTON_KIND, 100, 90, 80, 20, "_Go", PLACETEXT_IN },
+            { LISTVIEW_KIND, 20, 130, 200, 60, "List", PLACETEXT_ABOVE },
+            { TEXT_KIND, 250, 130, 100, 20, "Text", PLACETEXT_ABOVE },
+        };
+        for (int i = 0; i < 5; i++) {
+            NewGadget ng{};
+            ng.ng_LeftEdge = static_cast<int16_t>(rows[i].x);
+            ng.ng_TopEdge = static_cast<int16_t>(rows[i].y);
+            ng.ng_Width = static_cast<int16_t>(rows[i].w);
+            ng.ng_Height = static_cast<int16_t>(rows[i].h);
+            ng.ng_GadgetText = rows[i].label;
+            ng.ng_GadgetID = static_cast<uint16_t>(i);
+            ng.ng_Flags = rows[i].place;
+            TagItem tags[] = { { GT_Underscore, '_' }, { TAG_DONE, 0 }, { TAG_DONE, 0 }, { TAG_DONE, 0 } };
+            if (i == 0) {
+                tags[1] = { GTST_String, reinterpret_cast<uintptr_t>(initial) };
+                tags[2] = { GTST_MaxChars, maxChars };
+            } else if (i == 3) {
+                tags[1] = { GTLV_Labels, reinterpret_cast<uintptr_t>(&list) };
+                tags[2] = { GTLV_ReadOnly, 1 };
+            } else if (i == 4) {
+                tags[1] = { GTTX_Text, reinterpret_cast<uintptr_t>("shown\x1b[31m") };
+            }
+            g = gadgets[i] = CreateGadgetA(rows[i].kind, g, &ng, tags);
+            ASSERT_NE(g, nullptr);
+        }
+        const TagItem windowTags[] = {
+            { WA_Left, 120 }, { WA_Top, 60 }, { WA_Width, 400 }, { WA_Height, 240 },
+            { WA_IDCMP, idcmp }, { WA_Gadgets, reinterpret_cast<uintptr_t>(glist) },
+            { WA_Title, reinterpret_cast<uintptr_t>("Test window") }, { TAG_DONE, 0 },
+        };
+        window = OpenWindowTagList(nullptr, windowTags);
+        ASSERT_NE(window, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            CloseWindow(window);
+        FreeGadgets(glist);
+        ResetHeadless();
+    }
+
+    // Every message the queued input gives, until the input runs out.
+    std::vector<Message> drain()
+    {
+        std::vector<Message> out;
+        while (WaitPort(window->UserPort)) {
+            while (IntuiMessage *m = GT_GetIMsg(window->UserPort)) {
+                auto *g = static_cast<Gadget *>(m->IAddress);
+                out.push_back(Message{ m->Class, m->Code, g ? g->GadgetID : -1 });
+                GT_ReplyIMsg(m);
+            }
+        }
+        return out;
+    }
+
+    std::string text()
+    {
+        uintptr_t value = 0;
+        TagItem tags[] = { { GTST_String, reinterpret_cast<uintptr_t>(&value) }, { TAG_DONE, 0 } };
+        EXPECT_EQ(GT_GetGadgetAttrsA(gadgets[0], window, nullptr, tags), 1);
+        return reinterpret_cast<const char *>(value);
+    }
+};
+
+TEST_F(GadgetWindow, KeysGiveTheMessagesGadToolsSends)
+{
+    open();
+    QueueKey(KEY_CODE_TAB);                    // into the string field: editing
+    QueueText("Ann");
+    QueueKey(KEY_CODE_ENTER);                  // release, editing ends
+    QueueText("d");                            // a plain key now
+    QueueKey(KEY_CODE_TAB);                    // the check box
+    QueueKey(' ');
+    QueueKey(KEY_CODE_TAB);                    // the button
+    QueueKey(KEY_CODE_ENTER);
+    QueueKey(KEY_CODE_BACKTAB);                // back to the check box
+    QueueKey(KEY_CODE_ENTER);
+    QueueKey(KEY_CODE_ESC);                    // leaves the gadget
+    QueueKey(KEY_CODE_ESC);                    // then is a key
+    const std::vector<Message> expected = {
+        { UP, 0, 0 }, { KEY, 'd', -1 }, { UP, 1, 1 }, { DOWN, 0, 2 }, { UP, 0, 2 }, { UP, 0, 1 }, { KEY, 27, -1 },
+    };
+    EXPECT_EQ(drain(), expected);
+    EXPECT_EQ(text(), "Ann");
+    EXPECT_EQ(gadgets[1]->Checked, 0);
+    EXPECT_EQ(InputEnded(), INPUT_HANGUP);     // the queue ran out
+}
+
+TEST_F(GadgetWindow, TabFromAFieldReleasesItWithTheTabCode)
+{
+    open("x");
+    QueueKey(KEY_CODE_TAB);
+    QueueText("y");
+    QueueKey(KEY_CODE_TAB);
+    QueueKey(' ');
+    EXPECT_EQ(drain(), (std::vector<Message>{ { UP, 9, 0 }, { UP, 1, 1 } }));
+    EXPECT_EQ(text(), "xy");
+}
+
+TEST_F(GadgetWindow, StringEditing)
+{
+    struct Case {
+        const char *initial;
+        std::vector<int> keys;
+        const char *expected;
+        uintptr_t maxChars;
+    } cases[] = {
+        { "hello", { KEY_CODE_HOME, 'X' }, "Xhello", 20 },
+        { "hello", { KEY_CODE_LEFT, KEY_CODE_LEFT, KEY_CODE_BACKSPACE }, "helo", 20 },
+        { "hello", { KEY_CODE_HOME, KEY_CODE_DELETE, KEY_CODE_END, '!' }, "ello!", 20 },
+        { "hello", { 21, 'z' }, "z", 20 },                                  // Ctrl-U clears
+        { "", { 'a', 'b', 'c', 'd', 'e', 'f', 'g' }, "abcde", 5 },          // the maximum holds
+        { "", { 0xC3, 0xA9, 'x', KEY_CODE_LEFT, KEY_CODE_BACKSPACE }, "x", 20 },   // a whole character goes
+        { "ab", { 2, 0x1b + 0x100, 'c' }, "abc", 20 },                      // control codes never enter
+        { "ab", { KEY_CODE_RIGHT, KEY_CODE_DELETE, KEY_CODE_HOME, KEY_CODE_LEFT, '<' }, "<ab", 20 },
+    };
+    for (const Case &c : cases) {
+        TearDown();
+        SetUp();
+        open(c.initial, c.maxChars);
+        QueueKey(KEY_CODE_TAB);
+        for (int key : c.keys)
+            QueueKey(key);
+        QueueKey(KEY_CODE_ENTER);
+        drain();
+        EXPECT_EQ(text(), c.expected) << c.initial;
+    }
+}
+
+TEST_F(GadgetWindow, ALongTextScrollsInsideItsField)
+{
+    open("", 200);
+    QueueKey(KEY_CODE_TAB);
+    const std::string typed = std::string(30, 'a') + "THE-END";      // the field is 20 cells wide
+    QueueText(typed.c_str());
+    drain();
+    const std::string screen = LastScreenText();
+    EXPECT_NE(screen.find("Name: aaaaaaaaaaaaTHE-END "), std::string::npos) << screen;
+    EXPECT_EQ(text(), typed);
+}
+
+TEST_F(GadgetWindow, ScreenShowsLabelsAndTextsSafely)
+{
+    open("fi\teld\x07");
+    const std::string screen = ScreenText();
+    for (const char *shown : { "Test window", "Name:", "[ ]", "Check", "Go   ]", "List", "entry 0",
+                               "shown?[31m", "fi eld?" })
+        EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+    EXPECT_EQ(screen.find('\x1b'), std::string::npos);
+    // The long entry is cut at the list's edge, and the scroll bar says more lies below.
+    EXPECT_EQ(screen.find(std::string(30, 'x')), std::string::npos);
+    EXPECT_NE(screen.find("v"), std::string::npos);
+}
+
+TEST_F(GadgetWindow, ReadOnlyListScrollsAndSendsNothing)
+{
+    open();
+    for (int i = 0; i < 4; i++)
+        QueueKey(KEY_CODE_TAB);                // string, check box, button, list
+    QueueKey(KEY_CODE_PAGEDOWN);
+    QueueKey(KEY_CODE_DOWN);
+    EXPECT_EQ(drain(), (std::vector<Message>{ { UP, 9, 0 } }));
+    uintptr_t top = 0;
+    TagItem tags[] = { { GTLV_Top, reinterpret_cast<uintptr_t>(&top) }, { TAG_DONE, 0 } };
+    GT_GetGadgetAttrsA(gadgets[3], window, nullptr, tags);
+    EXPECT_EQ(top, 3u);                        // a page (two of its three rows), then one more
+    EXPECT_NE(ScreenText().find("entry 3"), std::string::npos);
+    EXPECT_EQ(ScreenText().find("entry 0 "), std::string::npos);
+}
+
+TEST_F(GadgetWindow, ClicksPressButtonsToggleBoxesAndEditFields)
+{
+    open("abc", 20, UP | DOWN | KEY | IDCMP_MOUSEBUTTONS);
+    ScreenText();                              // lays the window out
+    const wincore::Rect field = wincore::RecordOf(gadgets[0])->rect;
+    const wincore::Rect box = wincore::RecordOf(gadgets[1])->rect;
+    const wincore::Rect button = wincore::RecordOf(gadgets[2])->rect;
+    QueueClick(box.col, box.row);
+    QueueClick(button.col + 1, button.row);
+    QueueClick(field.col + 1, field.row);      // editing, cursor after "a"
+    QueueText("-");
+    QueueClick(0, 23);                         // outside: the field is released
+    EXPECT_EQ(drain(), (std::vector<Message>{ { UP, 1, 1 }, { DOWN, 0, 2 }, { UP, 0, 2 }, { UP, 0, 0 },
+                                              { IDCMP_MOUSEBUTTONS, SELECTDOWN, -1 },
+                                              { IDCMP_MOUSEBUTTONS, SELECTUP, -1 } }));
+    EXPECT_EQ(text(), "a-bc");
+    EXPECT_EQ(gadgets[1]->Checked, 1);
+}
+
+TEST_F(GadgetWindow, MessagesComeOnlyForTheClassesTheWindowListensFor)
+{
+    open("", 20, IDCMP_GADGETUP);
+    QueueText("x");
+    QueueKey(KEY_CODE_TAB);
+    QueueKey(KEY_CODE_TAB);
+    QueueKey(' ');
+    EXPECT_EQ(drain(), (std::vector<Message>{ { UP, 9, 0 }, { UP, 1, 1 } }));
+}
+
+TEST_F(GadgetWindow, SmallTerminalAsksForMoreRoomThenShowsTheWindow)
+{
+    open("", 20, UP | IDCMP_REFRESHWINDOW);
+    SetHeadlessScreenSize(30, 8);
+    const std::string small = ScreenText();
+    EXPECT_NE(small.find("please make it larger"), std::string::npos) << small;
+    EXPECT_NE(small.find("50 x 12"), std::string::npos) << small;
+    QueueText("x");                            // ignored while it does not fit
+    QueueResize(100, 30);
+    EXPECT_EQ(drain(), (std::vector<Message>{ { IDCMP_REFRESHWINDOW, 0, -1 } }));
+    const std::string screen = ScreenText();
+    EXPECT_NE(screen.find("Test window"), std::string::npos);
+    EXPECT_EQ(screen.find('\n'), 100u);
+}
+
+TEST_F(GadgetWindow, CtrlCEndsTheInputForGood)
+{
+    open();
+    QueueKey(KEY_CODE_CTRL_C);
+    QueueText("ignored");
+    EXPECT_EQ(WaitPort(window->UserPort), nullptr);
+    EXPECT_EQ(InputEnded(), INPUT_INTERRUPTED);
+    EXPECT_EQ(WaitPort(window->UserPort), nullptr);   // at once, without reading more
+}
+
+// ---- Easy requesters -----------------------------------------------------------------------
+
+TEST(EasyRequesterBox, AnsweredWithTheKeyboardAndTheMouse)
+{
+    struct Case {
+        std::vector<int> keys;
+        int32_t answer;
+    } cases[] = {
+        { { KEY_CODE_ENTER }, 1 },
+        { { KEY_CODE_RIGHT, KEY_CODE_ENTER }, 2 },
+        { { KEY_CODE_RIGHT, KEY_CODE_RIGHT, ' ' }, 0 },        // the last button is 0
+        { { KEY_CODE_LEFT, KEY_CODE_ENTER }, 0 },              // wraps round
+        { { KEY_CODE_TAB, KEY_CODE_BACKTAB, KEY_CODE_ENTER }, 1 },
+        { { KEY_CODE_ESC }, 0 },
+        { { 'm' }, 2 },                                        // first letters
+        { { 'N' }, 0 },
+        { { 'q', KEY_CODE_ENTER }, 1 },                        // other keys do nothing
+        { {}, 0 },                                             // the input ended
+        { { KEY_CODE_CTRL_C, KEY_CODE_ENTER }, 0 },
+    };
+    EasyStruct easy = { 28, 0, "Question", "Line one %s\nline two", "Yes|Maybe|No", nullptr, nullptr };
+    for (const Case &c : cases) {
+        ResetHeadless();
+        for (int key : c.keys)
+            QueueKey(key);
+        if (c.keys.empty())
+            QueueHangup();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(EasyRequestArgs(HeadlessWindow(), &easy, nullptr, reinterpret_cast<long>("A")), c.answer);
+        testing::internal::GetCapturedStderr();
+        const std::string shown = LastScreenText();
+        for (const char *part : { "Question", "Line one A", "line two", "[ Yes ]", "[ Maybe ]", "[ No ]" })
+            EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;
+    }
+    // A click on a button answers with it.
+    ResetHeadless();
+    QueueKey('q');
+    testing::internal::CaptureStderr();
+    EasyRequestArgs(HeadlessWindow(), &easy, nullptr, 0);
+    testing::internal::GetCapturedStderr();
+    const std::string shown = LastScreenText();
+    size_t at = shown.find("[ Maybe ]");
+    ASSERT_NE(at, std::string::npos);
+    const size_t width = shown.find('\n') + 1;
+    ResetHeadless();
+    QueueClick(static_cast<int>(at % width) + 3, static_cast<int>(at / width));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(EasyRequestArgs(HeadlessWindow(), &easy, nullptr, 0), 2);
+    testing::internal::GetCapturedStderr();
+    ResetHeadless();
+}
+
+TEST(EasyRequesterBox, ResizedWhileOpenAndLongTextsWrapped)
+{
+    ResetHeadless();
+    const std::string longLine = std::string(50, 'w') + " " + std::string(50, 'z');
+    EasyStruct easy = { 28, 0, "T", longLine.c_str(), "OKAY", nullptr, nullptr };
+    QueueResize(60, 12);
+    QueueKey(KEY_CODE_ENTER);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(EasyRequestArgs(HeadlessWindow(), &easy, nullptr, 0), 0);
+    testing::internal::GetCapturedStderr();
+    const std::string shown = LastScreenText();
+    EXPECT_EQ(shown.find('\n'), 60u);
+    EXPECT_NE(shown.find(std::string(50, 'w')), std::string::npos);
+    EXPECT_NE(shown.find(std::string(50, 'z')), std::string::npos);
+    ResetHeadless();
+}
+
+// ---- File requester ------------------------------------------------------------------------
+
+TEST(AmigaPattern, MatchesAsAmigaDOSDoes)
+{
+    struct Case {
+        const char *pattern, *name;
+        bool match;
+    } cases[] = {
+        { "#?.gui", "demo.gui", true },  { "#?.gui", "DEMO.GUI", true }, { "#?.gui", "demo.guix", false },
+        { "#?.gui", ".gui", true },      { "?.c", "a.c", true },         { "?.c", "ab.c", false },
+        { "#?.(c|h)", "x.h", true },     { "#?.(c|h)", "x.o", false },   { "a#bc", "abbbc", true },
+        { "a#bc", "ac", true },          { "[a-c]x", "bx", true },       { "[a-c]x", "dx", false },
+        { "~(#?.info)", "a.info", false }, { "~(#?.info)", "a.gui", true }, { "'?", "?", true },
+        { "'?", "a", false },            { "#?", "anything", true },     { "", "x", true },
+        { "(a|b", "a", true },           // cannot be read: everything is shown
+        { "a.b", "aXb", false },         { "x(y)z", "xyz", true },       { "my 'odd'.gui", "my odd.gui", true },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MatchAmigaPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(FileRequesterPaths, ParentAndJoin)
+{
+    struct Case { const char *drawer, *parent; } parents[] = {
+        { "Dravik:Formloom/sub", "Dravik:Formloom" }, { "Dravik:Formloom", "Dravik:" }, { "RAM:", "RAM:" },
+        { "/a/b", "/a" }, { "/a", "/" }, { "/", "/" }, { "/a/b/", "/a" },
+    };
+    for (const Case &c : parents)
+        EXPECT_EQ(ParentDrawer(c.drawer), c.parent) << c.drawer;
+    EXPECT_EQ(JoinDrawer("RAM:", "x"), "RAM:x");
+    EXPECT_EQ(JoinDrawer("/a", "x"), "/a/x");
+    EXPECT_EQ(JoinDrawer("/a/", "x"), "/a/x");
+    EXPECT_EQ(JoinDrawer("", "x"), "x");
+}
+
+class FileRequesterTest : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        ResetHeadless();
+        char name[] = "/tmp/formloom-filereq-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override
+    {
+        ResetHeadless();
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    void touch(const std::string &name) { std::ofstream(dir + "/" + name) << "x"; }
+};
+
+TEST_F(FileRequesterTest, ListsDrawersFirstThenMatchingFilesThenVolumes)
+{
+    const std::string odd = "my 'odd' \"name\"; $(rm -rf x).gui";
+    for (const std::string &f : { std::string("b.gui"), std::string("A.gui"), std::string("c.txt"), odd })
+        touch(f);
+    mkdir((dir + "/Zdir").c_str(), 0700);
+    mkdir((dir + "/adir.gui").c_str(), 0700);
+    std::vector<DrawerEntry> entries;
+    std::string error;
+    ASSERT_TRUE(ReadDrawer(dir, "#?.gui", entries, error));
+    std::vector<std::string> names;
+    for (const DrawerEntry &e : entries)
+        names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{ "/", "adir.gui", "Zdir", "A.gui", "b.gui", odd, "RAM:", "Dravik:" }));
+
+    EXPECT_FALSE(ReadDrawer(dir + "/missing", "#?", entries, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(entries.size(), 3u);             // the parent and the volumes are still offered
+}
+
+TEST_F(FileRequesterTest, ChosenWithTheKeyboard)
+{
+    touch("a.gui");
+    touch("b.gui");
+    touch("c.txt");
+    mkdir((dir + "/sub").c_str(), 0700);
+    std::ofstream(dir + "/sub/deep.gui") << "x";
+    FileRequestSettings settings;
+    settings.title = "Enter a File Name...";
+    settings.drawer = dir;
+    settings.pattern = "#?.gui";
+    settings.doPatterns = true;
+    settings.positive = " OKAY! ";
+    settings.negative = " CANCEL! ";
+    std::string drawer, file;
+
+    // Down past the parent and the drawer to b.gui.
+    for (int key : { KEY_CODE_DOWN, KEY_CODE_DOWN, KEY_CODE_DOWN, KEY_CODE_ENTER })
+        QueueKey(key);
+    ASSERT_TRUE(RunFileRequester(settings, drawer, file));
+    EXPECT_EQ(drawer, dir);
+    EXPECT_EQ(file, "b.gui");
+    const std::string shown = LastScreenText();
+    for (const char *part : { "Enter a File Name...", "/  (parent drawer)", "sub/", "a.gui", "RAM:  (volume)",
+                              "Dravik:  (volume)", "OKAY!", "CANCEL!", "Pattern", "#?.gui" })
+        EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;
+    EXPECT_EQ(shown.find("c.txt"), std::string::npos);
+
+    // Into the drawer, then its file.
+    for (int key : { KEY_CODE_DOWN, KEY_CODE_ENTER, KEY_CODE_DOWN, KEY_CODE_ENTER })
+        QueueKey(key);
+    ASSERT_TRUE(RunFileRequester(settings, drawer, file));
+    EXPECT_EQ(drawer, dir + "/sub");
+    EXPECT_EQ(file, "deep.gui");
+
+    // A typed path names its drawer; the pattern can be changed.
+    for (int i = 0; i < 3; i++)
+        QueueKey(KEY_CODE_TAB);                // pattern, drawer, file
+    QueueText("sub/new file.gui");
+    QueueKey(KEY_CODE_ENTER);
+    ASSERT_TRUE(RunFileRequester(settings, drawer, file));
+    EXPECT_EQ(drawer, dir + "/sub");
+    EXPECT_EQ(file, "new file.gui");
+
+    // Escape, the cancel button and the end of input give no file.
+    QueueKey(KEY_CODE_ESC);
+    EXPECT_FALSE(RunFileRequester(settings, drawer, file));
+    for (int i = 0; i < 5; i++)
+        QueueKey(KEY_CODE_TAB);
+    QueueKey(KEY_CODE_ENTER);
+    EXPECT_FALSE(RunFileRequester(settings, drawer, file));
+    QueueHangup();
+    EXPECT_FALSE(RunFileRequester(settings, drawer, file));
+}
+
+TEST_F(FileRequesterTest, ParentVolumesAndAnUnreadableDrawer)
+{
+    FileRequestSettings settings;
+    settings.drawer = dir + "/gone";
+    std::string drawer, file;
+    QueueKey(KEY_CODE_ENTER);                  // the parent entry
+    QueueKey(KEY_CODE_ESC);
+    EXPECT_FALSE(RunFileRequester(settings, drawer, file));
+    // The first screen said why the drawer was empty.
+    QueueKey(KEY_CODE_ESC);
+    RunFileRequester(settings, drawer, file);
+    EXPECT_NE(LastScreenText().find("Cannot read this drawer"), std::string::npos) << LastScreenText();
+
+    // The volume entries move there: RAM: is the second entry from the end.
+    settings.drawer = dir;
+    QueueKey(KEY_CODE_END);
+    QueueKey(KEY_CODE_UP);
+    QueueKey(KEY_CODE_ENTER);
+    for (int i = 0; i < 2; i++)
+        QueueKey(KEY_CODE_TAB);                // the drawer field (no pattern field), the file field
+    QueueText("x.gui");
+    QueueKey(KEY_CODE_ENTER);
+    ASSERT_TRUE(RunFileRequester(settings, drawer, file));
+    EXPECT_EQ(drawer, "RAM:");
+    EXPECT_EQ(file, "x.gui");
+}
+
+TEST_F(FileRequesterTest, ThousandsOfEntries)
+{
+    for (int i = 0; i < 3000; i++)
+        touch("f" + std::to_string(100000 + i) + ".gui");
+    FileRequestSettings settings;
+    settings.drawer = dir;
+    std::string drawer, file;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; i++)
+        QueueKey(KEY_CODE_PAGEDOWN);
+    QueueKey(KEY_CODE_END);
+    for (int i = 0; i < 2; i++)
+        QueueKey(KEY_CODE_UP);                 // above the two volumes
+    QueueKey(KEY_CODE_ENTER);
+    ASSERT_TRUE(RunFileRequester(settings, drawer, file));
+    EXPECT_EQ(file, "f102999.gui");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+} // namespace
