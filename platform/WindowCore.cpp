@@ -1039,4 +1039,9 @@ IntuiMessage *TakeMessage(MsgPort *port)
 
 InputEnd CurrentInputEnd() { return inputEnd; }
 
+void PostToWindow(Window *window, uint32_t cls, uint16_t code, void *address)
+{
+    post(recordOf(window), cls, code, address);
+}
+
 } // namespace wincore
