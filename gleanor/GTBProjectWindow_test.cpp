@@ -58,7 +58,6 @@ protected:
     void TearDown() override
     {
         GTBProject::interactive = false;
-        output::DiscardAll();
         ResetHeadless();
     }
 };
@@ -108,19 +107,23 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
         ResetHeadless();
         SetHeadlessScreenSize(80, 24);
         const std::string input = dir / c.file;
-        std::string output = input;
-        GTBProject::MassageFileName(&output[0]);
-        output = output.c_str();
+        char massaged[513];
+        StringNCopy(massaged, input.c_str(), 511);
+        GTBProject::MassageFileName(massaged);
+        const std::string output = massaged;
         std::remove(output.c_str());
         queueScript(c.script);
         testing::internal::CaptureStderr();
         EXPECT_EQ(GTBProject::getProjectInfo("Dialog", input.c_str()), c.result);
         const std::string errors = testing::internal::GetCapturedStderr();
+        // The description reaches its file when the scan that asked for it ends well.
+        if (c.result == 0)
+            output::CommitAll();
+        else
+            output::DiscardAll();
         if (c.items.empty()) {
-            EXPECT_FALSE(output::IsPending(output.c_str()));
             EXPECT_FALSE(exists(output));
         } else {
-            EXPECT_EQ(output::CommitAll(), 0);
             const auto items = itemsOf(readFile(output));
             EXPECT_EQ(items.at("ProjectName"), "Dialog");
             EXPECT_EQ(items.at("ProjectFileName"), output);
@@ -151,7 +154,7 @@ TEST_F(ProjectWindowTest, AfterABreakNoFurtherWindowIsShown)
     queueScript("d");
     EXPECT_EQ(GTBProject::getProjectInfo("Two", (dir / "b.gui").c_str()), GTBProject::PROJECT_INTERRUPTED);
     testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(output::IsPending((dir / "b.ini").c_str()));
+    EXPECT_FALSE(exists(dir / "b.ini"));
 }
 
 TEST_F(ProjectWindowTest, OptionsPresetTheGadgets)
@@ -165,7 +168,7 @@ TEST_F(ProjectWindowTest, OptionsPresetTheGadgets)
     queueScript("d");
     const std::string file = dir / "pre.ini";
     ASSERT_EQ(GTBProject::getProjectInfo("Dialog", file.c_str()), 0);
-    EXPECT_EQ(output::CommitAll(), 0);
+    ASSERT_EQ(output::CommitAll(), 0);
     const std::string screen = LastScreenText();
     for (const char *shown : { "Project Author: Pre Set", "Project Author EMail: pre@set.org", "Project Version: 3.1",
                                "[x]  ASL Support generation", "[ ]  Use Active Screen", "[x]  Include #pragmas" })

@@ -338,10 +338,11 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         const long error = ParseIFF(iff, IFFPARSE_SCAN);
         if (error == 0 || error == IFFERR_EOC) {
             PrintFileInfo();
-            // A window that cannot be written ends the scan, and so does a person who ended the
-            // run in a project window: the run fails as a whole.
-            if (writeError || GTBProject::ProjectInfoBreak())
+            // A window that cannot be written ends the scan: the run fails as a whole.
+            if (writeError)
                 break;
+            if (GTBProject::ProjectInfoBreak())
+                break;                         // the person ended the run in a project window
             continue;
         }
         if (error == IFFERR_EOF)
@@ -351,9 +352,9 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         break;
     }
 
-    // In a batch run the closing notice is one more line on standard error: shown on request.
-    // A person at the project window sees it as a requester.
-    if (!GTBProject::ProjectInfoBreak() && (Verbose() || GTBProject::interactive))
+    // A person at the project window sees the closing notice; in a batch run it is one more
+    // line on standard error, shown on request.
+    if (!GTBProject::ProjectInfoBreak() && (GTBProject::interactive || Verbose()))
         UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
                           "that you might NOT want, I suggest that you click on the\n"
                           "   'Edit Output' Button next & correct this."),
@@ -364,12 +365,12 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         outFile = nullptr;
     }
     ShutdownProgram();
-    // The windows are over: the terminal is itself again before anything is reported on it.
+    // The windows are over: the terminal is itself again before the written files are reported.
     EndWindowBackend();
     if (result == 0)
-        result = GTBProject::ProjectInfoBreak();
-    if (result == 0)
         result = writeError;
+    if (result == 0)
+        result = GTBProject::ProjectInfoBreak();      // an ended run replaces nothing
     if (result == 0)
         result = outputs.commit();
     return result;
@@ -459,7 +460,7 @@ int GleanorMain(int argc, char **argv)
         GTBProject::DefActiveScrChk = 0;
 
     // The project window is shown when a person can answer it: standard input and output are a
-    // terminal, and neither --batch nor a mode that writes nothing was asked for.
+    // terminal and --batch was not given. Listing and checking outputs never ask.
     GTBProject::interactive = false;
     if (!batch && !check && !listOutputs && isatty(STDIN_FILENO)) {
         std::string note;
@@ -469,14 +470,6 @@ int GleanorMain(int argc, char **argv)
             fprintf(stderr, "%s: %s; the project information is confirmed with its presets, as with --batch.\n",
                     program, note.c_str());
     }
-    struct EndWindows {
-        ~EndWindows()
-        {
-            EndWindowBackend();
-            GTBProject::interactive = false;
-        }
-    } endWindows;
-
     if (!GTBProject::interactive && StringLength(GTBProject::DefAuthorName) == 0) {
         fprintf(stderr,
                 "%s: the project author is empty, and the project information needs one: give\n"
@@ -497,6 +490,8 @@ int GleanorMain(int argc, char **argv)
 
     output::SetReport(stdout);
     const int result = ScanGuiFile(names[0], names[1]);
+    EndWindowBackend();
+    GTBProject::interactive = false;
     if (const int broken = GTBProject::ProjectInfoBreak())
         return broken;
     if (result != 0 || !makeDepend || output::Committed().empty())

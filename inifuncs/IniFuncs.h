@@ -27,8 +27,9 @@ constexpr int INI_LINE_SIZE = 512;
 
 // The most lines a document holds (2^22): four times the million-line descriptions the store is
 // measured on, a thousand times a large real one. Each line costs its text plus 10 bytes (its
-// index entry and terminators), so whatever a file holds the store stays under about 2.2 GB. A longer file is refused with "too many lines (limit
-// 4194304)" and error 6, as a store that could not be filled.
+// index entry and terminators), so whatever a file holds the store stays under about 2.2 GB.
+// A longer file is refused with "too many lines (limit 4194304)" and error 6, as a store that
+// could not be filled.
 constexpr int32_t INI_MAX_LINES = 4194304;
 #define DEFAULT_DELIMITERS "= &|"
 

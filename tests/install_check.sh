@@ -38,4 +38,10 @@ VISUAL= EDITOR="$work/show" "$prefix/share/formloom/dravik/C/Ed" "a b.ini" '-x;$
     && [ "$(cat "$work/args")" = '[a b.ini][-x;$y]' ] || { echo "FAIL: C:Ed did not run \$EDITOR"; exit 1; }
 PAGER="$work/show" "$prefix/share/formloom/dravik/C/MultiView" "o.ini" \
     && [ "$(cat "$work/args")" = '[o.ini]' ] || { echo "FAIL: MultiView did not run \$PAGER"; exit 1; }
+if [ -e "$prefix/bin/formloom-preview" ]; then
+    printf 'menu *\nclose\n' > all.txt
+    "$prefix/bin/formloom-preview" "$source_dir/examples/menus.gui" --script all.txt > preview.log 2>&1 \
+        || { cat preview.log; echo "FAIL: the installed formloom-preview"; exit 1; }
+    grep -q '^+-' preview.log || { cat preview.log; echo "FAIL: the installed preview showed no window"; exit 1; }
+fi
 echo "OK: the installed programs ran the pipeline"

@@ -80,6 +80,21 @@ report() {   # report LOG WHAT STATUS
       -I "$source_dir/tests/amiga" -I "$include" -I . "$source" > cc.log 2>&1
 report cc.log "against the stand-in headers" $?
 
+# With the preview runtime (FORMLOOM_PREVIEW_RUNTIME, its archive) the program also links.
+if [ -n "${FORMLOOM_PREVIEW_RUNTIME:-}" ]; then
+    # shellcheck disable=SC2086
+    "$cc" -std=c99 -w -I "$source_dir/tests/amiga" -I "$include" -I . "$source" -o "$base.program" \
+          "$FORMLOOM_PREVIEW_RUNTIME" ${FORMLOOM_PREVIEW_LINK_FLAGS:-} > link.log 2>&1
+    status=$?
+    cat link.log
+    if [ $status -ne 0 ]; then
+        echo "FAIL: $work/$source does not link against the preview runtime"
+        failed=1
+    else
+        echo "OK: $work/$source links against the preview runtime"
+    fi
+fi
+
 # AROS's compiler set-up (aros_compile_check.sh of the staged trees): its include order and
 # predefines, the host's OS macros undefined; -fasm for the GNU asm keyword of its headers.
 aros_compile() {   # aros_compile CPU COMPILER... -- FLAGS...

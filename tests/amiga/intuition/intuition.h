@@ -11,18 +11,34 @@
 
 struct NewWindow;
 struct Requester;
+struct MenuItem;
+
+/* The records below that the helper library also reads (Screen, Window, Gadget) start with
+ * the fields it knows, in its order; the runtime checks that both agree when it is built.
+ * Fields of 32 bits on the target that the helper library reads as 32-bit stay 32-bit here,
+ * although ULONG is as wide as a pointer on this host. */
 
 struct Gadget {
     struct Gadget *NextGadget;
+    WORD           LeftEdge, TopEdge;
+    WORD           Width, Height;
     UWORD          Flags;
+    UWORD          GadgetID;
+    APTR           UserData;
+    APTR           gg_Reserved[8];   /* the helper library's own fields of the record */
     UWORD          Activation;
+    UWORD          GadgetType;
     APTR           GadgetRender;
     APTR           SelectRender;
-    APTR           UserData;
+    struct IntuiText *GadgetText;
+    APTR           SpecialInfo;
 };
 
+#define GFLG_GADGHCOMP   0x0000
 #define GFLG_GADGHIMAGE  0x0002
 #define GFLG_GADGIMAGE   0x0004
+#define GFLG_SELECTED    0x0080
+#define GFLG_DISABLED    0x0100
 #define GACT_RELVERIFY   0x0001
 
 /* Field order as the generated IntuiText initialisers give it. */
@@ -38,23 +54,71 @@ struct IntuiText {
 
 struct MenuItem {
     struct MenuItem *NextItem;
+    WORD             LeftEdge, TopEdge;
+    WORD             Width, Height;
     UWORD            Flags;
+    LONG             MutualExclude;
+    APTR             ItemFill;
+    APTR             SelectFill;
+    BYTE             Command;
     struct MenuItem *SubItem;
     UWORD            NextSelect;
 };
 
-struct Menu;
+#define CHECKIT      0x0001
+#define ITEMTEXT     0x0002
+#define COMMSEQ      0x0004
+#define MENUTOGGLE   0x0008
+#define ITEMENABLED  0x0010
+#define HIGHCOMP     0x0040
+#define CHECKED      0x0100
+#define MENUENABLED  0x0001
 
-#define MENUNULL 0xFFFF
+struct Menu {
+    struct Menu     *NextMenu;
+    WORD             LeftEdge, TopEdge;
+    WORD             Width, Height;
+    UWORD            Flags;
+    BYTE            *MenuName;
+    struct MenuItem *FirstItem;
+};
+
+/* Menu numbers: five bits of menu, six of item, five of sub-item. */
+#define MENUNULL   0xFFFF
+#define NOMENU     0x001F
+#define NOITEM     0x003F
+#define NOSUB      0x001F
+#define MENUNUM(n) ((n) & 0x1F)
+#define ITEMNUM(n) (((n) >> 5) & 0x003F)
+#define SUBNUM(n)  (((n) >> 11) & 0x001F)
+#define SHIFTMENU(n) ((n) & 0x1F)
+#define SHIFTITEM(n) (((n) & 0x3F) << 5)
+#define SHIFTSUB(n)  (((n) & 0x1F) << 11)
+#define FULLMENUNUM(menu, item, sub) (SHIFTSUB(sub) | SHIFTITEM(item) | SHIFTMENU(menu))
 
 struct Screen {
-    WORD  Width, Height;
-    BYTE  WBorTop, WBorLeft, WBorRight, WBorBottom;
+    WORD             LeftEdge, TopEdge;
+    WORD             Width, Height;
+    BYTE             WBorTop, WBorLeft, WBorRight, WBorBottom;
+    struct TextAttr *Font;
+    UBYTE           *Title;
 };
 
 struct Window {
-    struct RastPort *RPort;
-    struct MsgPort  *UserPort;
+    WORD                LeftEdge, TopEdge;
+    WORD                Width, Height;
+    unsigned int        Flags;        /* 32 bits */
+    unsigned int        IDCMPFlags;   /* 32 bits */
+    UBYTE              *Title;
+    UBYTE              *ScreenTitle;
+    struct Screen      *WScreen;
+    struct Gadget      *FirstGadget;
+    struct RastPort    *RPort;
+    struct MsgPort     *UserPort;
+    struct Menu        *MenuStrip;
+    BYTE                BorderLeft, BorderTop, BorderRight, BorderBottom;
+    WORD                MouseX, MouseY;
+    APTR                UserData;
 };
 
 struct IntuiMessage {
@@ -66,7 +130,24 @@ struct IntuiMessage {
     WORD           MouseX, MouseY;
     ULONG          Seconds, Micros;
     struct Window *IDCMPWindow;
+    struct IntuiMessage *SpecialLink;
 };
+
+/* Qualifiers of key and mouse messages. */
+#define IEQUALIFIER_LSHIFT   0x0001
+#define IEQUALIFIER_RSHIFT   0x0002
+#define IEQUALIFIER_CONTROL  0x0008
+#define IEQUALIFIER_LALT     0x0010
+#define IEQUALIFIER_RALT     0x0020
+#define IEQUALIFIER_LCOMMAND 0x0040
+#define IEQUALIFIER_RCOMMAND 0x0080
+
+/* Codes of IDCMP_MOUSEBUTTONS. */
+#define SELECTDOWN  0x68
+#define SELECTUP    0xE8
+#define MENUDOWN    0x69
+#define MENUUP      0xE9
+#define IECODE_UP_PREFIX 0x80
 
 /* IDCMP classes. */
 #define IDCMP_SIZEVERIFY      0x00000001UL

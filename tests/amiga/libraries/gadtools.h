@@ -75,8 +75,18 @@ struct NewMenu {
 #define IM_SUB       0x83
 #define NM_BARLABEL  ((STRPTR) -1)
 
+/* nm_Flags: a menu title or item that is disabled; the check-mark flags are those of MenuItem. */
+#define NM_MENUDISABLED  MENUENABLED
+#define NM_ITEMDISABLED  ITEMENABLED
+#define NM_COMMANDSTRING COMMSEQ
+
 /* A menu item made by CreateMenus carries the NewMenu's user data right behind it. */
 #define GTMENUITEM_USERDATA(item)  (*(APTR *) ((struct MenuItem *) (item) + 1))
+
+/* Orientation of scrollers and sliders (PGA_Freedom). */
+#define LORIENT_NONE   0
+#define LORIENT_HORIZ  1
+#define LORIENT_VERT   2
 
 #define GTJ_LEFT    0
 #define GTJ_RIGHT   1
@@ -117,7 +127,9 @@ struct NewMenu {
 #define GTST_MaxChars        (GT_TagBase + 46)
 #define GTIN_Number          (GT_TagBase + 47)
 #define GTIN_MaxChars        (GT_TagBase + 48)
+#define GTMN_TextAttr        (GT_TagBase + 49)
 #define GTMN_FrontPen        (GT_TagBase + 50)
+#define GTMN_NewLookMenus    (GT_TagBase + 67)
 #define GTBB_Recessed        (GT_TagBase + 51)
 #define GT_VisualInfo        (GT_TagBase + 52)
 #define GTLV_ShowSelected    (GT_TagBase + 53)

@@ -8,6 +8,10 @@ struct Gadget       *CreateContext(struct Gadget **gListPtr);
 struct Gadget       *CreateGadgetA(ULONG kind, struct Gadget *previous,
                                    struct NewGadget *newGadget, struct TagItem *tagList);
 void                 FreeGadgets(struct Gadget *gList);
+void                 GT_SetGadgetAttrsA(struct Gadget *gadget, struct Window *window,
+                                        struct Requester *requester, struct TagItem *tagList);
+void                 GT_SetGadgetAttrs(struct Gadget *gadget, struct Window *window,
+                                       struct Requester *requester, Tag tag1, ...);
 APTR                 GetVisualInfo(struct Screen *screen, Tag tag1, ...);
 void                 FreeVisualInfo(APTR visualInfo);
 struct Menu         *CreateMenus(struct NewMenu *newMenu, Tag tag1, ...);

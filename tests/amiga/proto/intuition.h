@@ -8,6 +8,7 @@
 struct Screen   *LockPubScreen(CONST_STRPTR name);
 void             UnlockPubScreen(UBYTE *name, struct Screen *screen);
 struct Window   *OpenWindowTags(struct NewWindow *newWindow, Tag tag1, ...);
+struct Window   *OpenWindowTagList(struct NewWindow *newWindow, struct TagItem *tagList);
 void             CloseWindow(struct Window *window);
 void             PrintIText(struct RastPort *rp, struct IntuiText *iText, LONG left, LONG top);
 BOOL             SetMenuStrip(struct Window *window, struct Menu *menu);

@@ -1,0 +1,799 @@
+// Messages of generated programs: what each gadget kind and menu entry sends when the user (a
+// script or the terminal) works it, the message port calls, Wait(), the script reader and the
+// trace of messages and handler calls.
+#include "RuntimeState.h"
+#include "Terminal.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <link.h>
+#include <elf.h>
+#include <algorithm>
+
+
+namespace rt {
+
+UWORD menuNumber(WindowState &window, const std::vector<std::string> &labels, amiga::MenuItem **found);
+UWORD commandKeyNumber(WindowState &window, char key, amiga::MenuItem **found);
+void checkPicked(amiga::MenuItem *item, amiga::MenuItem *siblings);
+amiga::MenuItem *siblingsOf(WindowState &window, UWORD code);
+bool itemDisabled(amiga::MenuItem *item);
+std::string MenuPathOf(WindowState &window, UWORD code);
+
+std::string handlerName(const void *function);
+
+namespace {
+
+bool tracing = false;
+const char *pngPath = nullptr;
+const char *scriptPath = nullptr;         // read at the first wait: the lists below are not
+                                          // built yet when the runtime starts
+bool terminalMode = false;
+std::deque<std::string> script;
+bool scriptLoaded = false;
+int scriptLine = 0;
+bool printedSinceEvent = false;
+int inputEnds = 0;
+
+const char *className(ULONG cls)
+{
+    switch (cls) {
+    case IDCMP_GADGETUP: return "GADGETUP";
+    case IDCMP_GADGETDOWN: return "GADGETDOWN";
+    case IDCMP_MENUPICK: return "MENUPICK";
+    case IDCMP_CLOSEWINDOW: return "CLOSEWINDOW";
+    case IDCMP_VANILLAKEY: return "VANILLAKEY";
+    case IDCMP_RAWKEY: return "RAWKEY";
+    case IDCMP_REFRESHWINDOW: return "REFRESHWINDOW";
+    case IDCMP_MOUSEMOVE: return "MOUSEMOVE";
+    case IDCMP_MOUSEBUTTONS: return "MOUSEBUTTONS";
+    default: return "OTHER";
+    }
+}
+
+// Queues a message when the window asks for its class; false when it does not.
+bool post(WindowState &window, ULONG cls, UWORD code, APTR address, UWORD qualifier = 0)
+{
+    if (!(window.w.IDCMPFlags & cls))
+        return false;
+    auto *m = new IntuiMessage{};
+    m->Class = cls;
+    m->Code = code;
+    m->Qualifier = qualifier;
+    m->IAddress = address;
+    m->IDCMPWindow = &window.w;
+    window.queue.push_back(m);
+    printedSinceEvent = false;
+    return true;
+}
+
+APTR gadgetAddress(GadgetState &gadget) { return &gadget.g; }
+
+} // namespace
+
+bool Tracing() { return tracing; }
+
+void Trace(const char *format, ...)
+{
+    if (!tracing)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::fputs("[trace] ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+}
+
+void TraceMessage(const IntuiMessage &m)
+{
+    if (!tracing)
+        return;
+    if (m.Class == IDCMP_GADGETUP || m.Class == IDCMP_GADGETDOWN || m.Class == IDCMP_MOUSEMOVE) {
+        auto *gs = reinterpret_cast<const GadgetState *>(m.IAddress);
+        if (gs) {
+            Trace("message %s gadget %u \"%s\" code %u", className(m.Class), gs->g.GadgetID,
+                  Printable(gs->label).c_str(), m.Code);
+            return;
+        }
+    }
+    if (m.Class == IDCMP_MENUPICK && CurrentWindow()) {
+        Trace("message MENUPICK code %u \"%s\"", m.Code, Printable(MenuPathOf(*CurrentWindow(), m.Code)).c_str());
+        return;
+    }
+    Trace("message %s code %u", className(m.Class), m.Code);
+}
+
+bool Interactive(const GadgetState &g)
+{
+    return g.kind != TEXT_KIND && g.kind != NUMBER_KIND && !g.disabled;
+}
+
+static std::string withoutUnderscore(const std::string &s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != '_')
+            out += c;
+    return out;
+}
+
+GadgetState *FindGadget(WindowState &window, const std::string &name)
+{
+    if (name.size() > 1 && name[0] == '@') {           // position in the window, from "click *"
+        size_t index = std::strtoul(name.c_str() + 1, nullptr, 10);
+        return index < window.gadgets.size() ? window.gadgets[index] : nullptr;
+    }
+    if (name.size() > 1 && name[0] == '#') {
+        char *end = nullptr;
+        unsigned long id = std::strtoul(name.c_str() + 1, &end, 10);
+        if (end && *end == 0)
+            for (GadgetState *g : window.gadgets)
+                if (g->g.GadgetID == id)
+                    return g;
+        return nullptr;
+    }
+    for (GadgetState *g : window.gadgets)
+        if (g->label == name || withoutUnderscore(g->label) == name)
+            return g;
+    return nullptr;
+}
+
+std::vector<std::string> ListEntries(const GadgetState &gadget)
+{
+    std::vector<std::string> out;
+    const ::List *list = gadget.g.Labels;
+    if (!list || list == reinterpret_cast<const ::List *>(~static_cast<uintptr_t>(0)))
+        return out;
+    int n = 0;
+    for (const ::Node *node = list->lh_Head; node && n < 100000; node = node->ln_Succ, n++)
+        out.push_back(node->ln_Name ? node->ln_Name : "");
+    return out;
+}
+
+static bool entryIndex(const std::vector<std::string> &entries, const std::string &arg, int &index)
+{
+    for (size_t i = 0; i < entries.size(); i++)
+        if (entries[i] == arg) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    char *end = nullptr;
+    long n = std::strtol(arg.c_str(), &end, 10);
+    if (!arg.empty() && end && *end == 0 && n >= 0 && n < static_cast<long>(entries.size())) {
+        index = static_cast<int>(n);
+        return true;
+    }
+    return false;
+}
+
+static bool number(const std::string &arg, long &value)
+{
+    char *end = nullptr;
+    value = std::strtol(arg.c_str(), &end, 10);
+    return !arg.empty() && end && *end == 0;
+}
+
+// Scrolls a list view so that entry is shown.
+static void makeVisible(GadgetState &g, int entry)
+{
+    int rows = ListRows(g);
+    if (entry < g.listTop) g.listTop = entry;
+    if (entry >= g.listTop + rows) g.listTop = entry - rows + 1;
+}
+
+bool ClickGadget(WindowState &window, GadgetState &g, const std::string &arg, std::string &error)
+{
+    if (g.disabled) {
+        error = "gadget \"" + g.label + "\" is disabled";
+        return false;
+    }
+    APTR address = gadgetAddress(g);
+    for (GadgetState *other : window.gadgets)
+        if (other != &g)
+            other->active = false;
+    switch (g.kind) {
+    case BUTTON_KIND:
+    case GENERIC_KIND:
+        post(window, IDCMP_GADGETUP, 0, address);
+        return true;
+    case CHECKBOX_KIND:
+        g.value = !g.value;
+        g.g.Checked = g.value;
+        g.g.Flags = static_cast<uint16_t>(g.value ? (g.g.Flags | GFLG_SELECTED) : (g.g.Flags & ~GFLG_SELECTED));
+        post(window, IDCMP_GADGETUP, static_cast<UWORD>(g.value), address);
+        return true;
+    case STRING_KIND:
+    case INTEGER_KIND:
+        g.active = true;
+        if (!arg.empty())
+            return TypeInto(window, g, arg, error);
+        return true;
+    case LISTVIEW_KIND: {
+        std::vector<std::string> entries = ListEntries(g);
+        if (entries.empty()) {
+            Trace("skip gadget %u \"%s\" (%s): the list is empty", g.g.GadgetID, Printable(g.label).c_str(),
+                  handlerName(g.g.UserData).c_str());
+            return true;
+        }
+        int index = 0;
+        if (!arg.empty() && !entryIndex(entries, arg, index)) {
+            error = "list \"" + g.label + "\" has no entry \"" + arg + "\"";
+            return false;
+        }
+        if (g.readOnly)
+            return true;
+        g.g.Selected = index;
+        makeVisible(g, index);
+        post(window, IDCMP_GADGETUP, static_cast<UWORD>(index), address);
+        return true;
+    }
+    case MX_KIND: {
+        if (g.choices.empty())
+            return true;
+        int index = (g.value + 1) % static_cast<int>(g.choices.size());
+        if (!arg.empty() && !entryIndex(g.choices, arg, index)) {
+            error = "radio buttons \"" + g.label + "\" have no entry \"" + arg + "\"";
+            return false;
+        }
+        g.value = index;                     // the one selected entry
+        post(window, IDCMP_GADGETDOWN, static_cast<UWORD>(index), address);
+        return true;
+    }
+    case CYCLE_KIND: {
+        int n = static_cast<int>(g.choices.size());
+        if (n == 0)
+            return true;
+        if (arg.empty() || arg == "next")
+            g.value = (g.value + 1) % n;
+        else if (arg == "back")
+            g.value = (g.value + n - 1) % n;
+        else {
+            int index;
+            if (!entryIndex(g.choices, arg, index)) {
+                error = "cycle \"" + g.label + "\" has no entry \"" + arg + "\"";
+                return false;
+            }
+            g.value = index;
+        }
+        post(window, IDCMP_GADGETUP, static_cast<UWORD>(g.value), address);
+        return true;
+    }
+    case PALETTE_KIND: {
+        long colour = (g.value + 1) % (1 << g.depth);
+        if (!arg.empty() && (!number(arg, colour) || colour < 0 || colour >= (1 << g.depth))) {
+            error = "palette \"" + g.label + "\" has no colour " + arg;
+            return false;
+        }
+        g.value = static_cast<int32_t>(colour);
+        post(window, IDCMP_GADGETUP, static_cast<UWORD>(colour), address);
+        return true;
+    }
+    case SCROLLER_KIND:
+    case SLIDER_KIND: {
+        // A click on the track: one step towards its end, then back to the start at the end.
+        int32_t low = g.kind == SLIDER_KIND ? g.min : 0;
+        int32_t high = g.kind == SLIDER_KIND ? g.max : std::max(0, g.total - g.visible);
+        int32_t level = g.value < high ? g.value + 1 : low;
+        if (!arg.empty()) {
+            long v;
+            if (!number(arg, v)) {
+                error = "\"" + arg + "\" is not a number";
+                return false;
+            }
+            level = static_cast<int32_t>(std::clamp<long>(v, low, high));
+        }
+        g.value = level;
+        post(window, IDCMP_GADGETUP, static_cast<UWORD>(level), address);
+        return true;
+    }
+    default:
+        error = "gadget \"" + g.label + "\" shows a value and takes no clicks";
+        return false;
+    }
+}
+
+// Drags a slider's or scroller's knob to value: down, a move per step, up.
+static bool dragTo(WindowState &window, GadgetState &g, long value, std::string &error)
+{
+    if (g.kind != SLIDER_KIND && g.kind != SCROLLER_KIND) {
+        error = "gadget \"" + g.label + "\" has no knob";
+        return false;
+    }
+    int32_t low = g.kind == SLIDER_KIND ? g.min : 0;
+    int32_t high = g.kind == SLIDER_KIND ? g.max : std::max(0, g.total - g.visible);
+    int32_t target = static_cast<int32_t>(std::clamp<long>(value, low, high));
+    APTR address = gadgetAddress(g);
+    post(window, IDCMP_GADGETDOWN, static_cast<UWORD>(g.value), address);
+    int step = target > g.value ? 1 : -1;
+    int moves = 0;
+    while (g.value != target) {
+        g.value += step;
+        if (++moves <= 8 || g.value == target)   // a long drag reports its last positions
+            post(window, IDCMP_MOUSEMOVE, static_cast<UWORD>(g.value), address);
+    }
+    post(window, IDCMP_GADGETUP, static_cast<UWORD>(g.value), address);
+    return true;
+}
+
+bool TypeInto(WindowState &window, GadgetState &g, const std::string &text, std::string &error)
+{
+    if (g.kind != STRING_KIND && g.kind != INTEGER_KIND) {
+        error = "gadget \"" + g.label + "\" takes no text";
+        return false;
+    }
+    std::string value;
+    for (char c : text) {
+        bool ok = g.kind == STRING_KIND ||
+                  std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && value.empty());
+        if (!ok || static_cast<int>(value.size()) >= g.maxChars) {
+            Trace("gadget %u \"%s\" rejects '%c'", g.g.GadgetID, Printable(g.label).c_str(),
+                  std::isprint(static_cast<unsigned char>(c)) ? c : '?');
+            continue;
+        }
+        value += c;
+    }
+    if (g.kind == INTEGER_KIND) {
+        long long n = std::strtoll(value.c_str(), nullptr, 10);
+        n = std::clamp<long long>(n, INT32_MIN, INT32_MAX);
+        value = std::to_string(n);
+    }
+    g.text = value;
+    g.active = false;
+    post(window, IDCMP_GADGETUP, 0, gadgetAddress(g));
+    return true;
+}
+
+bool PickMenu(WindowState &window, const std::vector<std::string> &labels, std::string &error)
+{
+    amiga::MenuItem *item = nullptr;
+    UWORD code = menuNumber(window, labels, &item);
+    if (code == MENUNULL) {
+        error = "no menu entry";
+        for (size_t i = 0; i < labels.size(); i++)
+            error += (i ? " > " : " ") + labels[i];
+        return false;
+    }
+    if (itemDisabled(item)) {
+        error = "menu entry \"" + labels.back() + "\" is disabled";
+        return false;
+    }
+    checkPicked(item, siblingsOf(window, code));
+    post(window, IDCMP_MENUPICK, code, nullptr);
+    return true;
+}
+
+bool PressKey(WindowState &window, const std::string &key, std::string &error)
+{
+    struct Named { const char *name; int vanilla; int raw; };
+    static const Named named[] = {
+        { "Return", 13, 0x44 }, { "Enter", 13, 0x43 }, { "Esc", 27, 0x45 }, { "Tab", 9, 0x42 },
+        { "Backspace", 8, 0x41 }, { "Del", 127, 0x46 }, { "Space", ' ', 0x40 },
+        { "Help", -1, 0x5F }, { "Up", -1, 0x4C }, { "Down", -1, 0x4D }, { "Right", -1, 0x4E },
+        { "Left", -1, 0x4F }, { "F1", -1, 0x50 }, { "F2", -1, 0x51 }, { "F3", -1, 0x52 },
+        { "F4", -1, 0x53 }, { "F5", -1, 0x54 }, { "F6", -1, 0x55 }, { "F7", -1, 0x56 },
+        { "F8", -1, 0x57 }, { "F9", -1, 0x58 }, { "F10", -1, 0x59 },
+    };
+    if (key.size() == 5 && key.compare(0, 4, "Alt-") == 0) {     // a menu's command key
+        amiga::MenuItem *item = nullptr;
+        UWORD code = commandKeyNumber(window, key[4], &item);
+        if (code == MENUNULL || itemDisabled(item)) {
+            error = "no menu entry has the command key " + key.substr(4);
+            return false;
+        }
+        checkPicked(item, siblingsOf(window, code));
+        post(window, IDCMP_MENUPICK, code, nullptr, IEQUALIFIER_RCOMMAND);
+        return true;
+    }
+    int vanilla = -1, raw = -1;
+    if (key.size() == 1) {
+        vanilla = static_cast<unsigned char>(key[0]);
+    } else {
+        for (const Named &n : named)
+            if (key == n.name) {
+                vanilla = n.vanilla;
+                raw = n.raw;
+            }
+        if (vanilla < 0 && raw < 0) {
+            error = "unknown key \"" + key + "\"";
+            return false;
+        }
+    }
+    // A key that has a character comes as VANILLAKEY when the window asks for it; the others
+    // (and every key of a window without VANILLAKEY) as RAWKEY.
+    if (vanilla >= 0 && post(window, IDCMP_VANILLAKEY, static_cast<UWORD>(vanilla), nullptr))
+        return true;
+    if (raw >= 0 && post(window, IDCMP_RAWKEY, static_cast<UWORD>(raw), nullptr))
+        return true;
+    Trace("the window takes no %s key", key.c_str());
+    return true;
+}
+
+void CloseRequest(WindowState &window)
+{
+    if (!post(window, IDCMP_CLOSEWINDOW, 0, nullptr))
+        Trace("the window has no close messages");
+}
+
+void RefreshRequest(WindowState &window)
+{
+    post(window, IDCMP_REFRESHWINDOW, 0, nullptr);
+}
+
+// ---- the script ----------------------------------------------------------------------------------
+
+bool LoadScript(const char *path, std::string &error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::string("cannot read the script ") + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        script.push_back(line);
+    }
+    scriptLoaded = true;
+    return true;
+}
+
+static void printScreen(WindowState &window)
+{
+    std::vector<std::string> lines = WindowText(window);
+    for (const std::string &l : lines)
+        std::printf("%s\n", l.c_str());
+    std::fflush(stdout);
+    printedSinceEvent = true;
+}
+
+static std::string trim(const std::string &s)
+{
+    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+// The first word of rest, or its first "quoted text"; rest keeps what follows.
+static std::string takeWord(std::string &rest)
+{
+    rest = trim(rest);
+    std::string word;
+    if (!rest.empty() && rest[0] == '"') {
+        size_t end = rest.find('"', 1);
+        word = rest.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+        rest = end == std::string::npos ? "" : rest.substr(end + 1);
+    } else {
+        size_t end = rest.find_first_of(" \t");
+        word = rest.substr(0, end);
+        rest = end == std::string::npos ? "" : rest.substr(end);
+    }
+    rest = trim(rest);
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+        rest = rest.substr(1, rest.size() - 2);
+    return word;
+}
+
+static std::vector<std::string> menuLabels(const std::string &text, char separator)
+{
+    std::vector<std::string> labels;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find(separator, start);
+        labels.push_back(separator == '>' ? trim(text.substr(start, end - start)) : text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return labels;
+}
+
+[[noreturn]] static void scriptError(const std::string &message)
+{
+    std::fprintf(stderr, "formloom-preview: script line %d: %s\n", scriptLine, Printable(message).c_str());
+    std::fflush(stdout);
+    std::exit(2);
+}
+
+static GadgetState &target(WindowState &window, const std::string &name)
+{
+    GadgetState *g = FindGadget(window, name);
+    if (!g)
+        scriptError("no gadget \"" + name + "\"");
+    return *g;
+}
+
+bool RunScript(WindowState &window)
+{
+    std::string error;
+    while (!script.empty() && window.queue.empty()) {
+        std::string line = script.front();
+        script.pop_front();
+        bool expanded = !line.empty() && line[0] == '\x1e';
+        if (!expanded)
+            scriptLine++;
+        else
+            line = line.substr(1);
+        std::string rest = trim(line);
+        if (rest.empty() || rest[0] == '#')
+            continue;
+        std::string command = takeWord(rest);
+        if (command == "click" && rest == "*") {
+            std::vector<std::string> more;
+            for (size_t i = 0; i < window.gadgets.size(); i++) {
+                const GadgetState &g = *window.gadgets[i];
+                if (!Interactive(g))
+                    Trace("skip gadget %u \"%s\" (%s): %s", g.g.GadgetID, Printable(g.label).c_str(),
+                          handlerName(g.g.UserData).c_str(), g.disabled ? "disabled" : "display only");
+                if (Interactive(g))
+                    more.push_back("\x1e" "click @" + std::to_string(i) +
+                                   (window.gadgets[i]->kind == STRING_KIND || window.gadgets[i]->kind == INTEGER_KIND ? " 42" : ""));
+            }
+            script.insert(script.begin(), more.begin(), more.end());
+        } else if (command == "click") {
+            std::string name = takeWord(rest);
+            if (!ClickGadget(window, target(window, name), rest, error))
+                scriptError(error);
+        } else if (command == "set") {
+            std::string name = takeWord(rest);
+            long value;
+            if (!number(rest, value))
+                scriptError("set needs a number");
+            if (!dragTo(window, target(window, name), value, error))
+                scriptError(error);
+        } else if (command == "type") {
+            GadgetState *active = nullptr;
+            for (GadgetState *g : window.gadgets)
+                if (g->active)
+                    active = g;
+            std::string copy = rest;
+            std::string name = takeWord(copy);
+            if (GadgetState *g = FindGadget(window, name); g && !copy.empty()) {
+                if (!TypeInto(window, *g, copy, error))
+                    scriptError(error);
+            } else if (active) {
+                if (!TypeInto(window, *active, rest, error))
+                    scriptError(error);
+            } else {
+                for (char c : rest)
+                    if (!PressKey(window, std::string(1, c), error))
+                        scriptError(error);
+            }
+        } else if (command == "menu" && rest == "*") {
+            std::vector<std::string> more;
+            for (const auto &path : MenuPaths(window)) {
+                std::string joined = "\x1e" "menu \x1f";
+                for (size_t i = 0; i < path.size(); i++)
+                    joined += (i ? "\x1f" : "") + path[i];
+                amiga::MenuItem *item = nullptr;
+                if (menuNumber(window, path, &item) != MENUNULL && !itemDisabled(item))
+                    more.push_back(joined);
+            }
+            script.insert(script.begin(), more.begin(), more.end());
+        } else if (command == "menu") {
+            std::vector<std::string> labels = !rest.empty() && rest[0] == '\x1f'
+                                                  ? menuLabels(rest.substr(1), '\x1f')
+                                                  : menuLabels(rest, '>');
+            if (!PickMenu(window, labels, error))
+                scriptError(error);
+        } else if (command == "key") {
+            if (!PressKey(window, trim(rest), error))
+                scriptError(error);
+        } else if (command == "scroll") {
+            std::string name = takeWord(rest);
+            GadgetState &g = target(window, name);
+            long by;
+            if (g.kind != LISTVIEW_KIND || !number(rest, by))
+                scriptError("scroll needs a list view and a number of lines");
+            int count = static_cast<int>(ListEntries(g).size());
+            int rows = ListRows(g);
+            g.listTop = static_cast<int>(std::clamp<long>(g.listTop + by, 0, std::max(0, count - rows)));
+        } else if (command == "print") {
+            printScreen(window);
+        } else if (command == "refresh") {
+            RefreshRequest(window);
+        } else if (command == "file") {
+            std::string path = trim(rest);
+            size_t slash = path.find_last_of("/:");
+            std::string drawer = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+            QueueFileAnswer(drawer.c_str(), path.substr(drawer.size()).c_str());
+        } else if (command == "close") {
+            if (!printedSinceEvent)
+                printScreen(window);
+            CloseRequest(window);
+        } else {
+            scriptError("unknown command \"" + command + "\"");
+        }
+    }
+    return !window.queue.empty();
+}
+
+// ---- the trace of handler calls --------------------------------------------------------------
+// Generated programs are built with -finstrument-functions: every function the event loop
+// (Handle...IDCMP) calls directly is a handler, named from the program's symbol table.
+namespace {
+
+struct Symbol { uintptr_t address; size_t size; std::string name; };
+std::vector<Symbol> symbols;
+bool symbolsRead = false;
+
+int firstObject(struct dl_phdr_info *info, size_t, void *data)
+{
+    *static_cast<uintptr_t *>(data) = info->dlpi_addr;
+    return 1;                               // the program itself comes first
+}
+
+void readSymbols()
+{
+    symbolsRead = true;
+    uintptr_t bias = 0;
+    dl_iterate_phdr(firstObject, &bias);
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (image.size() < sizeof(Elf64_Ehdr))
+        return;
+    auto *eh = reinterpret_cast<const Elf64_Ehdr *>(image.data());
+    if (std::memcmp(eh->e_ident, ELFMAG, SELFMAG) != 0 || eh->e_ident[EI_CLASS] != ELFCLASS64 ||
+        eh->e_shoff + static_cast<uint64_t>(eh->e_shnum) * sizeof(Elf64_Shdr) > image.size())
+        return;
+    auto *sections = reinterpret_cast<const Elf64_Shdr *>(image.data() + eh->e_shoff);
+    for (int i = 0; i < eh->e_shnum; i++) {
+        if (sections[i].sh_type != SHT_SYMTAB || sections[i].sh_link >= eh->e_shnum)
+            continue;
+        const Elf64_Shdr &strtab = sections[sections[i].sh_link];
+        if (sections[i].sh_offset + sections[i].sh_size > image.size() ||
+            strtab.sh_offset + strtab.sh_size > image.size())
+            return;
+        auto *syms = reinterpret_cast<const Elf64_Sym *>(image.data() + sections[i].sh_offset);
+        size_t count = sections[i].sh_size / sizeof(Elf64_Sym);
+        for (size_t k = 0; k < count; k++) {
+            if (ELF64_ST_TYPE(syms[k].st_info) != STT_FUNC || syms[k].st_name >= strtab.sh_size)
+                continue;
+            const char *name = image.data() + strtab.sh_offset + syms[k].st_name;
+            symbols.push_back(Symbol{ bias + syms[k].st_value, syms[k].st_size,
+                                      std::string(name, strnlen(name, strtab.sh_size - syms[k].st_name)) });
+        }
+    }
+}
+
+const Symbol *symbolAt(uintptr_t address)
+{
+    for (const Symbol &s : symbols)
+        if (address >= s.address && address < s.address + std::max<size_t>(s.size, 1))
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
+std::string handlerName(const void *function)
+{
+    if (!function)
+        return "no handler";
+    if (!symbolsRead)
+        readSymbols();
+    const Symbol *s = symbolAt(reinterpret_cast<uintptr_t>(function));
+    return s ? s->name : "unknown";
+}
+
+namespace {
+
+bool isEventLoop(const std::string &name)
+{
+    return name.size() > 11 && name.compare(0, 6, "Handle") == 0 &&
+           name.compare(name.size() - 5, 5, "IDCMP") == 0;
+}
+
+} // namespace
+
+} // namespace rt
+
+namespace amiga {
+extern "C" {
+
+void __cyg_profile_func_enter(void *function, void *callSite) __attribute__((no_instrument_function));
+void __cyg_profile_func_exit(void *function, void *callSite) __attribute__((no_instrument_function));
+
+void __cyg_profile_func_enter(void *function, void *callSite)
+{
+    if (!rt::tracing)
+        return;
+    if (!rt::symbolsRead)
+        rt::readSymbols();
+    const rt::Symbol *caller = rt::symbolAt(reinterpret_cast<uintptr_t>(callSite));
+    if (!caller || !rt::isEventLoop(caller->name))
+        return;
+    const rt::Symbol *callee = rt::symbolAt(reinterpret_cast<uintptr_t>(function));
+    rt::Trace("call %s", callee ? callee->name.c_str() : "(unknown)");
+}
+
+void __cyg_profile_func_exit(void *, void *) {}
+
+// ---- message ports -------------------------------------------------------------------------------
+
+struct IntuiMessage *GT_GetIMsg(struct MsgPort *port)
+{
+    rt::WindowState *ws = rt::CurrentWindow();
+    if (!ws || port != &ws->port || ws->queue.empty())
+        return nullptr;
+    IntuiMessage *m = ws->queue.front();
+    ws->queue.pop_front();
+    rt::TraceMessage(*m);
+    return m;
+}
+
+void GT_ReplyIMsg(struct IntuiMessage *message) { delete message; }
+
+// Where the program sleeps until input comes: the runtime takes the next input here.
+ULONG Wait(ULONG signalSet)
+{
+    rt::WindowState *ws = rt::CurrentWindow();
+    if (!ws) {
+        std::fprintf(stderr, "formloom runtime: the program waits, but no window is open\n");
+        std::exit(20);
+    }
+    if (rt::pngPath) {
+        std::string error;
+        if (!rt::WritePng(*ws, rt::pngPath, error)) {
+            std::fprintf(stderr, "formloom-preview: %s\n", error.c_str());
+            std::exit(1);
+        }
+        std::exit(0);
+    }
+    if (rt::scriptPath && !rt::scriptLoaded) {
+        std::string error;
+        if (!rt::LoadScript(rt::scriptPath, error)) {
+            std::fprintf(stderr, "formloom-preview: %s\n", error.c_str());
+            std::exit(2);
+        }
+    }
+    if (rt::scriptLoaded && rt::RunScript(*ws))
+        return signalSet;
+    if (!rt::scriptLoaded && rt::terminalMode && rt::TerminalStep(*ws))
+        return signalSet;
+    // The input has ended: show the window once more and close it, as its user would.
+    if (++rt::inputEnds > 1) {
+        std::fprintf(stderr, "formloom-preview: the program did not end when its window was closed\n");
+        std::exit(3);
+    }
+    if (!rt::printedSinceEvent && !rt::terminalMode)
+        rt::printScreen(*ws);
+    rt::Trace("input ended");
+    if (!rt::post(*ws, IDCMP_CLOSEWINDOW, 0, nullptr)) {
+        std::fprintf(stderr, "formloom-preview: the window has no close gadget; the program is ended\n");
+        std::exit(0);
+    }
+    return signalSet;
+}
+
+} // extern "C"
+} // namespace amiga
+
+namespace {
+
+// Set-up before main(): what -lauto does on the platform (the libraries are opened) and the
+// preview's settings, which formloom-preview passes in the environment.
+__attribute__((constructor)) void startRuntime()
+{
+    rt::tracing = std::getenv("FORMLOOM_PREVIEW_TRACE") != nullptr;
+    rt::pngPath = std::getenv("FORMLOOM_PREVIEW_PNG");
+    rt::scriptPath = std::getenv("FORMLOOM_PREVIEW_SCRIPT");
+    rt::terminalMode = !rt::pngPath && !rt::scriptPath && std::getenv("FORMLOOM_PREVIEW_TERMINAL") &&
+                       rt::TerminalStart();
+    if (OpenLibs() != 0) {
+        std::fprintf(stderr, "formloom runtime: the system libraries did not open\n");
+        std::exit(20);
+    }
+}
+
+__attribute__((destructor)) void endRuntime()
+{
+    rt::TerminalEnd();
+    CloseLibs();
+}
+
+} // namespace

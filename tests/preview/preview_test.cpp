@@ -1,0 +1,267 @@
+// formloom-preview end to end: every example and every real .gui file runs under a script that
+// clicks every gadget, picks every menu entry and closes the window, and each handler of the
+// generated program is called exactly once; scripts, errors, the time limit and the picture.
+#include <gtest/gtest.h>
+#include <iostream>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string PREVIEW = std::string(FORMLOOM_BINARY_DIR) + "/bin/formloom-preview";
+
+struct Outcome { int status; std::string out, err; };
+
+std::string slurp(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Preview : public ::testing::Test {
+public:
+    fs::path dir;
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("formloom-preview-test-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path write(const std::string &name, const std::string &text)
+    {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    Outcome run(const std::string &args)
+    {
+        std::string command = "cd '" + dir.string() + "' && '" + PREVIEW + "' " + args + " >out.txt 2>err.txt </dev/null";
+        int raw = std::system(command.c_str());
+        return Outcome{ WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt") };
+    }
+};
+
+// Handlers that a click or a pick can reach, from the generated source: gadgets of every kind
+// but the display-only ones, and menu entries that are enabled and have no sub-items.
+std::vector<std::string> reachableHandlers(const std::string &source)
+{
+    std::vector<std::string> out;
+    std::smatch m;
+    std::regex typesBlock(R"(GTypes\[[^\]]*\] = \{([^}]*)\})");
+    std::regex ngadBlock(R"(NGad\[[^\]]*\] = \{([\s\S]*?)\n\};)");
+    std::vector<std::string> kinds;
+    if (std::regex_search(source, m, typesBlock)) {
+        std::string body = m[1];
+        std::regex kind(R"((\w+_KIND))");
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), kind); it != std::sregex_iterator(); ++it)
+            kinds.push_back((*it)[1]);
+    }
+    if (std::regex_search(source, m, ngadBlock)) {
+        std::string body = m[1];
+        std::regex handler(R"(\(APTR\) (\w+))");
+        size_t i = 0;
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), handler); it != std::sregex_iterator(); ++it, ++i)
+            if (i < kinds.size() && kinds[i] != "TEXT_KIND" && kinds[i] != "NUMBER_KIND")
+                out.push_back((*it)[1]);
+    }
+    std::regex menuBlock(R"(NMenu\[[^\]]*\] = \{([\s\S]*?)\n\};)");
+    if (std::regex_search(source, m, menuBlock)) {
+        std::string body = m[1];
+        std::regex entry(R"(\n\s*(NM_ITEM|NM_SUB|NM_TITLE|NM_END), [^\n]*?, (0x[0-9A-Fa-f]+|0), 0L, \(APTR\) (\w+))");
+        std::vector<std::tuple<std::string, unsigned long, std::string>> entries;
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), entry); it != std::sregex_iterator(); ++it)
+            entries.emplace_back((*it)[1], std::stoul((*it)[2], nullptr, 0), (*it)[3]);
+        for (size_t k = 0; k < entries.size(); k++) {
+            auto [type, flags, name] = entries[k];
+            bool hasSubs = type == "NM_ITEM" && k + 1 < entries.size() && std::get<0>(entries[k + 1]) == "NM_SUB";
+            if ((type == "NM_ITEM" || type == "NM_SUB") && name != "NULL" && !(flags & 0x10) && !hasSubs)
+                out.push_back(name);
+        }
+    }
+    return out;
+}
+
+std::map<std::string, int> calls(const std::string &trace)
+{
+    std::map<std::string, int> count;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("[trace] call ", 0) == 0)
+            count[line.substr(13)]++;
+    return count;
+}
+
+void clickEverything(Preview &t, const fs::path &gui)
+{
+    t.write("all.txt", "click *\nmenu *\nclose\n");
+    Outcome r = t.run("'" + gui.string() + "' --keep kept --script all.txt --trace --timeout 60");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string source;
+    for (const auto &e : fs::directory_iterator(t.dir / "kept"))
+        if (e.path().extension() == ".c" && source.empty())
+            source = slurp(e.path());
+    ASSERT_FALSE(source.empty());
+    std::map<std::string, int> called = calls(r.err);
+    for (const auto &[name, count] : called)
+        EXPECT_EQ(count, 1) << gui << ": " << name << " called " << count << " times";
+    std::vector<std::string> expected = reachableHandlers(source);
+    ASSERT_FALSE(expected.empty() && source.find("(APTR) ") != std::string::npos) << "no handlers parsed";
+    for (const std::string &h : expected) {
+        // A disabled gadget or an empty list view sends nothing; the trace names them.
+        if (r.err.find("(" + h + "): disabled") != std::string::npos ||
+            r.err.find("(" + h + "): the list is empty") != std::string::npos)
+            continue;
+        EXPECT_EQ(called[h], 1) << gui << ": handler " << h << "\n" << r.err;
+    }
+    EXPECT_NE(r.out.find("+-"), std::string::npos) << "the screen was printed";
+}
+
+} // namespace
+
+TEST_F(Preview, EveryExampleAndCorpusFileRunsUnderAClickEverythingScript)
+{
+    std::vector<fs::path> guis;
+    for (const auto &e : fs::directory_iterator(fs::path(FORMLOOM_SOURCE_DIR) / "examples"))
+        if (e.path().extension() == ".gui") guis.push_back(e.path());
+    fs::path corpus = fs::path(FORMLOOM_SOURCE_DIR).parent_path() / "shared/corpus/gui";
+    if (fs::is_directory(corpus))
+        for (const auto &e : fs::directory_iterator(corpus))
+            if (e.path().extension() == ".gui") guis.push_back(e.path());
+    ASSERT_GE(guis.size(), 3u);
+    for (const fs::path &gui : guis) {
+        SCOPED_TRACE(gui.string());
+        fs::remove_all(dir / "kept");
+        clickEverything(*this, gui);
+    }
+}
+
+TEST_F(Preview, ScriptedKindsTellTheProgramWhatChanged)
+{
+    // The dialog example: cycle Output (Paula, AHI, None), radio buttons #5, slider Balance
+    // -100..100, integer Volume, string Path.
+    write("kinds.txt",
+          "click Output\nclick Output\nclick Output\n"
+          "click #5 \"11 kHz\"\nclick #5 2\n"
+          "set Balance 500\nset Balance -3\n"
+          "type Volume 4a2\n"
+          "type Path Work:x\n"
+          "menu Nowhere > At all\n");
+    Outcome r = run(std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --script kinds.txt --trace");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("script line 10: no menu entry Nowhere > At all"), std::string::npos) << r.err;
+    struct Case { const char *what; const char *line; };
+    const Case cases[] = {
+        { "cycle steps", "message GADGETUP gadget 7 \"Output\" code 1" },
+        { "cycle wraps to its first entry", "message GADGETUP gadget 7 \"Output\" code 0" },
+        { "radio button by label", "message GADGETDOWN gadget 5 \"NO_LABEL\" code 0" },
+        { "radio button by number", "message GADGETDOWN gadget 5 \"NO_LABEL\" code 2" },
+        { "slider held at its maximum", "message GADGETUP gadget 10 \"Balance\" code 100" },
+        { "slider reports its moves", "message MOUSEMOVE gadget 10 \"Balance\" code 99" },
+        { "negative level as the real code", "message GADGETUP gadget 10 \"Balance\" code 65533" },
+        { "integer rejects a letter", "gadget 3 \"Volume\" rejects 'a'" },
+        { "string takes text", "message GADGETUP gadget 11 \"Path\" code 0" },
+    };
+    for (const Case &c : cases)
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << c.what << "\n" << r.err;
+}
+
+TEST_F(Preview, ScreenShowsTheStateAfterTheScript)
+{
+    write("s.txt", "type Volume 4a2\nclick #5 0\nclick #5 1\nclick Loop\nprint\n");
+    Outcome r = run(std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --script s.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("[42"), std::string::npos) << r.out;          // letters never reached it
+    EXPECT_NE(r.out.find("(*) 22 kHz"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("( ) 11 kHz"), std::string::npos) << r.out;   // only one is selected
+    EXPECT_NE(r.out.find("[ ]"), std::string::npos) << r.out;          // Loop was checked
+    EXPECT_NE(r.out.find("+-[x] Player Preferences"), std::string::npos) << r.out;
+}
+
+TEST_F(Preview, BadInputIsReportedWithoutARun)
+{
+    struct Case { std::string args; int status; const char *message; };
+    write("broken.ini", "[ProjectDataTags]\nnothing useful\n");
+    write("loop.txt", "click *\n");
+    const Case cases[] = {
+        { "", 2, "Usage: formloom-preview" },
+        { "missing.ini", 1, "cannot read missing.ini" },
+        { "broken.ini", 1, "morphane could not generate" },
+        { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --timeout x", 2, "--timeout needs a number" },
+        { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --script none.txt", 1, "cannot read the script" },
+        { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --cc false", 1, "does not compile" },
+    };
+    for (const Case &c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    }
+}
+
+TEST_F(Preview, AProgramThatHangsIsStoppedAtTheTimeLimit)
+{
+    // A compiler stand-in that builds a program that never waits for input.
+    write("hang.sh", "#!/bin/sh\nout=\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
+                     "printf '#!/bin/sh\\nwhile :; do :; done\\n' > \"$out\"; chmod +x \"$out\"\n");
+    fs::permissions(dir / "hang.sh", fs::perms::owner_all);
+    Outcome r = run(std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --cc '" + (dir / "hang.sh").string() + "' --timeout 0.5");
+    EXPECT_EQ(r.status, 124);
+    EXPECT_NE(r.err.find("did not end within 0.5 seconds"), std::string::npos) << r.err;
+}
+
+TEST_F(Preview, PictureShowsTheWindowAtItsDesignSize)
+{
+    Outcome r = run(std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --png dialog.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    FILE *f = std::fopen((dir / "dialog.png").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_stdio(&image, f));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr));
+    std::fclose(f);
+    // 450 x 200 design size, plus the borders (4 + 4 across, 11 + 2 down).
+    EXPECT_EQ(image.width, 458u);
+    EXPECT_EQ(image.height, 213u);
+    auto rgb = [&](int x, int y) {
+        size_t i = (static_cast<size_t>(y) * image.width + x) * 3;
+        return (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
+    };
+    const int white = 0xFFFFFF, black = 0x000000, grey = 0xAAAAAA;
+    EXPECT_EQ(rgb(0, 0), white) << "window border";
+    EXPECT_EQ(rgb(457, 212), black) << "window border, shadow side";
+    // The recessed bevel box at design (8, 4): dark top-left edge, light bottom-right one.
+    EXPECT_EQ(rgb(4 + 8, 11 + 4), black) << "bevel box edge";
+    EXPECT_EQ(rgb(4 + 8 + 431, 11 + 4 + 95), white) << "bevel box edge";
+    // The Save button at design (8, 168) 90 x 14: raised edge and grey face.
+    EXPECT_EQ(rgb(4 + 8, 11 + 168), white) << "button edge";
+    EXPECT_EQ(rgb(4 + 8 + 2, 11 + 168 + 2), grey) << "button face";
+}
+
+TEST_F(Preview, ControlCharactersInTextsNeverReachTheTerminal)
+{
+    // Labels, choices, menu texts and titles with quotes, backslashes and control bytes.
+    write("all.txt", "click *\nmenu *\nprint\nclose\n");
+    Outcome r = run(std::string("'") + FORMLOOM_SOURCE_DIR + "/tests/compile/fixtures/escapes.ini' --script all.txt --trace");
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const std::string *text : { &r.out, &r.err })
+        for (char c : *text)
+            EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F))
+                << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_NE(r.err.find("[trace] call "), std::string::npos) << r.err;
+}
