@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,6 +121,26 @@ TEST(TerminalLayout, BothSystemWindowsFitAnEightyByTwentyFourScreen)
     EXPECT_STREQ(attr.ta_Name, "topaz.font");
     CloseLibs();
     ResetHeadless();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PersonAnswers, TitlesAndArcsShowOnTheWindow)
+{
+    ASSERT_EQ(DisplayTitle(window, "A new title"), 0);
+    drawArc(window, 240, 150, 200, 150, 7.0);           // a whole circle of radius 40
+    Move(window, 20, 30);
+    Draw(window, 100, 30);
+    const std::string screen = ScreenText();
+    EXPECT_NE(screen.find("A new title"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("***********"), std::string::npos) << screen;   // the line, 80 pixels
+    EXPECT_GE(std::count(screen.begin(), screen.end(), '*'), 20) << screen;
+    // Drawn again after a requester covered it.
+    QueueKey(KEY_CODE_ENTER);
+    UserInfo("Over it", "Cover");
+    EXPECT_EQ(ScreenText(), screen);
 }
 
 } // namespace

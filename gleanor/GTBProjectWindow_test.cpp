@@ -107,9 +107,10 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
         ResetHeadless();
         SetHeadlessScreenSize(80, 24);
         const std::string input = dir / c.file;
-        std::string output = input;
-        GTBProject::MassageFileName(&output[0]);
-        output = output.c_str();
+        char massaged[513];
+        StringNCopy(massaged, input.c_str(), 511);
+        GTBProject::MassageFileName(massaged);
+        const std::string output = massaged;
         std::remove(output.c_str());
         queueScript(c.script);
         testing::internal::CaptureStderr();

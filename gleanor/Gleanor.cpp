@@ -365,6 +365,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         outFile = nullptr;
     }
     ShutdownProgram();
+    // The windows are over: the terminal is itself again before the written files are reported.
+    EndWindowBackend();
     if (result == 0)
         result = writeError;
     if (result == 0)

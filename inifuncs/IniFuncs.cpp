@@ -610,7 +610,7 @@ namespace {
 enum class ReadEnd { FileEnd, LineLimit, NoMemory };
 
 // Reads lines from the file's position into the store as myFGets with a 512-byte buffer would:
-// a line ends at its newline (removed) or after 511 bytes, a NUL ends its text but not the line.
+// a line ends at its newline (removed) or after 511 bytes; a NUL ends its text but not the line.
 // Stops after maxLines lines; LineLimit when the file has more. Read once, a block at a time, so
 // a pipe works; what was read past the last line taken is given back to a file that can seek.
 ReadEnd readLines(FILE *file, IniLineStore *store, int32_t maxLines, int32_t *linesRead)
@@ -658,7 +658,8 @@ ReadEnd readLines(FILE *file, IniLineStore *store, int32_t maxLines, int32_t *li
                 break;
             }
         }
-        if (!commitLine(store, length)) {
+        // The text ends at a NUL; what follows it on the line is never seen, so not kept.
+        if (!commitLine(store, strnlen(line, length))) {
             end = ReadEnd::NoMemory;
             break;
         }

@@ -25,12 +25,12 @@ struct IniDocument {
 
 constexpr int INI_LINE_SIZE = 512;
 
-// The most lines a document holds. Real descriptions have a few thousand lines; the limit is
-// sixteen times the million-line descriptions the store is measured on. Each line costs its own
-// bytes plus 10 (its index entry and terminators), so at the limit the store needs the file's
-// size plus about 168 MB. A longer file is refused with "too many lines (limit 16777216)" and
-// error 6, as a store that could not be filled.
-constexpr int32_t INI_MAX_LINES = 16777216;
+// The most lines a document holds (2^22): four times the million-line descriptions the store is
+// measured on, a thousand times a large real one. Each line costs its text plus 10 bytes (its
+// index entry and terminators), so whatever a file holds the store stays under about 2.2 GB.
+// A longer file is refused with "too many lines (limit 4194304)" and error 6, as a store that
+// could not be filled.
+constexpr int32_t INI_MAX_LINES = 4194304;
 #define DEFAULT_DELIMITERS "= &|"
 
 // Error numbers of currentErrorNumber (a failed open leaves the system's code instead).

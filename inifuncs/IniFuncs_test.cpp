@@ -323,23 +323,15 @@ TEST_F(IniTest, NoMemoryAtAnyStepFailsCleanly)
     FAIL() << "the open never succeeded";
 }
 
-// Valgrind runs the unit tests too; the limit test only measures a size and takes minutes there.
-bool underValgrind()
-{
-    const char *preload = std::getenv("LD_PRELOAD");
-    return preload && std::strstr(preload, "vgpreload");
-}
+const std::string TOO_MANY = "too many lines (limit " + std::to_string(INI_MAX_LINES) + ")";
 
 TEST_F(IniTest, MoreLinesThanTheLimitAreRefusedWithTheirOwnMessage)
 {
-    if (underValgrind())
-        GTEST_SKIP() << "a file at the line limit is too slow under valgrind";
-    const std::string tooMany = "too many lines (limit " + std::to_string(INI_MAX_LINES) + ")";
     ASSERT_EQ(open(std::string(static_cast<size_t>(INI_MAX_LINES) + 1, '\n')), nullptr);
     EXPECT_EQ(currentErrorNumber, INI_NO_MEMORY);
     ASSERT_EQ(ShownRequesters().size(), 1u);
     EXPECT_EQ(ShownRequesters()[0].title, "User ERROR:");
-    EXPECT_EQ(ShownRequesters()[0].text, tooMany);
+    EXPECT_EQ(ShownRequesters()[0].text, TOO_MANY);
 
     // One line fewer is a document like any other; its last line is the one the limit allows.
     ASSERT_EQ(truncate(path, INI_MAX_LINES - 1), 0);
@@ -357,7 +349,20 @@ TEST_F(IniTest, MoreLinesThanTheLimitAreRefusedWithTheirOwnMessage)
     EXPECT_EQ(iniCreateNewFile(path, INT32_MAX, 1, "= &|"), nullptr);
     EXPECT_EQ(currentErrorNumber, INI_NO_MEMORY);
     ASSERT_EQ(ShownRequesters().size(), 1u);
-    EXPECT_EQ(ShownRequesters()[0].text, tooMany);
+    EXPECT_EQ(ShownRequesters()[0].text, TOO_MANY);
+}
+
+// A device without end is refused at the limit; its lines of NUL bytes cost no text.
+TEST_F(IniTest, EndlessDeviceIsRefusedAtTheLimit)
+{
+    const char *preload = std::getenv("LD_PRELOAD");
+    if (preload && std::strstr(preload, "vgpreload"))
+        GTEST_SKIP() << "reading 2 GB takes minutes under valgrind";
+    char device[INI_LINE_SIZE] = "/dev/zero";
+    EXPECT_EQ(iniOpenFile(device, 1, "= &|"), nullptr);
+    EXPECT_EQ(currentErrorNumber, INI_NO_MEMORY);
+    ASSERT_EQ(ShownRequesters().size(), 1u);
+    EXPECT_EQ(ShownRequesters()[0].text, TOO_MANY);
 }
 
 TEST_F(IniTest, FileShorterOnReadingThanOnCountingLeavesEmptySlots)
@@ -1155,6 +1160,24 @@ TEST_F(IniTest, SavingAnUneditedDescriptionGivesItsBytesBack)
         EXPECT_EQ(readBytes(copy), golden + "[CRLF]\r\nx = 1\r\n") << name;
         unlink(copy);
     }
+}
+
+TEST_F(IniTest, LinesSetDirectlyAreWhatIsShownAndSaved)
+{
+    ASSERT_NE(open("[A]\r\nx = 1\r\n"), nullptr);
+    EXPECT_EQ(lines(doc), (std::vector<std::string>{ "[A]\r", "x = 1\r" }));
+    ASSERT_EQ(iniLineCount(doc), 2);
+    for (int32_t i = 0; i < iniLineCount(doc); ++i) {
+        std::string line = iniLineText(doc, i);
+        line.pop_back();
+        EXPECT_EQ(iniSetLineText(doc, i, line.c_str()), 1);
+    }
+    EXPECT_EQ(iniLineText(doc, 2), nullptr);
+    EXPECT_EQ(iniLineText(doc, -1), nullptr);
+    EXPECT_EQ(iniSetLineText(doc, 2, "x"), 0);
+    EXPECT_EQ(lines(doc), (std::vector<std::string>{ "[A]", "x = 1" }));
+    EXPECT_EQ(iniWrite(doc), 0);
+    EXPECT_EQ(readBytes(path), "[A]\nx = 1\n");
 }
 
 TEST_F(IniTest, SavingSkipsShortLinesAndEndsLongOnesWithANewline)

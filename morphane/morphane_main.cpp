@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
+#include <string>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@
 #include "CommandLine.h"
 #include "Cwright.h"
 #include "DepFile.h"
+#include "Morphane.h"
+#include "Window.h"
 #include "Dos.h"
 #include "GeneratorOutputs.h"
 #include "OutputFile.h"
@@ -38,6 +42,7 @@ void printUsageLine(FILE *stream, const char *program)
 void printHelp(const char *program)
 {
     printUsageLine(stdout, program);
+    printf("       %s                        (the front-end window, below)\n", program);
     printf("       %s --help | --version\n"
            "\n"
            "  --generate INI       generate the C program that the GUI description INI names\n"
@@ -64,6 +69,11 @@ void printHelp(const char *program)
            "A run prints \"wrote NAME\" for each file it wrote. A file is replaced only when the\n"
            "whole run succeeds: after a failure or an interruption every earlier file is as it\n"
            "was.\n"
+           "\n"
+           "Without options the front-end window opens in the terminal. Its settings are the\n"
+           "NAME=VALUE lines of morphane.info: $XDG_CONFIG_HOME/formloom/morphane.info (default\n"
+           "~/.config/formloom/morphane.info) when that file exists, else the one installed\n"
+           "beside the program; a setting that the file does not name keeps its default.\n"
            "\n"
            "Paths: RAM: is a private per-user folder ($FORMLOOM_RAM, else\n"
            "$XDG_RUNTIME_DIR/formloom, else /tmp/formloom-ram-<uid>); Dravik: is the data tree\n"
@@ -167,11 +177,17 @@ int main(int argc, char **argv)
     if (!generate) {
         if (make || locale || templateGiven || verbose || makeDepend || check || listOutputs)
             return usageError(program, "--generate INI is missing");
-        fprintf(stderr,
-                "%s: the front-end window is not available in this build; use --generate INI\n"
-                "to run the generator from the command line (see --help).\n",
-                program);
-        return RETURN_FAIL;
+        // The window needs a person at a terminal; anywhere else the batch command line is the way.
+        std::string note = "standard input is not a terminal";
+        if (!isatty(STDIN_FILENO) || ChooseWindowBackend(&note) != BACKEND_TERMINAL) {
+            fprintf(stderr, "%s: the front-end window needs a terminal (%s); use --generate INI\n"
+                            "to run the generator without it (see --help).\n",
+                    program, note.c_str());
+            return RETURN_FAIL;
+        }
+        const int result = Morphane::MorphaneMain(argc, argv);
+        EndWindowBackend();
+        return result;
     }
 
     if (!*iniName)

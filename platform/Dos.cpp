@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +138,10 @@ std::string HostPath(const char *amigaPath)
         const std::string dir = RamDir();
         return dir.empty() ? std::string() : joinPath(dir, rest);
     }
+    if (sameVolume(volume, "C")) {
+        const std::string dir = DravikDir();
+        return dir.empty() ? std::string() : joinPath(dir + "/C", rest);
+    }
     if (sameVolume(volume, "Dravik")) {
         const std::string dir = DravikDir();
         return dir.empty() ? std::string() : joinPath(dir, rest);
@@ -187,3 +195,180 @@ FILE *DosOpen(const char *amigaPath, const char *mode)
 }
 
 int IoErr() { return errno != 0 ? errno : EIO; }
+
+std::vector<std::string> SplitCommandWords(const char *text)
+{
+    std::vector<std::string> words;
+    if (!text)
+        return words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (const char *p = text; *p; p++) {
+        const char c = *p;
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            else
+                word += c;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+std::string CommandProgram(const std::string &word)
+{
+    std::string volume, rest;
+    if (splitVolume(word, volume, rest))
+        return HostPath(word.c_str());
+    if (word.find('/') != std::string::npos || word.empty())
+        return word;
+    const std::string dir = DravikDir();
+    if (!dir.empty()) {
+        const std::string commands = dir + "/C";
+        if (DIR *d = opendir(commands.c_str())) {
+            std::string found;
+            while (dirent *entry = readdir(d)) {
+                if (strcasecmp(entry->d_name, word.c_str()) == 0) {
+                    found = commands + "/" + entry->d_name;
+                    break;
+                }
+            }
+            closedir(d);
+            if (!found.empty())
+                return found;
+        }
+    }
+    return word;
+}
+
+extern char **environ;
+
+namespace {
+
+// The file that would be run, or empty with errno set (ENOENT, EACCES), found before anything
+// is started: a program that cannot start must be told from one that fails, whatever the C
+// library's spawn does with an exec that fails in the child.
+std::string executableFor(const std::string &program)
+{
+    auto runnable = [](const std::string &path, int &error) {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) {
+            error = ENOENT;
+            return false;
+        }
+        if (!S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) {
+            error = EACCES;
+            return false;
+        }
+        return true;
+    };
+    int error = ENOENT;
+    if (program.find('/') != std::string::npos) {
+        if (runnable(program, error))
+            return program;
+        errno = error;
+        return {};
+    }
+    const char *pathVariable = std::getenv("PATH");
+    const std::string path = pathVariable && *pathVariable ? pathVariable : "/usr/bin:/bin";
+    int firstError = ENOENT;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = path.find(':', start);
+        std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (dir.empty())
+            dir = ".";
+        const std::string candidate = dir + "/" + program;
+        if (runnable(candidate, error))
+            return candidate;
+        if (error == EACCES && firstError == ENOENT)
+            firstError = EACCES;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    errno = firstError;
+    return {};
+}
+
+} // namespace
+
+int32_t RunCommand(const std::vector<std::string> &words)
+{
+    if (words.empty() || words[0].empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    errno = 0;
+    const std::string program = executableFor(CommandProgram(words[0]));
+    if (program.empty()) {
+        if (errno == 0)
+            errno = ENOENT;
+        return -1;
+    }
+    std::vector<char *> argv;
+    for (const std::string &w : words)
+        argv.push_back(const_cast<char *>(w.c_str()));
+    argv.push_back(nullptr);
+
+    // Like system(): the keys that interrupt or quit are the command's while it runs, and the
+    // command starts with the default handling of every signal and nothing blocked.
+    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGCHLD);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    pid_t pid = 0;
+    argv[0] = const_cast<char *>(program.c_str());
+    int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    int32_t result = -1;
+    if (rc != 0) {
+        errno = rc;
+    } else {
+        int status = 0;
+        pid_t waited;
+        do {
+            waited = waitpid(pid, &status, 0);
+        } while (waited < 0 && errno == EINTR);
+        if (waited < 0)
+            result = -1;
+        else if (WIFEXITED(status))
+            result = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            result = 128 + WTERMSIG(status);
+    }
+    const int saved = errno;
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    errno = saved;
+    return result;
+}

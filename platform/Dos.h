@@ -2,11 +2,13 @@
 //   "RAM:x"    -> x in a private per-user directory: FORMLOOM_RAM, else $XDG_RUNTIME_DIR/formloom,
 //                 else /tmp/formloom-ram-<uid>; a default folder not ours alone is refused
 //   "Dravik:x" -> x in the installation's data tree, found beside the running program
+//   "C:x"      -> Dravik:C/x, the commands that the data tree holds
 // Any other path, volume names of other machines included, is an ordinary host path.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The host path for an Amiga path; empty when a needed directory cannot be made or is unsafe.
 std::string HostPath(const char *amigaPath);
@@ -30,3 +32,14 @@ std::string ProgramDir();
 bool IsDravikPath(const char *amigaPath);
 // Where Dravik: points and how to point it elsewhere, for a message about a missing file there.
 std::string DravikNote();
+
+// Commands run without a shell. A command text is split into words: blanks and tabs separate
+// them, and a stretch in double or single quotes belongs to one word without its quotes.
+std::vector<std::string> SplitCommandWords(const char *text);
+// The host file that a command's first word names: an Amiga path as above; a bare name is
+// looked for in Dravik:C first (Amiga names, case aside) and is otherwise left to the PATH.
+std::string CommandProgram(const std::string &word);
+// Runs words[0] with the further words as its arguments and waits for it. The result is its exit
+// status, 128 + the signal's number when a signal ended it, or -1 with errno set when it could
+// not be started. While it runs, interrupt and quit keys of the terminal reach only the command.
+int32_t RunCommand(const std::vector<std::string> &words);

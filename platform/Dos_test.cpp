@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,7 @@ TEST_F(DosTest, VolumesAndAssignsMapToTheirDirectories)
         {"ram:x/y.ini", dir + "/ram/x/y.ini"},
         {"RAM:", dir + "/ram"},
         {"Dravik:Formloom/GenC.template", dir + "/dravik/Formloom/GenC.template"},
+        {"C:Ed", dir + "/dravik/C/Ed"},
         {"Work:Src/MyProg.c", "Work:Src/MyProg.c"},     // other volumes are host paths
         {"dir/a:b.ini", "dir/a:b.ini"},                 // a '/' before the ':' names no volume
         {"plain.ini", "plain.ini"},
@@ -147,6 +149,71 @@ TEST_F(DosTest, ModesOpenCreateTruncateAndAppend)
     f = DosOpen(path.c_str(), "w+");
     EXPECT_EQ(fgetc(f), EOF);
     fclose(f);
+}
+
+TEST(DosCommand, WordsSplitAtBlanksAndQuotesGroupThem)
+{
+    const struct { const char *text; std::vector<std::string> words; } cases[] = {
+        {"C:Ed", {"C:Ed"}},
+        {"  emacs\t-nw  ", {"emacs", "-nw"}},
+        {"\"My Editor\" --wait", {"My Editor", "--wait"}},
+        {"'it''s' \"a'b\"", {"its", "a'b"}},
+        {"x\"y z\"w", {"xy zw"}},
+        {"\"\" a", {"", "a"}},
+        {"", {}},
+        {"   ", {}},
+        {"a \"unclosed b", {"a", "unclosed b"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitCommandWords(c.text), c.words);
+    }
+    EXPECT_TRUE(SplitCommandWords(nullptr).empty());
+}
+
+TEST_F(DosTest, CommandsRunWithoutAShellAndReportTheirEnd)
+{
+    const std::string commands = dir + "/dravik/C";
+    ASSERT_EQ(std::system(("mkdir -p '" + commands + "'").c_str()), 0);
+    auto script = [&](const std::string &name, const std::string &body, mode_t mode) {
+        const std::string path = commands + "/" + name;
+        FILE *f = fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fprintf(f, "#!/bin/sh\n%s\n", body.c_str());
+        fclose(f);
+        chmod(path.c_str(), mode);
+    };
+    const std::string out = dir + "/args";
+    script("Record", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out + "'; exit 7", 0755);
+    script("Killed", "kill -9 $$", 0755);
+    script("Plain", "exit 0", 0644);
+
+    // Arguments reach the program as they are: no shell sees them.
+    EXPECT_EQ(RunCommand({ "C:Record", "a b", "$HOME", "x;y", "\"q\"", "*" }), 7);
+    FILE *f = fopen(out.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buffer[256] = "";
+    fgets(buffer, sizeof buffer, f);
+    fclose(f);
+    EXPECT_STREQ(buffer, "[a b][$HOME][x;y][\"q\"][*]");
+
+    // A bare name is a command of Dravik:C, case aside, before the PATH.
+    EXPECT_EQ(RunCommand({ "record" }), 7);
+    EXPECT_EQ(RunCommand({ "true" }), 0);
+    EXPECT_EQ(RunCommand({ "Dravik:C/Killed" }), 128 + 9);
+
+    const struct { std::vector<std::string> words; int error; } failures[] = {
+        {{ "C:Missing" }, ENOENT},
+        {{ "C:Plain" }, EACCES},
+        {{ "no-such-command-anywhere" }, ENOENT},
+        {{ "" }, ENOENT},
+        {{}, ENOENT},
+    };
+    for (const auto &c : failures) {
+        errno = 0;
+        EXPECT_EQ(RunCommand(c.words), -1);
+        EXPECT_EQ(errno, c.error);
+    }
 }
 
 TEST(ExecTest, BlocksAreZeroedAndFailuresCanBeInjected)

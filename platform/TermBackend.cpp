@@ -18,6 +18,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace wincore {
@@ -40,6 +41,8 @@ public:
     struct sigaction oldInt {}, oldTerm {}, oldHup {}, oldPipe {};
     int cols = 80, rows = 24;
     bool ended = false;
+    bool suspended = false;
+    bool pendingResize = false;            // the size changed while another program ran
 
     bool start(std::string *note)
     {
@@ -150,8 +153,48 @@ public:
         return e;
     }
 
+    // Another program gets the terminal as the shell left it, with the error stream on it.
+    void suspend() override
+    {
+        if (!screen || suspended)
+            return;
+        def_prog_mode();
+        endwin();
+        std::fflush(stderr);
+        if (savedStderr >= 0)
+            dup2(savedStderr, STDERR_FILENO);
+        suspended = true;
+    }
+
+    void resume() override
+    {
+        if (!screen || !suspended)
+            return;
+        suspended = false;
+        std::fflush(stderr);
+        if (errors)
+            dup2(fileno(errors), STDERR_FILENO);
+        reset_prog_mode();
+        winsize ws{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+            (ws.ws_col != cols || ws.ws_row != rows)) {
+            resize_term(ws.ws_row, ws.ws_col);
+            getmaxyx(stdscr, rows, cols);
+            pendingResize = true;
+        }
+        clearok(curscr, TRUE);
+    }
+
     InputEvent next(int timeoutMs) override
     {
+        if (pendingResize) {
+            pendingResize = false;
+            InputEvent e;
+            e.type = InputEvent::RESIZE;
+            e.col = cols;
+            e.row = rows;
+            return e;
+        }
         int waited = 0;
         for (;;) {
             if (endSignal)
@@ -166,6 +209,13 @@ public:
             if (ready > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(in.revents & POLLIN))
                 return endEvent(INPUT_HANGUP);
             if (ready <= 0) {
+                // A size change interrupts the wait; ncurses reports it as a key.
+                nodelay(stdscr, TRUE);
+                const int key = getch();
+                if (key == KEY_RESIZE)
+                    return translate(key);
+                if (key != ERR)
+                    ungetch(key);
                 waited += slice;
                 if (timeoutMs >= 0 && waited >= timeoutMs)
                     return InputEvent{};

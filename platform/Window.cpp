@@ -94,6 +94,10 @@ void copyBounded(char *dest, size_t size, const std::string &src)
     std::snprintf(dest, size, "%s", src.c_str());
 }
 
+// Test hooks of programs' own loops, defined at the end.
+void clearLoopHooks();
+bool deliverQueuedMessage();
+
 } // namespace
 
 // ---- Libraries ---------------------------------------------------------------------------------
@@ -368,6 +372,9 @@ void *AllocAslRequest(uint32_t type, const TagItem *tags)
         return nullptr;
     record->type = type;
     if (type == ASL_FileRequest) {
+        LastFileRequestTags().clear();
+        for (const TagItem *t = tags; t && t->ti_Tag != TAG_DONE; t++)
+            LastFileRequestTags().push_back(*t);
         record->r.file.fr_Drawer = record->drawer;
         record->r.file.fr_File = record->file;
         FileRequestSettings &settings = fileSettings[&record->r];
@@ -460,6 +467,7 @@ void ResetHeadless()
     screenModeAnswers.clear();
     shownRequesters.clear();
     drawnOps.clear();
+    clearLoopHooks();
 }
 
 void SetActiveWindow(Window *window)
@@ -642,7 +650,12 @@ void GT_RefreshWindow(Window *, void *) {}
 void GT_BeginRefresh(Window *window) { wincore::BeginRefresh(window); }
 void GT_EndRefresh(Window *, int32_t) {}
 
-MsgPort *WaitPort(MsgPort *port) { return wincore::WaitFor(port); }
+MsgPort *WaitPort(MsgPort *port)
+{
+    if (port && deliverQueuedMessage())
+        return port;
+    return wincore::WaitFor(port);
+}
 IntuiMessage *GT_GetIMsg(MsgPort *port) { return wincore::TakeMessage(port); }
 void GT_ReplyIMsg(IntuiMessage *message) { delete message; }
 
@@ -720,3 +733,93 @@ void EndWindowBackend()
     wincore::SetTerminalBackend(nullptr);
     backendKind = BACKEND_HEADLESS;
 }
+
+// ---- Handing the terminal over, and test hooks of programs' own loops --------------------------
+
+namespace {
+
+struct LoopEvent {
+    uint32_t    cls;
+    uint16_t    code;
+    uint16_t    gadgetID;
+    bool        typedGiven;
+    std::string typed;
+};
+std::deque<LoopEvent> loopEvents;
+std::vector<TagItem> fileRequestTags;
+int suspensions = 0;
+
+void clearLoopHooks()
+{
+    loopEvents.clear();
+    fileRequestTags.clear();
+    suspensions = 0;
+}
+
+// Posts the next queued loop event to the top window; false when there is none.
+bool deliverQueuedMessage()
+{
+    Window *window = wincore::TopWindow();
+    if (loopEvents.empty() || !window)
+        return false;
+    const LoopEvent event = loopEvents.front();
+    loopEvents.pop_front();
+    void *address = nullptr;
+    if (event.cls == IDCMP_GADGETUP || event.cls == IDCMP_GADGETDOWN) {
+        auto kindOf = [](Gadget *g) {
+            const auto *rec = static_cast<const wincore::GadgetRec *>(g->Private);
+            return rec && rec->cls ? static_cast<int>(rec->cls->kind) : -1;
+        };
+        // The list starts with its context, a generic gadget of id 0.
+        Gadget *gadget = window->FirstGadget;
+        while (gadget && !(kindOf(gadget) > GENERIC_KIND && gadget->GadgetID == event.gadgetID))
+            gadget = gadget->NextGadget;
+        address = gadget;
+        if (gadget && event.typedGiven) {
+            const TagItem tags[] = { { GTST_String, reinterpret_cast<uintptr_t>(event.typed.c_str()) },
+                                     { TAG_DONE, 0 } };
+            GT_SetGadgetAttrsA(gadget, window, nullptr, tags);
+        }
+        uintptr_t checked = 0;
+        const TagItem get[] = { { GTCB_Checked, reinterpret_cast<uintptr_t>(&checked) }, { TAG_DONE, 0 } };
+        if (gadget && event.cls == IDCMP_GADGETUP && kindOf(gadget) == CHECKBOX_KIND &&
+            GT_GetGadgetAttrsA(gadget, window, nullptr, get) == 1) {
+            const TagItem set[] = { { GTCB_Checked, checked ? 0u : 1u }, { TAG_DONE, 0 } };
+            GT_SetGadgetAttrsA(gadget, window, nullptr, set);
+        }
+    }
+    wincore::PostToWindow(window, event.cls, event.code, address);
+    return true;
+}
+
+} // namespace
+
+void SuspendDisplay()
+{
+    suspensions++;
+    wincore::CurrentBackend().suspend();
+}
+
+void ResumeDisplay()
+{
+    wincore::CurrentBackend().resume();
+    wincore::Present();
+}
+
+int DisplaySuspensions() { return suspensions; }
+
+void QueueIDCMP(uint32_t cls, uint16_t code) { loopEvents.push_back(LoopEvent{ cls, code, 0, false, {} }); }
+
+void QueueGadgetEvent(uint32_t cls, uint16_t gadgetID, const char *typed)
+{
+    loopEvents.push_back(LoopEvent{ cls, 0, gadgetID, typed != nullptr, typed ? typed : "" });
+}
+
+void QueueVanillaKey(char key)
+{
+    loopEvents.push_back(LoopEvent{ IDCMP_VANILLAKEY, static_cast<uint8_t>(key), 0, false, {} });
+}
+
+size_t QueuedMessages() { return loopEvents.size(); }
+
+std::vector<TagItem> &LastFileRequestTags() { return fileRequestTags; }

@@ -450,3 +450,20 @@ std::string ScreenText();
 std::string LastScreenText();
 // Size of the headless screen in cells (80 x 24 after ResetHeadless).
 void SetHeadlessScreenSize(int columns, int rows);
+
+// ---- Handing the terminal over, and test hooks of programs' own loops --------------------------
+// Hands the terminal to another program for the time it runs and takes it back afterwards (the
+// screen is drawn again, at its new size when it changed). Headless, the calls are counted.
+void SuspendDisplay();
+void ResumeDisplay();
+int  DisplaySuspensions();
+
+// Messages for the next window that waits, taken one at a time before any input, so that a
+// test drives a program's loop by gadget and class without laying out cells. A gadget event
+// first sets a string gadget's text to `typed` (when given); a release toggles a check box.
+void   QueueIDCMP(uint32_t cls, uint16_t code = 0);
+void   QueueGadgetEvent(uint32_t cls, uint16_t gadgetID, const char *typed = nullptr);
+void   QueueVanillaKey(char key);
+size_t QueuedMessages();
+// The tags of the last file requester allocated, up to TAG_DONE.
+std::vector<TagItem> &LastFileRequestTags();

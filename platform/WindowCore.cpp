@@ -241,6 +241,7 @@ struct WindowRec {
     Rect cells;                            // last layout
     int shift = 0;                         // columns added on the left for labels
     bool fits = true;
+    int wanted = 0;                        // columns the window needs with whole labels
 };
 
 std::vector<WindowRec *> windows;          // bottom to top
@@ -315,9 +316,10 @@ void layout(WindowRec *rec, int scols, int srows)
     for (GadgetRec *g : gadgetsOf(w)) {
         if (defaultPlacement(*g) & PLACETEXT_LEFT && !g->label.empty()) {
             const int start = gadgetCells(*g).col - 1 - static_cast<int>(SafeCells(g->label).size());
-            shift = std::max(shift, 1 - start);
+            shift = std::max(shift, 2 - start);            // a blank after the border
         }
     }
+    const int wanted = baseCols + shift;
     shift = std::min(shift, std::max(0, scols - baseCols));
     const int cols = baseCols + shift;
     int col = floorDiv(w->LeftEdge, CELL_WIDTH) - shift / 2;
@@ -328,7 +330,8 @@ void layout(WindowRec *rec, int scols, int srows)
         row = 1;                                   // keep the screen's title bar in sight
     rec->shift = shift;
     rec->cells = Rect{ col, row, cols, rows };
-    rec->fits = cols <= scols && rows <= srows;
+    rec->fits = wanted <= scols && rows <= srows;
+    rec->wanted = wanted;
     for (GadgetRec *g : gadgetsOf(w)) {
         Rect r = gadgetCells(*g);
         r.col += col + shift;
@@ -513,7 +516,7 @@ void drawTooSmall(Canvas &canvas, const WindowRec *rec)
     char message[200];
     std::snprintf(message, sizeof message,
                   "This window needs a terminal of at least %d x %d characters (now %d x %d): please make it larger.",
-                  rec->cells.cols, rec->cells.rows, canvas.cols, canvas.rows);
+                  rec->wanted, rec->cells.rows, canvas.cols, canvas.rows);
     const auto lines = wrapText(message, std::max(canvas.cols - 2, 8));
     const int top = std::max(0, (canvas.rows - static_cast<int>(lines.size())) / 2);
     for (size_t i = 0; i < lines.size(); i++)
@@ -1035,5 +1038,10 @@ IntuiMessage *TakeMessage(MsgPort *port)
 }
 
 InputEnd CurrentInputEnd() { return inputEnd; }
+
+void PostToWindow(Window *window, uint32_t cls, uint16_t code, void *address)
+{
+    post(recordOf(window), cls, code, address);
+}
 
 } // namespace wincore

@@ -146,6 +146,9 @@ public:
     // The next event; NONE after timeoutMs without one (a negative timeout waits for ever).
     virtual InputEvent next(int timeoutMs) = 0;
     virtual void show(const Canvas &canvas) = 0;
+    // The terminal goes to another program and comes back (the caller shows the screen again).
+    virtual void suspend() {}
+    virtual void resume() {}
 };
 
 Backend &CurrentBackend();
@@ -190,5 +193,8 @@ void BeginRefresh(Window *window);
 MsgPort *WaitFor(MsgPort *port);
 IntuiMessage *TakeMessage(MsgPort *port);
 InputEnd CurrentInputEnd();
+
+// Puts a message into a window's queue as its own input would (the IDCMP mask filters it).
+void PostToWindow(Window *window, uint32_t cls, uint16_t code, void *address);
 
 } // namespace wincore

@@ -187,6 +187,32 @@ TEST_F(Build, LintReportsTyposWithTheirPlace)
     EXPECT_EQ(r.out, "");
 }
 
+TEST_F(Build, MisusedOptionsGiveTheUsageAndStatus116)
+{
+    const std::vector<std::vector<std::string>> morphaneCases = {
+        { "--check", "--list-outputs", "tw.ini" },
+        { "--generate", "tw.ini", "-MF", "x.d" },
+        { "--lint", "GenC.template", "--generate", "tw.ini" },
+        { "--lint" },
+        { "--make", "-MD" },
+    };
+    for (const auto &args : morphaneCases) {
+        const Result r = morphane(args);
+        EXPECT_EQ(r.status, 116) << args[0] << " " << args[1 % args.size()];
+        EXPECT_NE(r.err.find("Usage: "), std::string::npos) << r.err;
+    }
+    const std::vector<std::vector<std::string>> gleanorCases = {
+        { "--check", "--list-outputs", "tw.gui", "tw.ini" },
+        { "-MF", "x.d", "tw.gui", "tw.ini" },
+    };
+    for (const auto &args : gleanorCases) {
+        const Result r = gleanor(args);
+        EXPECT_EQ(r.status, 116) << args[0] << " " << args[1];
+        EXPECT_NE(r.err.find("USAGE: "), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{ "GenC.template", "tw.gui" }));
+}
+
 // The plain make rule of the README, taken from it: -MD files make a changed template
 // regenerate the program, and a second make does nothing.
 TEST_F(Build, ReadmeMakeRuleRebuildsWhatChanged)

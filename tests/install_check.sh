@@ -14,8 +14,9 @@ trap 'rm -rf "$prefix" "$work"' EXIT
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 \
     || { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
-for f in bin/gleanor bin/morphane share/formloom/dravik/Formloom/GenC.template \
-         share/formloom/dravik/C/Gleanor; do
+for f in bin/gleanor bin/morphane bin/morphane.info share/formloom/dravik/Formloom/GenC.template \
+         share/formloom/dravik/C/Gleanor share/formloom/dravik/C/Ed share/formloom/dravik/C/MultiView \
+         share/man/man1/gleanor.1 share/man/man1/morphane.1; do
     [ -e "$prefix/$f" ] || { echo "FAIL: $f is not installed"; exit 1; }
 done
 
@@ -30,6 +31,13 @@ unset FORMLOOM_DRAVIK
 for f in menus.c menus.smake menus.cd; do
     [ -s "$f" ] || { echo "FAIL: $f was not written"; exit 1; }
 done
+# The front end's default commands reach the person's editor and pager, file names intact.
+printf '#!/bin/sh\nfor a in "$@"; do printf "[%%s]" "$a"; done > "%s/args"\n' "$work" > "$work/show"
+chmod +x "$work/show"
+VISUAL= EDITOR="$work/show" "$prefix/share/formloom/dravik/C/Ed" "a b.ini" '-x;$y' \
+    && [ "$(cat "$work/args")" = '[a b.ini][-x;$y]' ] || { echo "FAIL: C:Ed did not run \$EDITOR"; exit 1; }
+PAGER="$work/show" "$prefix/share/formloom/dravik/C/MultiView" "o.ini" \
+    && [ "$(cat "$work/args")" = '[o.ini]' ] || { echo "FAIL: MultiView did not run \$PAGER"; exit 1; }
 if [ -e "$prefix/bin/formloom-preview" ]; then
     printf 'menu *\nclose\n' > all.txt
     "$prefix/bin/formloom-preview" "$source_dir/examples/menus.gui" --script all.txt > preview.log 2>&1 \

@@ -154,7 +154,7 @@ TEST_F(MorphaneCli, CommandLineErrorsAndHelp)
         {{"--help"}, 0, "Usage: ", "", false},
         {{"-h"}, 0, "modulo 256", "", false},
         {{"--version"}, 0, "morphane", "", false},
-        {{}, 20, "", "front-end window", false},
+        {{"--help"}, 0, "formloom/morphane.info", "", false},
         {{"--generate"}, 116, "", "--generate needs a value", true},
         {{"--generate", "x.ini", "--template"}, 116, "", "--template needs a value", true},
         {{"--generate", "--make"}, 116, "", "--generate needs a value", true},

@@ -101,6 +101,10 @@ if [ "$failures" -ne 0 ]; then
     echo "FAIL: $failures of $count programs of seed $seed did not go through (work: $work)"
     exit 1
 fi
-echo "OK: $count programs of seed $seed generated and compiled"
+if [ $compile -eq 1 ]; then
+    echo "OK: $count programs of seed $seed generated and compiled"
+else
+    echo "OK: $count programs of seed $seed generated (no compiles)"
+fi
 rm -rf "$work"
 exit 0
