@@ -21,21 +21,23 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     echo "---- screen:"
-    tmux -S "$socket" capture-pane -p -t fe 2>/dev/null
+    tmux -S "$socket" capture-pane -p -t "$target" 2>/dev/null
     exit 1
 }
+
+target=fe                               # the session the helpers below work on
 
 # Waits until the screen shows the text (fixed string), at most $2 seconds (default 10).
 wait_for() {
     local text=$1 limit=${2:-10} i
     for ((i = 0; i < limit * 10; i++)); do
-        tmux -S "$socket" capture-pane -p -t fe 2>/dev/null | grep -qF -- "$text" && return 0
+        tmux -S "$socket" capture-pane -p -t "$target" 2>/dev/null | grep -qF -- "$text" && return 0
         sleep 0.1
     done
     fail "the screen did not show \"$text\" within $limit s"
 }
-keys() { tmux -S "$socket" send-keys -t fe "$@"; }
-type_text() { tmux -S "$socket" send-keys -t fe -l -- "$1"; }
+keys() { tmux -S "$socket" send-keys -t "$target" "$@"; }
+type_text() { tmux -S "$socket" send-keys -t "$target" -l -- "$1"; }
 
 mkdir -p "$work/config" "$work/ram" "$work/run" "$work/cli"
 cp "$source_dir/tests/golden/pipeline/dialog/dialog.ini" "$work/run/"
@@ -99,4 +101,86 @@ wait_for "Program ToolTypes"
 keys x
 for ((i = 0; i < 100; i++)); do [ -s "$work/exit" ] && break; sleep 0.1; done
 [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=0" ] || fail "morphane ended with $(cat "$work/exit" 2>/dev/null)"
+
+# The terminal resized, then hung up, while the editor has it. The editor records the front
+# end's process id (its parent) and waits for a marker file, at most 10 s.
+printf '#!/bin/sh\nprintf "%%s" "$PPID" > "%s/front-pid"\ni=0\nwhile [ ! -e "%s/go" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done\n' \
+    "$work" "$work" > "$work/slow-editor"
+chmod +x "$work/slow-editor"
+
+# Starts the front end in its own session and folder with the slow editor, and fills in the
+# output name so that E has something to edit.
+start_front() {
+    target=$1
+    mkdir -p "$work/$1"
+    cp "$source_dir/tests/golden/pipeline/dialog/dialog.ini" "$work/$1/"
+    tmux -S "$socket" -f /dev/null new-session -d -s "$1" -x "$2" -y "$3" \
+        "cd '$work/$1' && env XDG_CONFIG_HOME='$work/config' FORMLOOM_RAM='$work/ram-$1' \
+         VISUAL= EDITOR='$work/slow-editor' TERM=xterm '$build/bin/morphane'; sleep 30"
+    wait_for "GENERATORPROGRAM=Dravik:C/Gleanor"
+    keys Tab
+    type_text "dialog.gui"
+    keys Tab
+    type_text "dialog.ini"
+    keys Enter
+}
+wait_editor() {
+    for ((i = 0; i < 100; i++)); do [ -s "$work/front-pid" ] && return 0; sleep 0.1; done
+    fail "the editor did not start"
+}
+
+# The screen without blank lines and the blanks before each line: a window that a resize moves
+# to the middle may land a cell away from where the first drawing puts it, its size in pixels
+# being rounded to cells differently. Where it lands is checked apart: the column of its title.
+screen_text() { tmux -S "$socket" capture-pane -p -t "$1" | sed 's/^ *//; /^$/d'; }
+title_column() {
+    tmux -S "$socket" capture-pane -p -t "$1" | grep -m1 'Morphane: GadToolsBox' | sed 's/[^ ].*//' | wc -c
+}
+
+# The reference: the window as it is drawn in a terminal of the larger size from the start.
+start_front reference 120 40
+sleep 0.5
+expected=$(screen_text reference)
+expected_column=$(title_column reference)
+tmux -S "$socket" kill-session -t reference
+
+start_front resized 100 30
+keys e
+wait_editor
+tmux -S "$socket" resize-window -t resized -x 120 -y 40 || fail "tmux could not resize the window"
+sleep 0.3
+touch "$work/go"
+wait_for "Program ToolTypes"
+drawn=""
+for ((i = 0; i < 50; i++)); do
+    drawn=$(screen_text resized)
+    [ "$drawn" = "$expected" ] && break
+    sleep 0.1
+done
+[ "$drawn" = "$expected" ] || {
+    echo "---- difference from the window drawn at 120x40 from the start:"
+    diff <(echo "$expected") <(echo "$drawn")
+    fail "after a resize during the editor the window is not drawn whole at the new size"
+}
+column=$(title_column resized)
+((column >= expected_column - 1 && column <= expected_column + 1)) \
+    || fail "after the resize the window starts in column $column, not in the middle ($expected_column)"
+tmux -S "$socket" kill-session -t resized
+rm -f "$work/go" "$work/front-pid"
+
+start_front hangup 100 30
+before=$(ls -A "$work/hangup"; ls -A "$work/ram-hangup" 2>/dev/null)
+keys e
+wait_editor
+front=$(cat "$work/front-pid")
+tmux -S "$socket" kill-session -t hangup
+for ((i = 0; i < 50; i++)); do kill -0 "$front" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$front" 2>/dev/null; then
+    state=$(ps -o stat=,time= -p "$front")
+    kill -KILL "$front" 2>/dev/null
+    fail "the front end still runs ($state) 5 s after the terminal hung up during the editor"
+fi
+after=$(ls -A "$work/hangup"; ls -A "$work/ram-hangup" 2>/dev/null)
+[ "$before" = "$after" ] || fail "the hang-up left files behind: $(diff <(echo "$before") <(echo "$after"))"
+
 echo "OK: the front end in a terminal"
