@@ -141,7 +141,7 @@ void printHelp(const char *program)
            "                           does; nothing on disk changes\n"
            "  --list-outputs           print the names of the descriptions a scan would write\n"
            "                           and write nothing\n"
-           "  --help                   show this text\n"
+           "  --help, -h               show this text\n"
            "  --version                show the version\n"
            "\n"
            "RAM: (the scan's private temporary file) is $FORMLOOM_RAM, else\n"
