@@ -30,6 +30,7 @@ namespace {
 
 bool tracing = false;
 const char *pngPath = nullptr;
+bool pngWritten = false;
 const char *scriptPath = nullptr;         // read at the first wait: the lists below are not
                                           // built yet when the runtime starts
 bool terminalMode = false;
@@ -737,12 +738,19 @@ ULONG Wait(ULONG signalSet)
         std::exit(20);
     }
     if (rt::pngPath) {
-        std::string error;
-        if (!rt::WritePng(*ws, rt::pngPath, error)) {
-            std::fprintf(stderr, "formloom-preview: %s\n", error.c_str());
-            std::exit(1);
+        if (!rt::pngWritten) {
+            std::string error;
+            if (!rt::WritePng(*ws, rt::pngPath, error)) {
+                std::fprintf(stderr, "formloom-preview: %s\n", error.c_str());
+                std::exit(1);
+            }
+            rt::pngWritten = true;
         }
-        std::exit(0);
+        // With the picture made the program ends as its user would end it, so it releases what
+        // it holds; one without a close gadget, or one that keeps waiting, is ended here.
+        if (++rt::inputEnds > 1 || !rt::post(*ws, IDCMP_CLOSEWINDOW, 0, nullptr))
+            std::exit(0);
+        return signalSet;
     }
     if (rt::scriptPath && !rt::scriptLoaded) {
         std::string error;
