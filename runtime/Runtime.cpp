@@ -257,7 +257,9 @@ struct MenuStrip {
     std::vector<MenuTitle *> titles;
     std::vector<MenuBlock *> items;
 };
-std::vector<MenuStrip *> strips;
+// Never destroyed: when the runtime itself ends a program (a window without a close gadget),
+// the strips the program still owns stay reachable instead of turning into leaks at exit.
+std::vector<MenuStrip *> &strips = *new std::vector<MenuStrip *>;
 
 MenuStrip *stripOf(const amiga::Menu *menu)
 {
