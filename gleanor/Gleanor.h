@@ -48,7 +48,7 @@ extern int  writeError;
 extern int  lineWriteErrno;
 
 // ---- Driver ------------------------------------------------------------------------------------
-// The command line of design.md: options, then the two file names; the exit status.
+// The command line: options, then the two file names; the exit status.
 int  GleanorMain(int argc, char **argv);
 // One scan of inputName into outputName after the arguments were accepted: start-up, the
 // scanning loop, the closing requester, shut-down. State of an earlier scan is reset first.
