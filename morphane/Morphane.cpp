@@ -35,18 +35,6 @@ namespace {
 constexpr uint16_t DESIGN_WIDTH = 615;
 constexpr uint16_t DESIGN_HEIGHT = 425;
 
-// Tags of the platform's file requester.
-constexpr uint32_t ASLFR_TitleText       = 0x80080001;
-constexpr uint32_t ASLFR_InitialLeftEdge = 0x80080003;
-constexpr uint32_t ASLFR_InitialTopEdge  = 0x80080004;
-constexpr uint32_t ASLFR_InitialWidth    = 0x80080005;
-constexpr uint32_t ASLFR_InitialHeight   = 0x80080006;
-constexpr uint32_t ASLFR_InitialFile     = 0x80080008;
-constexpr uint32_t ASLFR_InitialDrawer   = 0x80080009;
-constexpr uint32_t ASLFR_InitialPattern  = 0x8008000A;
-constexpr uint32_t ASLFR_PositiveText    = 0x80080012;
-constexpr uint32_t ASLFR_NegativeText    = 0x80080013;
-
 char ErrMsg[2 * COMMAND_CAPACITY + 256];
 
 TextAttr  helvetica13 = { "helvetica.font", 13, 0, 0 };
