@@ -243,6 +243,11 @@ struct WindowRec {
     bool fits = true;
     int wanted = 0;                        // columns the window needs with whole labels
     std::vector<Rect> opRects;             // laid-out cells of the bevel boxes and texts in ops
+    // Where the window stood, in pixels, against one centred on its screen when it opened: a
+    // new screen size keeps the same offset, so the window lands where its program would have
+    // put it on a screen of that size (the programs centre their design size, which differs
+    // from the window's size by its borders).
+    int offsetX = 0, offsetY = 0;
 };
 
 std::vector<WindowRec *> windows;          // bottom to top
@@ -881,11 +886,10 @@ void applySize(int cols, int rows)
 {
     ApplyCellGeometry(cols, rows);
     for (WindowRec *rec : windows) {
-        // Windows keep their place in the middle of a screen that changed size.
-        Screen *s = rec->window->WScreen;
-        if (s) {
-            rec->window->LeftEdge = static_cast<int16_t>(std::max(0, (s->Width - rec->window->Width) / 2));
-            rec->window->TopEdge = static_cast<int16_t>(std::max(0, (s->Height - rec->window->Height) / 2));
+        // Windows keep their place against the middle of a screen that changed size.
+        if (Screen *s = rec->window->WScreen) {
+            rec->window->LeftEdge = static_cast<int16_t>((s->Width - rec->window->Width) / 2 + rec->offsetX);
+            rec->window->TopEdge = static_cast<int16_t>((s->Height - rec->window->Height) / 2 + rec->offsetY);
         }
     }
     requestRefresh();
@@ -1210,6 +1214,10 @@ Window *OpenWindowRecord(Window *window)
     rec->window = window;
     rec->port.owner = rec;
     window->UserPort = &rec->port;
+    if (const Screen *s = window->WScreen) {
+        rec->offsetX = window->LeftEdge - (s->Width - window->Width) / 2;
+        rec->offsetY = window->TopEdge - (s->Height - window->Height) / 2;
+    }
     windows.push_back(rec);
     return window;
 }

@@ -89,9 +89,35 @@ std::vector<std::string> layoutFaults(const std::vector<LaidOut> &items, const s
     return faults;
 }
 
+enum Which { PROJECT_WINDOW, FRONT_END };
+
 class WindowLayout : public testing::Test {
 protected:
     gleanortest::TempDir dir;
+
+    // Shows the window on a screen of cols x rows after the input queued so far, and gives
+    // how it was laid out the last time it was shown.
+    std::vector<LaidOut> show(Which window, int cols, int rows)
+    {
+        SetHeadlessScreenSize(cols, rows);
+        if (window == PROJECT_WINDOW) {
+            GTBProject::LoadDefaultSettings();
+            GTBProject::ResetProjectInfo();
+            StringNCopy(GTBProject::DefAuthorName, "Ann Example", 512);
+            GTBProject::interactive = true;
+            QueueKey('d');
+            EXPECT_EQ(GTBProject::getProjectInfo("Dialog", (dir.path + "/layout.gui").c_str()), 0);
+            output::DiscardAll();
+            return wincore::LastLayout();
+        }
+        EXPECT_EQ(Morphane::SetupProgram(), 0);
+        if (QueuedMessages() == 0)
+            ScreenText();
+        Morphane::HandlePSIDCMP();
+        std::vector<LaidOut> items = wincore::LastLayout();
+        Morphane::ShutdownProgram();
+        return items;
+    }
 
     void TearDown() override
     {
@@ -103,7 +129,6 @@ protected:
 
 TEST_F(WindowLayout, BothWindowsFitWithNothingCoveredAndEveryLabelWhole)
 {
-    enum Which { PROJECT_WINDOW, FRONT_END };
     const struct {
         Which window;
         int cols, rows;
@@ -115,23 +140,7 @@ TEST_F(WindowLayout, BothWindowsFitWithNothingCoveredAndEveryLabelWhole)
         SCOPED_TRACE((c.window == PROJECT_WINDOW ? "project window at " : "front end at ") + std::to_string(c.cols) +
                      " x " + std::to_string(c.rows));
         ResetHeadless();
-        SetHeadlessScreenSize(c.cols, c.rows);
-        std::vector<LaidOut> items;
-        if (c.window == PROJECT_WINDOW) {
-            GTBProject::LoadDefaultSettings();
-            GTBProject::ResetProjectInfo();
-            StringNCopy(GTBProject::DefAuthorName, "Ann Example", 512);
-            GTBProject::interactive = true;
-            QueueKey('d');
-            ASSERT_EQ(GTBProject::getProjectInfo("Dialog", (dir.path + "/layout.gui").c_str()), 0);
-            output::DiscardAll();
-            items = wincore::LastLayout();
-        } else {
-            ASSERT_EQ(Morphane::SetupProgram(), 0);
-            ScreenText();
-            items = wincore::LastLayout();
-            Morphane::ShutdownProgram();
-        }
+        const std::vector<LaidOut> items = show(c.window, c.cols, c.rows);
         const std::vector<std::string> screen = screenLines();
         std::string shown;
         for (const std::string &line : screen)
@@ -145,6 +154,32 @@ TEST_F(WindowLayout, BothWindowsFitWithNothingCoveredAndEveryLabelWhole)
         EXPECT_EQ(gadgets, c.window == PROJECT_WINDOW ? 12 : 15);
         EXPECT_EQ(boxes, c.window == PROJECT_WINDOW ? 1 : 2);
         EXPECT_EQ(layoutFaults(items, screen), std::vector<std::string>{});
+    }
+}
+
+// A terminal that changes size shows the window where a fresh start at the new size would.
+TEST_F(WindowLayout, AResizedWindowSitsWhereAFreshStartPutsIt)
+{
+    const struct {
+        int fromCols, fromRows, toCols, toRows;
+    } sizes[] = { { 80, 24, 200, 60 }, { 200, 60, 80, 24 }, { 81, 25, 123, 41 }, { 60, 20, 80, 24 } };
+    for (Which window : { PROJECT_WINDOW, FRONT_END }) {
+        for (const auto &s : sizes) {
+            SCOPED_TRACE(std::string(window == PROJECT_WINDOW ? "project window " : "front end ") +
+                         std::to_string(s.fromCols) + "x" + std::to_string(s.fromRows) + " to " +
+                         std::to_string(s.toCols) + "x" + std::to_string(s.toRows));
+            ResetHeadless();
+            const std::vector<LaidOut> fresh = show(window, s.toCols, s.toRows);
+            ResetHeadless();
+            QueueResize(s.toCols, s.toRows);
+            const std::vector<LaidOut> resized = show(window, s.fromCols, s.fromRows);
+            ASSERT_EQ(resized.size(), fresh.size());
+            ASSERT_FALSE(fresh.empty());
+            for (size_t i = 0; i < fresh.size(); i++) {
+                EXPECT_EQ(resized[i].rect.col, fresh[i].rect.col) << describe(fresh[i]);
+                EXPECT_EQ(resized[i].rect.row, fresh[i].rect.row) << describe(fresh[i]);
+            }
+        }
     }
 }
 
