@@ -1179,6 +1179,7 @@ void HeadlessSize(int cols, int rows)
     headless.rows = rows;
 }
 std::string HeadlessLastText() { return headless.last.asText(); }
+const Canvas &HeadlessLastCanvas() { return headless.last; }
 
 std::string HeadlessText()
 {

@@ -196,6 +196,7 @@ void HeadlessClear();
 void HeadlessSize(int cols, int rows);
 std::string HeadlessText();
 std::string HeadlessLastText();
+const Canvas &HeadlessLastCanvas();         // with the cells' attributes, for tests
 void RetainOp(Window *window, DrawKind kind, int x, int y, int w, int h, int pen, const char *text);
 Window *OpenWindowRecord(Window *window);
 void CloseWindowRecord(Window *window);

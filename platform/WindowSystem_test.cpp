@@ -228,6 +228,28 @@ TEST_F(GadgetWindow, ALongTextScrollsInsideItsField)
     EXPECT_EQ(text(), typed);
 }
 
+// Where a field can be typed into shows in plain text (its free cells are '_'), and while it is
+// edited the field is reversed with the cell under the cursor standing out.
+TEST_F(GadgetWindow, StringFieldsShowTheirExtentAndTheCursor)
+{
+    open("Ann");
+    const std::string idle = ScreenText();
+    EXPECT_NE(idle.find("Name: Ann" + std::string(17, '_') + " "), std::string::npos) << idle;
+    const wincore::Rect field = wincore::RecordOf(gadgets[0])->rect;
+    ASSERT_EQ(field.cols, 20);
+    QueueKey(KEY_CODE_TAB);
+    QueueKey(KEY_CODE_LEFT);
+    drain();
+    const wincore::Canvas &shown = wincore::HeadlessLastCanvas();
+    EXPECT_EQ(shown.cursorCol, field.col + 2);
+    EXPECT_EQ(shown.cursorRow, field.row);
+    for (int c = field.col; c < field.col + field.cols; c++) {
+        const wincore::Cell &cell = shown.cells[static_cast<size_t>(field.row * shown.cols + c)];
+        EXPECT_EQ((cell.attr & wincore::AT_REVERSE) != 0, c != field.col + 2) << c;
+        EXPECT_NE(cell.ch, static_cast<uint32_t>('_')) << c;
+    }
+}
+
 TEST_F(GadgetWindow, ScreenShowsLabelsAndTextsSafely)
 {
     open("fi\teld\x07");
