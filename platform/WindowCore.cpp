@@ -248,6 +248,7 @@ struct WindowRec {
     // put it on a screen of that size (the programs centre their design size, which differs
     // from the window's size by its borders).
     int offsetX = 0, offsetY = 0;
+    bool asleep = false;
 };
 
 std::vector<WindowRec *> windows;          // bottom to top
@@ -960,8 +961,8 @@ void Present(void (*extra)(Canvas &, void *), void *data)
         drawTooSmall(canvas, top);
     } else {
         for (WindowRec *rec : windows)
-            drawWindow(canvas, rec, rec == top);
-        if (top && top->editing) {
+            drawWindow(canvas, rec, rec == top && !rec->asleep);
+        if (top && top->editing && !top->asleep) {
             auto gadgets = gadgetsOf(top->window);
             if (top->focus >= 0 && top->focus < static_cast<int>(gadgets.size())) {
                 GadgetRec *g = gadgets[top->focus];
@@ -1239,6 +1240,12 @@ void CloseWindowRecord(Window *window)
 
 Window *TopWindow() { return windows.empty() ? nullptr : windows.back()->window; }
 
+void SetWindowAsleep(Window *window, bool asleep)
+{
+    if (WindowRec *rec = recordOf(window))
+        rec->asleep = asleep;
+}
+
 void RefreshGadgets(Window *) {}
 
 void BeginRefresh(Window *window)
@@ -1278,11 +1285,11 @@ MsgPort *WaitFor(MsgPort *port)
             }
             break;
         case InputEvent::KEY:
-            if (WindowRec *top = topRecord(); top && top->fits)
+            if (WindowRec *top = topRecord(); top && top->fits && !top->asleep)
                 handleKey(top, event.key);
             break;
         case InputEvent::CLICK:
-            if (WindowRec *top = topRecord(); top && top->fits)
+            if (WindowRec *top = topRecord(); top && top->fits && !top->asleep)
                 handleClick(top, event.col, event.row);
             break;
         }
