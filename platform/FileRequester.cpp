@@ -298,7 +298,7 @@ void layoutBox(FileBox &f)
             f.fieldRects[0] = Rect{ 0, 0, 0, 0 };
             continue;
         }
-        f.fieldRects[i] = Rect{ col + 10, r++, cols - 11, 1 };
+        f.fieldRects[i] = Rect{ col + 10, r++, cols - 12, 1 };   // a blank before the frame
         f.fields[i].rect = f.fieldRects[i];
     }
     const int okWidth = static_cast<int>(SafeCells(f.settings.positive).size()) + 4;

@@ -582,6 +582,7 @@ TEST_F(FileRequesterTest, ChosenWithTheKeyboard)
                               "Dravik:  (volume)", "OKAY!", "CANCEL!", "Pattern", "#?.gui" })
         EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;
     EXPECT_EQ(shown.find("c.txt"), std::string::npos);
+    EXPECT_EQ(shown.find("_|"), std::string::npos) << "a field runs into the frame\n" << shown;
 
     // Into the drawer, then its file.
     for (int key : { KEY_CODE_DOWN, KEY_CODE_ENTER, KEY_CODE_DOWN, KEY_CODE_ENTER })
