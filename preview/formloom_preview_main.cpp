@@ -80,9 +80,23 @@ struct Window {
     std::string script;         // its script file, when the script has a part for it
 };
 
+// The private folder of this run while it is to be removed at the end; every way out of the
+// program removes it, fail() included (std::exit runs no destructors of main's locals).
+std::string privateFolder;
+
+void removePrivateFolder()
+{
+    if (privateFolder.empty())
+        return;
+    std::error_code e;
+    fs::remove_all(privateFolder, e);
+    privateFolder.clear();
+}
+
 [[noreturn]] void fail(const std::string &message, int status = 1)
 {
     std::fprintf(stderr, "formloom-preview: %s\n", message.c_str());
+    removePrivateFolder();
     std::exit(status);
 }
 
@@ -443,6 +457,9 @@ int main(int argc, char **argv)
         return 2;
     }
     std::error_code ec;
+    // The compiler runs in the private folder; a path to it means the caller's folder.
+    if (o.cc.find('/') != std::string::npos)
+        o.cc = fs::absolute(o.cc, ec).string();
     fs::path input = fs::absolute(o.input, ec);
     if (!fs::is_regular_file(input, ec))
         fail("cannot read " + o.input + ": no such file");
@@ -469,11 +486,11 @@ int main(int argc, char **argv)
             fail("cannot make the folder " + o.keep);
         work = fs::absolute(o.keep).string();
     }
+    if (removeWork)
+        privateFolder = work;
     struct Cleanup {
-        std::string dir;
-        bool on;
-        ~Cleanup() { if (on) { std::error_code e; fs::remove_all(dir, e); } }
-    } cleanup{ work, removeWork };
+        ~Cleanup() { removePrivateFolder(); }
+    } cleanup;
 
     std::string stem = input.stem().string();
     std::string ext = input.extension().string();
@@ -528,19 +545,39 @@ int main(int argc, char **argv)
     if (!o.script.empty())
         splitScript(o.script, windows, work);
 
-    // Generate every chosen window's program, then compile them all side by side: a window
-    // whose program does not compile is reported before any window opens.
+    // Generate every chosen window's program and compile them all side by side; each compile
+    // starts as soon as its source is there. A window whose program does not compile is
+    // reported before any window opens.
+    struct Job { size_t window; pid_t pid; std::string log; int status; };
+    const int RUNNING = -2;
+    std::vector<Job> generators, jobs;
     for (size_t n : chosen) {
-        Window &w = windows[n];
         std::string out = work + "/morphane-" + std::to_string(n + 1) + ".out";
         std::string log = work + "/morphane-" + std::to_string(n + 1) + ".log";
-        int status = run({ layout.bin + "/morphane", "--generate", w.description, "--template", layout.templ,
-                           "--locale" }, work, out, log);
+        pid_t pid = start({ layout.bin + "/morphane", "--generate", windows[n].description, "--template",
+                            layout.templ, "--locale" }, work, out, log);
+        generators.push_back(Job{ n, pid, log, RUNNING });
+    }
+    size_t parallel = std::max(1u, std::thread::hardware_concurrency());
+    for (Job &generator : generators) {
+        Window &w = windows[generator.window];
+        int status = finish(generator.pid);
         if (status != 0) {
-            std::fputs(readFile(log).c_str(), stderr);
+            // The others are of no use now; they end before the folder is removed.
+            auto stop = [](Job &j) {
+                if (j.pid > 0 && j.status == RUNNING) {
+                    kill(j.pid, SIGTERM);
+                    j.status = finish(j.pid);
+                }
+            };
+            generator.status = status;
+            std::for_each(generators.begin(), generators.end(), stop);
+            std::for_each(jobs.begin(), jobs.end(), stop);
+            std::fputs(readFile(generator.log).c_str(), stderr);
             fail("morphane could not generate the program of " + w.description + " (status " +
                  std::to_string(status) + ")");
         }
+        std::string out = work + "/morphane-" + std::to_string(generator.window + 1) + ".out";
         for (const std::string &name : writtenFiles(readFile(out)))
             if (fs::path(name).extension() == ".c")
                 w.source = work + "/" + name;
@@ -553,12 +590,7 @@ int main(int argc, char **argv)
                 c = '_';
         writeFile(base + "Locale.h", catalogHeader(readFile(base + ".cd"), guard));
         w.program = base;
-    }
-    struct Job { size_t window; pid_t pid; std::string log; int status; };
-    std::vector<Job> jobs;
-    size_t parallel = std::max(1u, std::thread::hardware_concurrency());
-    for (size_t n : chosen) {
-        const Window &w = windows[n];
+
         std::vector<std::string> command = { o.cc, "-std=c99", removeWork ? "-g0" : "-g", "-O0", "-w",
                                              "-finstrument-functions",
                                              "-I", layout.include, "-I", work, w.source, "-o", w.program,
@@ -568,19 +600,19 @@ int main(int argc, char **argv)
             command.push_back(flag);
         size_t running = 0;
         for (const Job &j : jobs)
-            running += j.status == -2;
+            running += j.status == RUNNING;
         for (size_t k = 0; running >= parallel && k < jobs.size(); k++)
-            if (jobs[k].status == -2) {
+            if (jobs[k].status == RUNNING) {
                 jobs[k].status = finish(jobs[k].pid);
                 running--;
             }
-        std::string log = work + "/cc-" + std::to_string(n + 1) + ".log";
+        std::string log = work + "/cc-" + std::to_string(generator.window + 1) + ".log";
         pid_t pid = start(command, work, log);
-        jobs.push_back(Job{ n, pid, log, pid < 0 ? -1 : -2 });
+        jobs.push_back(Job{ generator.window, pid, log, pid < 0 ? -1 : RUNNING });
     }
     bool compiled = true;
     for (Job &j : jobs) {
-        if (j.status == -2)
+        if (j.status == RUNNING)
             j.status = finish(j.pid);
         if (j.status == 0)
             continue;

@@ -39,7 +39,7 @@ public:
         dir = fs::temp_directory_path() / ("formloom-preview-test-" + std::to_string(getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        fs::create_directories(dir);
+        fs::create_directories(dir / "tmp");      // the preview's private folders
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path write(const std::string &name, const std::string &text)
@@ -49,7 +49,7 @@ public:
     }
     Outcome run(const std::string &args)
     {
-        std::string command = "cd '" + dir.string() + "' && '" + PREVIEW + "' " + args + " >out.txt 2>err.txt </dev/null";
+        std::string command = "cd '" + dir.string() + "' && TMPDIR='" + (dir / "tmp").string() + "' '" + PREVIEW + "' " + args + " >out.txt 2>err.txt </dev/null";
         int raw = std::system(command.c_str());
         return Outcome{ WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt") };
     }
@@ -263,6 +263,7 @@ TEST_F(Preview, BadInputIsReportedWithoutARun)
         Outcome r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_TRUE(fs::is_empty(dir / "tmp")) << c.args << ": the private folder was left behind";
     }
 }
 
