@@ -548,7 +548,7 @@ int main(int argc, char **argv)
     // Generate every chosen window's program and compile them all side by side; each compile
     // starts as soon as its source is there. A window whose program does not compile is
     // reported before any window opens.
-    struct Job { size_t window; pid_t pid; std::string log; int status; };
+    struct Job { size_t window; pid_t pid; std::string log; int status; std::vector<std::string> command; };
     const int RUNNING = -2;
     std::vector<Job> generators, jobs;
     for (size_t n : chosen) {
@@ -556,7 +556,7 @@ int main(int argc, char **argv)
         std::string log = work + "/morphane-" + std::to_string(n + 1) + ".log";
         pid_t pid = start({ layout.bin + "/morphane", "--generate", windows[n].description, "--template",
                             layout.templ, "--locale" }, work, out, log);
-        generators.push_back(Job{ n, pid, log, RUNNING });
+        generators.push_back(Job{ n, pid, log, RUNNING, {} });
     }
     size_t parallel = std::max(1u, std::thread::hardware_concurrency());
     for (Job &generator : generators) {
@@ -607,13 +607,20 @@ int main(int argc, char **argv)
                 running--;
             }
         std::string log = work + "/cc-" + std::to_string(generator.window + 1) + ".log";
-        pid_t pid = start(command, work, log);
-        jobs.push_back(Job{ generator.window, pid, log, pid < 0 ? -1 : RUNNING });
+        std::vector<std::string> fast = command;
+        if (*FORMLOOM_PREVIEW_FAST_LINK)
+            fast.insert(fast.begin() + 1, FORMLOOM_PREVIEW_FAST_LINK);
+        pid_t pid = start(fast, work, log);
+        jobs.push_back(Job{ generator.window, pid, log, pid < 0 ? -1 : RUNNING, command });
     }
     bool compiled = true;
     for (Job &j : jobs) {
         if (j.status == RUNNING)
             j.status = finish(j.pid);
+        // A compiler without that linker builds it with its own, and its messages are the ones
+        // that count.
+        if (j.status != 0 && *FORMLOOM_PREVIEW_FAST_LINK)
+            j.status = run(j.command, work, j.log);
         if (j.status == 0)
             continue;
         compiled = false;

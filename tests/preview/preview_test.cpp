@@ -360,6 +360,17 @@ TEST_F(Preview, ACompileErrorInTheSecondWindowIsReportedBeforeTheFirstOpens)
     EXPECT_EQ(r.out, "");
 }
 
+TEST_F(Preview, ACompilerThatKnowsNoFasterLinkerStillBuildsTheProgram)
+{
+    write("cc.sh", "#!/bin/sh\nfor a; do case $a in -fuse-ld=*) echo \"unknown option $a\" >&2; exit 1;; esac; done\n"
+                   "exec cc \"$@\"\n");
+    fs::permissions(dir / "cc.sh", fs::perms::owner_all);
+    write("close.txt", "close\n");
+    Outcome r = run(std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --cc ./cc.sh --script close.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Player Preferences"), std::string::npos) << r.out;
+}
+
 TEST_F(Preview, ScriptPartsNamedByWindowRunOnlyForThatWindow)
 {
     // Main has no part of its own and runs the lines before the first "window" line; About runs
