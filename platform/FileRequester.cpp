@@ -281,11 +281,13 @@ void layoutBox(FileBox &f)
 {
     int scols, srows;
     ScreenCells(scols, srows);
-    int cols = f.settings.width > 0 ? f.settings.width / CELL_WIDTH : 60;
+    const int asked = f.settings.width > 0 ? f.settings.width / CELL_WIDTH : 60;
     int rows = f.settings.height > 0 ? f.settings.height / CELL_HEIGHT : 20;
-    cols = std::max(30, std::min(cols, scols));
+    // Narrower than 48 columns the names of a drawer hardly show: the box widens (the screen
+    // permitting) evenly about the place it was asked for.
+    const int cols = std::max(std::min(48, scols), std::min(asked, scols));
     rows = std::max(10, std::min(rows, srows));
-    int col = f.settings.left >= 0 ? f.settings.left / CELL_WIDTH : (scols - cols) / 2;
+    int col = f.settings.left >= 0 ? f.settings.left / CELL_WIDTH - (cols - asked) / 2 : (scols - cols) / 2;
     int row = f.settings.top >= 0 ? f.settings.top / CELL_HEIGHT : (srows - rows) / 2;
     col = std::max(0, std::min(col, scols - cols));
     row = std::max(0, std::min(row, srows - rows));

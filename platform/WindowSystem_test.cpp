@@ -611,6 +611,31 @@ TEST_F(FileRequesterTest, ChosenWithTheKeyboard)
     EXPECT_FALSE(RunFileRequester(settings, drawer, file));
 }
 
+// The front end asks a 640-pixel screen for a box of 190 pixels: too narrow for names, so it
+// widens about the place asked for.
+TEST_F(FileRequesterTest, ANarrowBoxWidensAboutItsPlace)
+{
+    SetHeadlessScreenSize(80, 24);
+    FileRequestSettings settings;
+    settings.title = "Narrow";
+    settings.drawer = dir;
+    settings.width = 190;
+    settings.left = 225;
+    settings.height = 430;
+    settings.top = 25;
+    std::string drawer, file;
+    QueueKey(KEY_CODE_ESC);
+    EXPECT_FALSE(RunFileRequester(settings, drawer, file));
+    std::istringstream lines(LastScreenText());
+    std::string line;
+    while (std::getline(lines, line) && line.find("Narrow") == std::string::npos) {
+    }
+    const size_t left = line.find('+'), right = line.rfind('+');
+    ASSERT_NE(left, std::string::npos) << LastScreenText();
+    EXPECT_EQ(right - left + 1, 48u) << line;
+    EXPECT_EQ(left + 24, (225 + 95) / 8u) << line;     // centred where the 190 pixels were
+}
+
 TEST_F(FileRequesterTest, ParentVolumesAndAnUnreadableDrawer)
 {
     FileRequestSettings settings;
