@@ -149,8 +149,8 @@ void printHelp(const char *program)
            "\n"
            "Exit status: 0 success (with --check: no description differs); 1 with --check, a\n"
            "description differs or is missing; 5 a \"?\" first argument; 17 a window's file\n"
-           "would overwrite the input or another file of the scan; 20 the file is not IFF or the scan ended with\n"
-           "an IFF error (nothing was replaced); 116 wrong command line or no author; 122 a\n"
+           "(or the dependency file) would overwrite the input or another file of the scan;\n"
+           "20 the file is not IFF or the scan ended with an IFF error (nothing was replaced); 116 wrong command line or no author; 122 a\n"
            "missing library; otherwise the system's error number (errno: 2 missing, 13\n"
            "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
            "could not be opened or written.\n");
@@ -323,6 +323,7 @@ int ScanGuiFile(const char *inputName, const char *outputName)
     // The descriptions replace their files only when the whole scan succeeded; the screen
     // group's private file goes with the scan in any case.
     output::Run outputs;
+    output::ProtectInput(inFileName);
     struct RemoveScreenFile {
         ~RemoveScreenFile() { screenFile.remove(); }
     } removeScreenFile;
@@ -484,6 +485,9 @@ int GleanorMain(int argc, char **argv)
                 program);
         return 116;
     }
+    if (makeDepend && depFileName && !check && !listOutputs)
+        if (const int clash = DepFileClash(depFileName, { names[0] }))
+            return clash;
     SetVerbose(verbose);
     if (check || listOutputs) {
         output::SetMode(check ? output::Mode::Check : output::Mode::List);
