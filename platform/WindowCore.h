@@ -135,6 +135,7 @@ struct InputEvent {
     enum Type { NONE, KEY, CLICK, RESIZE, END } type = NONE;
     int key = 0;
     int col = 0, row = 0;                  // CLICK: cell; RESIZE: new size
+    int button = 1;                        // CLICK: 1 the select (left) button, 3 the menu button
     InputEnd end = INPUT_GOING;
 };
 
@@ -176,6 +177,16 @@ int32_t RunEasyRequester(const std::string &title, const std::string &text, cons
 void DrawBox(Canvas &canvas, const Rect &box, const std::string &title);
 
 void RecordEnd(InputEnd end);
+
+// A program that draws its own window into the screen (the preview runtime) shows it behind
+// the modal boxes: draw paints it under every window of the window services, boxes centre on
+// area, and a resize leaves the screen's pixel geometry as that program set it up.
+struct Backdrop {
+    void (*draw)(Canvas &canvas, void *data);
+    Rect (*area)(void *data);
+    void *data;
+};
+void SetBackdrop(const Backdrop *backdrop);   // none: no backdrop
 
 // ---- For Window.cpp ------------------------------------------------------------------------
 // Sets the screen (and default font) to the cell geometry of a terminal of cols x rows.

@@ -44,7 +44,7 @@ if [ -f "$menus" ]; then
         "cd '$work' && '$preview' '$menus' --trace 2>trace.txt; echo \"exit status \$?\"; sleep 30"
     wait_for "Notes - untitled" 20
     tmux send-keys -t "$session" F10
-    wait_for "Project > Open..." 5
+    wait_for "Open...     Alt-O" 5
     tmux send-keys -t "$session" Down Enter
     sleep 0.3
     tmux send-keys -t "$session" M-s
