@@ -124,6 +124,7 @@ struct GadgetRec {
     int         spacing = 0;
     std::string format;
     Rect        rect;                      // last layout, screen cells
+    Rect        labelRect;                 // and of the label beside it (none: no columns)
 };
 
 GadgetRec *RecordOf(Gadget *gadget);
@@ -187,6 +188,16 @@ struct Backdrop {
     void *data;
 };
 void SetBackdrop(const Backdrop *backdrop);   // none: no backdrop
+
+// What the top window showed at the last Present, for tests: each gadget (with its label as
+// text), each label beside a gadget, bevel box and text, with its cells. Empty while the
+// window did not fit.
+struct LaidOut {
+    enum Kind { GADGET, LABEL, BOX, TEXT } kind;
+    Rect        rect;
+    std::string text;
+};
+std::vector<LaidOut> LastLayout();
 
 // ---- For Window.cpp ------------------------------------------------------------------------
 // Sets the screen (and default font) to the cell geometry of a terminal of cols x rows.

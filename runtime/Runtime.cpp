@@ -558,6 +558,8 @@ amiga::Window *OpenWindowTagList(struct NewWindow *, struct TagItem *tags)
     const char *title = rt::tagText(tags, WA_Title);
     ws->title = title ? title : "";
     w.Title = reinterpret_cast<UBYTE *>(const_cast<char *>(ws->title.c_str()));
+    if (const char *caption = std::getenv("FORMLOOM_PREVIEW_CAPTION"))
+        ws->caption = caption;
     w.ScreenTitle = reinterpret_cast<UBYTE *>(const_cast<char *>(rt::tagText(tags, WA_ScreenTitle)));
     w.WScreen = screen;
     w.FirstGadget = rt::findTag(tags, WA_Gadgets, data) ? reinterpret_cast<amiga::Gadget *>(data) : nullptr;

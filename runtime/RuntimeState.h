@@ -103,6 +103,9 @@ struct WindowState {
     std::vector<Drawn> drawn;
     std::deque<amiga::IntuiMessage *> queue;
     std::string title;
+    // What the preview says about this window among the GUI's windows ("window 2 of 3: About"),
+    // shown on the frame's bottom edge in the terminal; empty for a GUI of one window.
+    std::string caption;
     bool refreshing = false;
 };
 

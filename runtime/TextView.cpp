@@ -377,6 +377,8 @@ void DrawWindow(const WindowState &ws, Canvas &canvas, int atCol, int atRow, con
     std::string top = (w.Flags & WFLG_CLOSEGADGET) ? "[x] " : "";
     top += ws.title;
     grid.text(2, 0, top, cols - 4, wincore::AT_BOLD | wincore::AT_REVERSE);
+    if (!ws.caption.empty())
+        grid.text(2, rows - 1, " " + ws.caption + " ", cols - 4, wincore::AT_BOLD);
     for (const Drawn &d : ws.drawn) {
         if (d.kind == Drawn::BOX)
             grid.box(col(d.x), row(d.y), col(d.x + std::max(d.w, 1) - 1), row(d.y + std::max(d.h, 1) - 1),

@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 \
     || { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
 for f in bin/gleanor bin/morphane bin/morphane.info share/formloom/dravik/Formloom/GenC.template \
          share/formloom/dravik/C/Gleanor share/formloom/dravik/C/Ed share/formloom/dravik/C/MultiView \
-         share/man/man1/gleanor.1 share/man/man1/morphane.1; do
+         share/man/man1/gleanor.1 share/man/man1/morphane.1 share/man/man1/formloom-preview.1; do
     [ -e "$prefix/$f" ] || { echo "FAIL: $f is not installed"; exit 1; }
 done
 

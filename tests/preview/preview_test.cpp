@@ -39,7 +39,7 @@ public:
         dir = fs::temp_directory_path() / ("formloom-preview-test-" + std::to_string(getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        fs::create_directories(dir);
+        fs::create_directories(dir / "tmp");      // the preview's private folders
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path write(const std::string &name, const std::string &text)
@@ -49,7 +49,7 @@ public:
     }
     Outcome run(const std::string &args)
     {
-        std::string command = "cd '" + dir.string() + "' && '" + PREVIEW + "' " + args + " >out.txt 2>err.txt </dev/null";
+        std::string command = "cd '" + dir.string() + "' && TMPDIR='" + (dir / "tmp").string() + "' '" + PREVIEW + "' " + args + " >out.txt 2>err.txt </dev/null";
         int raw = std::system(command.c_str());
         return Outcome{ WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt") };
     }
@@ -105,27 +105,75 @@ std::map<std::string, int> calls(const std::string &trace)
     return count;
 }
 
+// The window name of a description (its ProjectName item).
+std::string projectName(const std::string &description)
+{
+    std::smatch m;
+    std::regex item(R"((?:^|\n)ProjectName\s*=[ \t]*([^\r\n]*))");
+    return std::regex_search(description, m, item) ? std::string(m[1]) : std::string();
+}
+
+// The trace cut at the preview's "[trace] window N of M: Name" lines, one part per window that
+// ran, with its name ("" for a GUI of one window).
+std::vector<std::pair<std::string, std::string>> tracePerWindow(const std::string &trace)
+{
+    std::vector<std::pair<std::string, std::string>> parts;
+    std::regex marker(R"(^\[trace\] window \d+ of \d+: (.*)$)");
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, marker))
+            parts.emplace_back(m[1], "");
+        else if (parts.empty())
+            parts.emplace_back("", line + "\n");
+        else
+            parts.back().second += line + "\n";
+    }
+    return parts;
+}
+
+// Runs every window of gui under the click-everything script: each window's reachable handlers
+// are called once (by its own part of the trace), and the windows run in turn.
 void clickEverything(Preview &t, const fs::path &gui)
 {
     t.write("all.txt", "click *\nmenu *\nclose\n");
     Outcome r = t.run("'" + gui.string() + "' --keep kept --script all.txt --trace --timeout 60");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string source;
-    for (const auto &e : fs::directory_iterator(t.dir / "kept"))
-        if (e.path().extension() == ".c" && source.empty())
-            source = slurp(e.path());
-    ASSERT_FALSE(source.empty());
-    std::map<std::string, int> called = calls(r.err);
-    for (const auto &[name, count] : called)
-        EXPECT_EQ(count, 1) << gui << ": " << name << " called " << count << " times";
-    std::vector<std::string> expected = reachableHandlers(source);
-    ASSERT_FALSE(expected.empty() && source.find("(APTR) ") != std::string::npos) << "no handlers parsed";
-    for (const std::string &h : expected) {
-        // A disabled gadget or an empty list view sends nothing; the trace names them.
-        if (r.err.find("(" + h + "): disabled") != std::string::npos ||
-            r.err.find("(" + h + "): the list is empty") != std::string::npos)
-            continue;
-        EXPECT_EQ(called[h], 1) << gui << ": handler " << h << "\n" << r.err;
+    std::map<std::string, std::string> sources;     // window name -> its generated source
+    size_t windows = 0;
+    for (const auto &e : fs::directory_iterator(t.dir / "kept")) {
+        fs::path c = e.path();
+        c.replace_extension(".c");
+        if (e.path().extension() == ".ini") {
+            windows++;
+            if (fs::exists(c))
+                sources[projectName(slurp(e.path()))] = slurp(c);
+        }
+    }
+    ASSERT_EQ(sources.size(), windows) << "a program for every window";
+    auto parts = tracePerWindow(r.err);
+    ASSERT_EQ(parts.size(), windows) << "every window ran\n" << r.err;
+    for (size_t n = 0; n < parts.size(); n++) {
+        const auto &[name, trace] = parts[n];
+        SCOPED_TRACE("window " + name);
+        if (sources.size() > 1) {
+            std::string header = "window " + std::to_string(n + 1) + " of " + std::to_string(parts.size()) + ": " + name;
+            EXPECT_NE(r.out.find(header + "\n"), std::string::npos) << r.out;
+        }
+        ASSERT_EQ(sources.count(sources.size() > 1 ? name : sources.begin()->first), 1u) << name;
+        const std::string &source = sources.size() > 1 ? sources[name] : sources.begin()->second;
+        std::map<std::string, int> called = calls(trace);
+        for (const auto &[handler, count] : called)
+            EXPECT_EQ(count, 1) << gui << ": " << handler << " called " << count << " times";
+        std::vector<std::string> expected = reachableHandlers(source);
+        ASSERT_FALSE(expected.empty() && source.find("(APTR) ") != std::string::npos) << "no handlers parsed";
+        for (const std::string &h : expected) {
+            // A disabled gadget or an empty list view sends nothing; the trace names them.
+            if (trace.find("(" + h + "): disabled") != std::string::npos ||
+                trace.find("(" + h + "): the list is empty") != std::string::npos)
+                continue;
+            EXPECT_EQ(called[h], 1) << gui << ": handler " << h << "\n" << trace;
+        }
     }
     EXPECT_NE(r.out.find("+-"), std::string::npos) << "the screen was printed";
 }
@@ -142,6 +190,7 @@ TEST_F(Preview, EveryExampleAndCorpusFileRunsUnderAClickEverythingScript)
         for (const auto &e : fs::directory_iterator(corpus))
             if (e.path().extension() == ".gui") guis.push_back(e.path());
     ASSERT_GE(guis.size(), 3u);
+    // twowindows.gui and the corpus files with two and three windows run every window.
     for (const fs::path &gui : guis) {
         SCOPED_TRACE(gui.string());
         fs::remove_all(dir / "kept");
@@ -195,7 +244,7 @@ TEST_F(Preview, BadInputIsReportedWithoutARun)
 {
     struct Case { std::string args; int status; const char *message; };
     write("broken.ini", "[ProjectDataTags]\nnothing useful\n");
-    write("loop.txt", "click *\n");
+    write("parts.txt", "window Main\nclose\nwindow Prefs\nclose\n");
     const Case cases[] = {
         { "", 2, "Usage: formloom-preview" },
         { "missing.ini", 1, "cannot read missing.ini" },
@@ -203,11 +252,18 @@ TEST_F(Preview, BadInputIsReportedWithoutARun)
         { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --timeout x", 2, "--timeout needs a number" },
         { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --script none.txt", 1, "cannot read the script" },
         { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --cc false", 1, "does not compile" },
+        { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/twowindows.gui' --window Nowhere", 2,
+          "twowindows.gui has no window \"Nowhere\"; its windows are:\n  1  Main\n  2  About\n" },
+        { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/twowindows.gui' --window 3", 2, "  2  About\n" },
+        { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --window 2", 2, "its windows are:\n  1  " },
+        { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/twowindows.gui' --script parts.txt", 2,
+          "script line 3: no window \"Prefs\"; the windows are:\n  1  Main\n" },
     };
     for (const Case &c : cases) {
         Outcome r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_TRUE(fs::is_empty(dir / "tmp")) << c.args << ": the private folder was left behind";
     }
 }
 
@@ -264,4 +320,97 @@ TEST_F(Preview, ControlCharactersInTextsNeverReachTheTerminal)
             EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F))
                 << "byte " << static_cast<int>(static_cast<unsigned char>(c));
     EXPECT_NE(r.err.find("[trace] call "), std::string::npos) << r.err;
+}
+
+const std::string TWO_WINDOWS = std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/twowindows.gui'";
+
+TEST_F(Preview, WindowOptionRunsOneWindowByNameOrNumber)
+{
+    write("all.txt", "click *\nclose\n");
+    struct Case { const char *window, *runs, *skipped, *handler, *otherHandler; };
+    const Case cases[] = {
+        { "About", "window 2 of 2: About\n", "window 1 of 2", "call OkClicked", "call CopyClicked" },
+        { "2", "window 2 of 2: About\n", "window 1 of 2", "call OkClicked", "call CopyClicked" },
+        { "aBoUt", "window 2 of 2: About\n", "window 1 of 2", "call OkClicked", "call CopyClicked" },
+        { "1", "window 1 of 2: Main\n", "window 2 of 2", "call CopyClicked", "call OkClicked" },
+    };
+    for (const Case &c : cases) {
+        Outcome r = run(TWO_WINDOWS + " --window " + c.window + " --script all.txt --trace");
+        EXPECT_EQ(r.status, 0) << c.window << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.runs), std::string::npos) << c.window << "\n" << r.out;
+        EXPECT_EQ(r.out.find(c.skipped), std::string::npos) << c.window << "\n" << r.out;
+        EXPECT_NE(r.err.find(c.handler), std::string::npos) << c.window << "\n" << r.err;
+        EXPECT_EQ(r.err.find(c.otherHandler), std::string::npos) << c.window << "\n" << r.err;
+    }
+}
+
+TEST_F(Preview, ACompileErrorInTheSecondWindowIsReportedBeforeTheFirstOpens)
+{
+    // A compiler that fails on the About window's program only.
+    write("cc.sh", "#!/bin/sh\nfor a; do case $a in *About*.c) echo \"$a:1: error: no good\" >&2; exit 1;; esac; done\n"
+                   "exec cc \"$@\"\n");
+    fs::permissions(dir / "cc.sh", fs::perms::owner_all);
+    write("all.txt", "click *\nclose\n");
+    Outcome r = run(TWO_WINDOWS + " --cc '" + (dir / "cc.sh").string() + "' --script all.txt --trace");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("About0.c:1: error: no good"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("formloom-preview: window 2 of 2: About: the generated program "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("does not compile"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("open window"), std::string::npos) << "no window opened\n" << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Preview, ACompilerThatKnowsNoFasterLinkerStillBuildsTheProgram)
+{
+    write("cc.sh", "#!/bin/sh\nfor a; do case $a in -fuse-ld=*) echo \"unknown option $a\" >&2; exit 1;; esac; done\n"
+                   "exec cc \"$@\"\n");
+    fs::permissions(dir / "cc.sh", fs::perms::owner_all);
+    write("close.txt", "close\n");
+    Outcome r = run(std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --cc ./cc.sh --script close.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Player Preferences"), std::string::npos) << r.out;
+}
+
+TEST_F(Preview, ScriptPartsNamedByWindowRunOnlyForThatWindow)
+{
+    // Main has no part of its own and runs the lines before the first "window" line; About runs
+    // its part, and its faults are reported with the line numbers of the user's file.
+    write("parts.txt", "# both\nclick Copy\nclose\nwindow \"About\"\n\nclick OK\nclose\n");
+    Outcome r = run(TWO_WINDOWS + " --script parts.txt --trace");
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto parts = tracePerWindow(r.err);
+    ASSERT_EQ(parts.size(), 2u) << r.err;
+    EXPECT_EQ(calls(parts[0].second), (std::map<std::string, int>{ { "CopyClicked", 1 }, { "MainCloseWindow", 1 } }));
+    EXPECT_EQ(calls(parts[1].second), (std::map<std::string, int>{ { "OkClicked", 1 }, { "AboutCloseWindow", 1 } }));
+
+    write("bad.txt", "click Copy\nclose\nwindow 2\n\nclick Copy\n");
+    r = run(TWO_WINDOWS + " --script bad.txt --trace");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("call CopyClicked"), std::string::npos) << "the first window ran\n" << r.err;
+    EXPECT_NE(r.err.find("formloom-preview: script line 5: no gadget \"Copy\""), std::string::npos) << r.err;
+}
+
+TEST_F(Preview, PicturesOfSeveralWindowsAreNumbered)
+{
+    auto size = [&](const char *name) {
+        FILE *f = std::fopen((dir / name).c_str(), "rb");
+        if (!f)
+            return std::string("missing");
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        bool ok = png_image_begin_read_from_stdio(&image, f);
+        png_image_free(&image);
+        std::fclose(f);
+        return ok ? std::to_string(image.width) + "x" + std::to_string(image.height) : std::string("bad");
+    };
+    Outcome r = run(TWO_WINDOWS + " --png shot.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Main is 310 x 134 and About 220 x 80, each with the borders.
+    EXPECT_EQ(size("shot.png"), "318x147");
+    EXPECT_EQ(size("shot-2.png"), "228x93");
+    EXPECT_EQ(r.out, "window 1 of 2: Main (shot.png)\nwindow 2 of 2: About (shot-2.png)\n");
+    r = run(TWO_WINDOWS + " --png about.png --window About");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(size("about.png"), "228x93");
+    EXPECT_EQ(size("about-2.png"), "missing");
 }

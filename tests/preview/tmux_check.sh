@@ -1,6 +1,7 @@
 #!/bin/bash
 # formloom-preview in a real pseudo-terminal: the window shows, Tab moves the focus, Enter
-# clicks, F10 opens the menu list, Esc closes the window and the terminal is given back.
+# clicks, F10 opens the menu list, Esc closes the window and the terminal is given back; the
+# windows of a two-window GUI open one after the other.
 #
 #   tmux_check.sh FORMLOOM_PREVIEW EXAMPLE.gui
 set -u
@@ -55,5 +56,23 @@ if [ -f "$menus" ]; then
         { echo "FAIL: F10 did not pick Open..."; cat "$work/trace.txt"; exit 1; }
     grep -q 'call Save$' "$work/trace.txt" ||
         { echo "FAIL: Alt-s did not pick Save"; cat "$work/trace.txt"; exit 1; }
+fi
+# A GUI of two windows: the second opens when the first is closed, and each frame says which
+# window of how many it is.
+two=$(dirname "$gui")/twowindows.gui
+if [ -f "$two" ]; then
+    tmux kill-session -t "$session" 2>/dev/null
+    rm -f "$work/trace.txt"
+    tmux new-session -d -s "$session" -x 100 -y 40 \
+        "cd '$work' && '$preview' '$two' --trace 2>trace.txt; echo \"exit status \$?\"; sleep 30"
+    wait_for "window 1 of 2: Main " 20
+    tmux send-keys -t "$session" Escape
+    wait_for "window 2 of 2: About " 10
+    tmux send-keys -t "$session" Tab Enter
+    sleep 0.3
+    tmux send-keys -t "$session" Escape
+    wait_for "exit status 0" 10
+    grep -q 'call MainCloseWindow' "$work/trace.txt" && grep -q 'call OkClicked' "$work/trace.txt" ||
+        { echo "FAIL: the second window did not run after the first"; cat "$work/trace.txt"; exit 1; }
 fi
 echo "OK: the preview ran in a pseudo-terminal"

@@ -1,0 +1,186 @@
+// The two windows of the tool set as the terminal lays them out: gleanor's project window and
+// the front end's window, on a terminal of 80 x 24 and on a large one. Nothing may cover
+// anything else (a bevel box's frame included), and every label, caption and text is shown
+// whole where the layout puts it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GTBProject.h"
+#include "GleanorTestSupport.h"
+#include "Morphane.h"
+#include "OutputFile.h"
+#include "StringFuncs.h"
+#include "Window.h"
+#include "WindowCore.h"
+
+using wincore::LaidOut;
+using wincore::Rect;
+
+namespace {
+
+std::vector<std::string> screenLines()
+{
+    std::vector<std::string> lines;
+    std::istringstream in(LastScreenText());
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string describe(const LaidOut &item)
+{
+    static const char *const kinds[] = { "gadget", "label", "box", "text" };
+    std::ostringstream out;
+    out << kinds[item.kind] << " \"" << item.text << "\" at " << item.rect.col << "," << item.rect.row << " "
+        << item.rect.cols << "x" << item.rect.rows;
+    return out.str();
+}
+
+// A bevel box's frame as four one-cell-thick sides.
+std::vector<Rect> sidesOf(const Rect &r)
+{
+    return { Rect{ r.col, r.row, r.cols, 1 }, Rect{ r.col, r.row + r.rows - 1, r.cols, 1 },
+             Rect{ r.col, r.row, 1, r.rows }, Rect{ r.col + r.cols - 1, r.row, 1, r.rows } };
+}
+
+// Every fault of the window's layout, in words.
+std::vector<std::string> layoutFaults(const std::vector<LaidOut> &items, const std::vector<std::string> &screen)
+{
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < items.size(); i++) {
+        const LaidOut &a = items[i];
+        for (size_t j = i + 1; j < items.size(); j++) {
+            const LaidOut &b = items[j];
+            bool meet = false;
+            if (a.kind == LaidOut::BOX || b.kind == LaidOut::BOX) {
+                const LaidOut &box = a.kind == LaidOut::BOX ? a : b;
+                const LaidOut &other = a.kind == LaidOut::BOX ? b : a;
+                const std::vector<Rect> others = other.kind == LaidOut::BOX ? sidesOf(other.rect)
+                                                                            : std::vector<Rect>{ other.rect };
+                for (const Rect &side : sidesOf(box.rect))
+                    for (const Rect &o : others)
+                        meet = meet || side.overlaps(o);
+            } else {
+                meet = a.rect.overlaps(b.rect);
+            }
+            if (meet)
+                faults.push_back(describe(a) + " meets " + describe(b));
+        }
+        // Words are shown whole where they are laid out.
+        std::string words = a.text;
+        if (a.kind == LaidOut::GADGET) {
+            bool labelled = false;
+            for (const LaidOut &o : items)
+                labelled = labelled || (o.kind == LaidOut::LABEL && o.text == a.text);
+            if (labelled)
+                continue;                              // shown by its label
+        } else if (a.kind == LaidOut::BOX) {
+            continue;
+        }
+        const Rect &r = a.rect;
+        const std::string row = r.row >= 0 && r.row < static_cast<int>(screen.size()) ? screen[static_cast<size_t>(r.row)] : "";
+        const std::string cells = r.col >= 0 && r.col < static_cast<int>(row.size()) ? row.substr(static_cast<size_t>(r.col), static_cast<size_t>(r.cols)) : "";
+        if (cells.find(words) == std::string::npos)
+            faults.push_back(describe(a) + " shows \"" + cells + "\"");
+    }
+    return faults;
+}
+
+enum Which { PROJECT_WINDOW, FRONT_END };
+
+class WindowLayout : public testing::Test {
+protected:
+    gleanortest::TempDir dir;
+
+    // Shows the window on a screen of cols x rows after the input queued so far, and gives
+    // how it was laid out the last time it was shown.
+    std::vector<LaidOut> show(Which window, int cols, int rows)
+    {
+        SetHeadlessScreenSize(cols, rows);
+        if (window == PROJECT_WINDOW) {
+            GTBProject::LoadDefaultSettings();
+            GTBProject::ResetProjectInfo();
+            StringNCopy(GTBProject::DefAuthorName, "Ann Example", 512);
+            GTBProject::interactive = true;
+            QueueKey('d');
+            EXPECT_EQ(GTBProject::getProjectInfo("Dialog", (dir.path + "/layout.gui").c_str()), 0);
+            output::DiscardAll();
+            return wincore::LastLayout();
+        }
+        EXPECT_EQ(Morphane::SetupProgram(), 0);
+        if (QueuedMessages() == 0)
+            ScreenText();
+        Morphane::HandlePSIDCMP();
+        std::vector<LaidOut> items = wincore::LastLayout();
+        Morphane::ShutdownProgram();
+        return items;
+    }
+
+    void TearDown() override
+    {
+        GTBProject::interactive = false;
+        output::DiscardAll();
+        ResetHeadless();
+    }
+};
+
+TEST_F(WindowLayout, BothWindowsFitWithNothingCoveredAndEveryLabelWhole)
+{
+    const struct {
+        Which window;
+        int cols, rows;
+    } cases[] = {
+        { PROJECT_WINDOW, 80, 24 }, { PROJECT_WINDOW, 200, 60 },
+        { FRONT_END, 80, 24 }, { FRONT_END, 200, 60 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.window == PROJECT_WINDOW ? "project window at " : "front end at ") + std::to_string(c.cols) +
+                     " x " + std::to_string(c.rows));
+        ResetHeadless();
+        const std::vector<LaidOut> items = show(c.window, c.cols, c.rows);
+        const std::vector<std::string> screen = screenLines();
+        std::string shown;
+        for (const std::string &line : screen)
+            shown += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+        SCOPED_TRACE(shown);
+        int gadgets = 0, boxes = 0;
+        for (const LaidOut &item : items) {
+            gadgets += item.kind == LaidOut::GADGET;
+            boxes += item.kind == LaidOut::BOX;
+        }
+        EXPECT_EQ(gadgets, c.window == PROJECT_WINDOW ? 12 : 15);
+        EXPECT_EQ(boxes, c.window == PROJECT_WINDOW ? 1 : 2);
+        EXPECT_EQ(layoutFaults(items, screen), std::vector<std::string>{});
+    }
+}
+
+// A terminal that changes size shows the window where a fresh start at the new size would.
+TEST_F(WindowLayout, AResizedWindowSitsWhereAFreshStartPutsIt)
+{
+    const struct {
+        int fromCols, fromRows, toCols, toRows;
+    } sizes[] = { { 80, 24, 200, 60 }, { 200, 60, 80, 24 }, { 81, 25, 123, 41 }, { 60, 20, 80, 24 } };
+    for (Which window : { PROJECT_WINDOW, FRONT_END }) {
+        for (const auto &s : sizes) {
+            SCOPED_TRACE(std::string(window == PROJECT_WINDOW ? "project window " : "front end ") +
+                         std::to_string(s.fromCols) + "x" + std::to_string(s.fromRows) + " to " +
+                         std::to_string(s.toCols) + "x" + std::to_string(s.toRows));
+            ResetHeadless();
+            const std::vector<LaidOut> fresh = show(window, s.toCols, s.toRows);
+            ResetHeadless();
+            QueueResize(s.toCols, s.toRows);
+            const std::vector<LaidOut> resized = show(window, s.fromCols, s.fromRows);
+            ASSERT_EQ(resized.size(), fresh.size());
+            ASSERT_FALSE(fresh.empty());
+            for (size_t i = 0; i < fresh.size(); i++) {
+                EXPECT_EQ(resized[i].rect.col, fresh[i].rect.col) << describe(fresh[i]);
+                EXPECT_EQ(resized[i].rect.row, fresh[i].rect.row) << describe(fresh[i]);
+            }
+        }
+    }
+}
+
+} // namespace
