@@ -246,3 +246,74 @@ TEST(TerminalMode, TallWindowsScrollWithTheFocusAndTinyTerminalsGetAMessage)
 }
 
 } // namespace rt
+
+namespace rt {
+
+TEST(TerminalMode, ClicksLandWhereTheGadgetShowsThem)
+{
+    amiga::Gadget *glist = nullptr;
+    amiga::CreateContext(&glist);
+    const char *choices[] = { "A", "B", "C", nullptr };
+    std::vector<std::string> names = { "e0", "e1", "e2", "e3", "e4", "e5" };
+    ::List list{};
+    std::vector<::Node> nodes(names.size());
+    NewList(&list);
+    for (size_t i = 0; i < names.size(); i++) {
+        nodes[i].ln_Name = names[i].data();
+        AddTail(&list, &nodes[i]);
+    }
+    struct Spec { ULONG kind; int left, top, width, height; std::vector<ULONG> tags; };
+    const Spec specs[] = {
+        { SLIDER_KIND, 80, 16, 120, 11, { GTSL_Min, 0, GTSL_Max, 10, GTSL_Level, 5 } },
+        { LISTVIEW_KIND, 80, 40, 120, 40, { GTLV_Labels, reinterpret_cast<ULONG>(&list) } },
+        { MX_KIND, 16, 96, 17, 9, { GTMX_Labels, reinterpret_cast<ULONG>(choices) } },
+    };
+    amiga::Gadget *previous = glist;
+    for (const Spec &spec : specs) {
+        std::vector<ULONG> tags = spec.tags;
+        tags.push_back(TAG_DONE);
+        NewGadget ng{};
+        ng.ng_LeftEdge = static_cast<WORD>(spec.left);
+        ng.ng_TopEdge = static_cast<WORD>(spec.top);
+        ng.ng_Width = static_cast<WORD>(spec.width);
+        ng.ng_Height = static_cast<WORD>(spec.height);
+        previous = amiga::CreateGadgetA(spec.kind, previous, &ng, reinterpret_cast<TagItem *>(tags.data()));
+    }
+    Window *window = amiga::OpenWindowTags(nullptr, WA_Width, 300, WA_Height, 200,
+                                           WA_IDCMP, IDCMP_GADGETUP | IDCMP_GADGETDOWN, WA_Gadgets, glist, TAG_DONE);
+    ASSERT_NE(window, nullptr);
+    wincore::Canvas canvas;
+    canvas.reset(80, 30);
+    TerminalDraw(*CurrentWindow(), canvas);
+    // Screen cells: the window's cell (c, r) is at (c, r + 1).
+    struct Case { int col, row; const char *messages; };
+    const Case cases[] = {
+        { 10, 3, "up 4" },                 // the slider's left arrow steps down
+        { 24, 3, "up 5" },                 // its right arrow steps up
+        { 16, 3, "up 4" },                 // the track: the level under the pointer
+        { 12, 8, "up 1" },                 // the list's second row
+        { 12, 10, "" },                    // its bottom frame scrolls it a line
+        { 12, 7, "up 1" },                 // so its first row is the second entry
+        { 2, 16, "down 2" },               // the third radio button
+        { 5, 13, "down 0" },               // the first, by its label
+        { 60, 20, "" },                    // no gadget, no mouse messages asked for
+    };
+    for (const Case &c : cases) {
+        InputEvent e;
+        e.type = InputEvent::CLICK;
+        e.col = c.col;
+        e.row = c.row;
+        TerminalInput(*CurrentWindow(), e);
+        std::string got;
+        while (IntuiMessage *m = amiga::GT_GetIMsg(window->UserPort)) {
+            got += (got.empty() ? "" : " ") + std::string(m->Class == IDCMP_GADGETUP ? "up " : "down ") +
+                   std::to_string(m->Code);
+            amiga::GT_ReplyIMsg(m);
+        }
+        EXPECT_EQ(got, c.messages) << "click at " << c.col << ", " << c.row;
+    }
+    amiga::CloseWindow(window);
+    amiga::FreeGadgets(glist);
+}
+
+} // namespace rt

@@ -177,6 +177,21 @@ CC
     [ "$(wait_status)" = 124 ] || fail "exit status $(cat "$work/status")"
     terminal_restored
     ;;
+crash)
+    # A handler that crashes: the program gives the terminal back as it dies.
+    cat >"$work/cc.sh" <<'CC'
+#!/bin/sh
+for a; do case $a in *.c) src=$a;; esac; done
+sed -i -e 's|   // Action for Save:|   raise(SIGSEGV);|' -e '1i #include <signal.h>' "$src"
+exec cc "$@"
+CC
+    chmod +x "$work/cc.sh"
+    start 100 40 "$source/examples/dialog.gui" --cc "$work/cc.sh"
+    wait_for "Player Preferences"
+    keys Tab Enter
+    [ "$(wait_status)" != 0 ] || fail "the crash gave status 0"
+    terminal_restored
+    ;;
 hangup)
     start 100 40 "$source/examples/dialog.gui"
     wait_for "Player Preferences"
