@@ -1297,8 +1297,16 @@ MsgPort *WaitFor(MsgPort *port)
             }
             break;
         case InputEvent::KEY:
-            if (WindowRec *top = topRecord(); top && top->fits && !top->asleep)
-                handleKey(top, event.key);
+            if (WindowRec *top = topRecord(); top && top->fits && !top->asleep) {
+                // These windows have no menu command keys: what the terminal reports as Alt
+                // with a key is Escape and that key arriving together (typed fast, pasted).
+                if (event.key & KEY_CODE_ALT) {
+                    handleKey(top, KEY_CODE_ESC);
+                    handleKey(top, event.key & ~KEY_CODE_ALT);
+                } else {
+                    handleKey(top, event.key);
+                }
+            }
             break;
         case InputEvent::CLICK:
             if (WindowRec *top = topRecord(); top && top->fits && !top->asleep && event.button == 1)
