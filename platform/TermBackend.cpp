@@ -72,7 +72,7 @@ public:
         nonl();
         keypad(stdscr, TRUE);
         set_escdelay(25);
-        mousemask(BUTTON1_PRESSED, nullptr);
+        mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED, nullptr);
         mouseinterval(0);
         if (has_colors()) {
             colour = start_color() == OK;
@@ -254,10 +254,11 @@ public:
             return e;
         case KEY_MOUSE: {
             MEVENT m;
-            if (getmouse(&m) == OK && (m.bstate & BUTTON1_PRESSED)) {
+            if (getmouse(&m) == OK && (m.bstate & (BUTTON1_PRESSED | BUTTON3_PRESSED))) {
                 e.type = InputEvent::CLICK;
                 e.col = m.x;
                 e.row = m.y;
+                e.button = (m.bstate & BUTTON1_PRESSED) ? 1 : 3;
                 return e;
             }
             return InputEvent{};
@@ -275,6 +276,20 @@ public:
         case KEY_END: e.key = KEY_CODE_END; break;
         case KEY_PPAGE: e.key = KEY_CODE_PAGEUP; break;
         case KEY_NPAGE: e.key = KEY_CODE_PAGEDOWN; break;
+        case KEY_F(10): e.key = KEY_CODE_F10; break;
+        case 27: {
+            // Escape with a character right behind it, in the same burst, is that key with Alt.
+            nodelay(stdscr, TRUE);
+            const int after = getch();
+            if (after > ' ' && after < 127) {
+                e.key = KEY_CODE_ALT | after;
+                break;
+            }
+            if (after != ERR)
+                ungetch(after);
+            e.key = KEY_CODE_ESC;
+            break;
+        }
         default:
             if (key < 0 || key > 255)
                 return InputEvent{};                   // keys the windows do not use

@@ -358,7 +358,7 @@ int32_t EasyRequestArgs(Window *window, const EasyStruct *easy, uint32_t *, long
         answer = wincore::RunEasyRequester(shown.title, shown.text, shown.buttons);
     }
     // Without a terminal the requester is a message on the error stream.
-    if (CurrentWindowBackend() == BACKEND_HEADLESS)
+    if (!wincore::CurrentBackend().interactive())
         std::fprintf(stderr, "%s\n%s\n", shown.title.c_str(), shown.text.c_str());
     return answer;
 }

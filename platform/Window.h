@@ -445,7 +445,8 @@ enum InputKey : int {
     KEY_CODE_TAB = 9, KEY_CODE_ENTER = 13, KEY_CODE_ESC = 27, KEY_CODE_BACKSPACE = 127,
     KEY_CODE_CTRL_C = 3,
     KEY_CODE_BACKTAB = 0x101, KEY_CODE_LEFT, KEY_CODE_RIGHT, KEY_CODE_UP, KEY_CODE_DOWN,
-    KEY_CODE_HOME, KEY_CODE_END, KEY_CODE_DELETE, KEY_CODE_PAGEUP, KEY_CODE_PAGEDOWN,
+    KEY_CODE_HOME, KEY_CODE_END, KEY_CODE_DELETE, KEY_CODE_PAGEUP, KEY_CODE_PAGEDOWN, KEY_CODE_F10,
+    KEY_CODE_ALT = 0x400,                  // | a character: that character with Alt held
 };
 // Input for the headless back end, taken in order by the message loops (and by requesters in
 // the terminal-like mode below). An empty queue ends the input as a hang-up.

@@ -203,6 +203,7 @@ public:
 HeadlessBackend headless;
 Backend *terminal = nullptr;
 InputEnd inputEnd = INPUT_GOING;
+const Backdrop *backdrop = nullptr;
 
 // Per open window: its message queue, what was drawn into it, its pen position and focus.
 struct RetainedOp {
@@ -889,7 +890,8 @@ void requestRefresh()
 
 void applySize(int cols, int rows)
 {
-    ApplyCellGeometry(cols, rows);
+    if (!backdrop)
+        ApplyCellGeometry(cols, rows);
     for (WindowRec *rec : windows) {
         // Windows keep their place against the middle of a screen that changed size.
         if (Screen *s = rec->window->WScreen) {
@@ -911,6 +913,8 @@ void SetTerminalBackend(Backend *backend)
 }
 
 bool ModalInput() { return terminal != nullptr || !headless.events.empty(); }
+
+void SetBackdrop(const Backdrop *b) { backdrop = b; }
 
 void RecordEnd(InputEnd end)
 {
@@ -958,6 +962,8 @@ void Present(void (*extra)(Canvas &, void *), void *data)
                                                               : (HeadlessScreen()->Title ? HeadlessScreen()->Title : "");
     canvas.fill(Rect{ 0, 0, cols, 1 }, ' ', AT_REVERSE);
     canvas.text(1, 0, screenTitle, cols - 2, AT_REVERSE);
+    if (backdrop)
+        backdrop->draw(canvas, backdrop->data);
     for (WindowRec *rec : windows)
         layout(rec, cols, rows);
     recordLayout(top);
@@ -994,6 +1000,8 @@ InputEvent NextModalEvent()
         return end;
     }
     InputEvent event = CurrentBackend().next(-1);
+    if (event.type == InputEvent::CLICK && event.button != 1)
+        event.type = InputEvent::NONE;         // the boxes have no menus
     if (event.type == InputEvent::KEY && event.key == KEY_CODE_CTRL_C) {
         event.type = InputEvent::END;
         event.end = INPUT_INTERRUPTED;
@@ -1019,6 +1027,10 @@ Rect CentredBox(int cols, int rows)
             col = top->cells.col + (top->cells.cols - cols) / 2;
             row = top->cells.row + (top->cells.rows - rows) / 2;
         }
+    } else if (backdrop) {
+        const Rect area = backdrop->area(backdrop->data);
+        col = area.col + (area.cols - cols) / 2;
+        row = area.row + (area.rows - rows) / 2;
     }
     col = std::max(0, std::min(col, scols - cols));
     row = std::max(0, std::min(row, srows - rows));
@@ -1293,7 +1305,7 @@ MsgPort *WaitFor(MsgPort *port)
                 handleKey(top, event.key);
             break;
         case InputEvent::CLICK:
-            if (WindowRec *top = topRecord(); top && top->fits && !top->asleep)
+            if (WindowRec *top = topRecord(); top && top->fits && !top->asleep && event.button == 1)
                 handleClick(top, event.col, event.row);
             break;
         }

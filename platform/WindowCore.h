@@ -136,6 +136,7 @@ struct InputEvent {
     enum Type { NONE, KEY, CLICK, RESIZE, END } type = NONE;
     int key = 0;
     int col = 0, row = 0;                  // CLICK: cell; RESIZE: new size
+    int button = 1;                        // CLICK: 1 the select (left) button, 3 the menu button
     InputEnd end = INPUT_GOING;
 };
 
@@ -180,6 +181,16 @@ void SetWindowAsleep(Window *window, bool asleep);
 void DrawBox(Canvas &canvas, const Rect &box, const std::string &title);
 
 void RecordEnd(InputEnd end);
+
+// A program that draws its own window into the screen (the preview runtime) shows it behind
+// the modal boxes: draw paints it under every window of the window services, boxes centre on
+// area, and a resize leaves the screen's pixel geometry as that program set it up.
+struct Backdrop {
+    void (*draw)(Canvas &canvas, void *data);
+    Rect (*area)(void *data);
+    void *data;
+};
+void SetBackdrop(const Backdrop *backdrop);   // none: no backdrop
 
 // What the top window showed at the last Present, for tests: each gadget (with its label as
 // text), each label beside a gadget, bevel box and text, with its cells. Empty while the
