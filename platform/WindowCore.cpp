@@ -541,10 +541,14 @@ void layout(WindowRec *rec, int scols, int srows)
         }
     }
 
-    clearBoxSides(items, rows);
     // Room first, then buttons grow into free cells (right, then left); a caption that still
-    // does not fit makes room for itself.
-    for (int round = 0; round < 64; round++) {
+    // does not fit makes room for itself. The search compares every pair of things, so a
+    // window crowded with drawings beyond what a layout holds is placed straight from its
+    // pixels.
+    const bool makeRoom = items.size() <= 600;
+    if (makeRoom)
+        clearBoxSides(items, rows);
+    for (int round = 0; makeRoom && round < 64; round++) {
         int x = 0, k = 0;
         Rect crowded;
         if (findCrowding(items, x, k, crowded)) {
