@@ -196,11 +196,34 @@ public:
             return e;
         }
         int waited = 0;
+        bool readable = false;
         for (;;) {
             if (endSignal)
                 return endEvent(endSignal == SIGHUP ? INPUT_HANGUP : INPUT_INTERRUPTED);
             if (ended)
                 return endEvent(INPUT_HANGUP);
+            // Keys first: the terminal library may already hold some that it read with an
+            // escape sequence (Escape and a letter typed at once), which no wait would report.
+            // A size change comes this way too.
+            nodelay(stdscr, TRUE);
+            const int key = getch();
+            if (key != ERR) {
+                readable = false;
+                InputEvent e = translate(key);
+                if (e.type != InputEvent::NONE)
+                    return e;
+                continue;
+            }
+            if (readable) {
+                // Readable but nothing to read: the terminal is gone.
+                readable = false;
+                char probe;
+                if (read(STDIN_FILENO, &probe, 0) < 0 && errno != EAGAIN && errno != EINTR)
+                    return endEvent(INPUT_HANGUP);
+                pollfd again{ STDIN_FILENO, POLLIN, 0 };
+                if (poll(&again, 1, 0) > 0 && (again.revents & (POLLHUP | POLLERR)))
+                    return endEvent(INPUT_HANGUP);
+            }
             pollfd in{ STDIN_FILENO, POLLIN, 0 };
             const int slice = timeoutMs < 0 ? 250 : std::min(250, std::max(0, timeoutMs - waited));
             const int ready = poll(&in, 1, slice);
@@ -208,37 +231,13 @@ public:
                 return endEvent(INPUT_HANGUP);
             if (ready > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(in.revents & POLLIN))
                 return endEvent(INPUT_HANGUP);
-            if (ready <= 0) {
-                // A size change interrupts the wait; ncurses reports it as a key.
-                // Keys may wait in the library's buffer too, read with an earlier burst.
-                nodelay(stdscr, TRUE);
-                const int key = getch();
-                if (key != ERR) {
-                    InputEvent e = translate(key);
-                    if (e.type != InputEvent::NONE)
-                        return e;
-                    continue;
-                }
-                waited += slice;
-                if (timeoutMs >= 0 && waited >= timeoutMs)
-                    return InputEvent{};
+            if (ready > 0) {
+                readable = true;
                 continue;
             }
-            nodelay(stdscr, TRUE);
-            const int key = getch();
-            if (key == ERR) {
-                // Readable but nothing to read: the terminal is gone.
-                char probe;
-                if (read(STDIN_FILENO, &probe, 0) < 0 && errno != EAGAIN && errno != EINTR)
-                    return endEvent(INPUT_HANGUP);
-                pollfd again{ STDIN_FILENO, POLLIN, 0 };
-                if (poll(&again, 1, 0) > 0 && (again.revents & (POLLHUP | POLLERR)))
-                    return endEvent(INPUT_HANGUP);
-                continue;
-            }
-            InputEvent e = translate(key);
-            if (e.type != InputEvent::NONE)
-                return e;
+            waited += slice;
+            if (timeoutMs >= 0 && waited >= timeoutMs)
+                return InputEvent{};
         }
     }
 

@@ -249,6 +249,7 @@ struct WindowRec {
     // put it on a screen of that size (the programs centre their design size, which differs
     // from the window's size by its borders).
     int offsetX = 0, offsetY = 0;
+    bool asleep = false;
 };
 
 std::vector<WindowRec *> windows;          // bottom to top
@@ -966,8 +967,8 @@ void Present(void (*extra)(Canvas &, void *), void *data)
         drawTooSmall(canvas, top);
     } else {
         for (WindowRec *rec : windows)
-            drawWindow(canvas, rec, rec == top);
-        if (top && top->editing) {
+            drawWindow(canvas, rec, rec == top && !rec->asleep);
+        if (top && top->editing && !top->asleep) {
             auto gadgets = gadgetsOf(top->window);
             if (top->focus >= 0 && top->focus < static_cast<int>(gadgets.size())) {
                 GadgetRec *g = gadgets[top->focus];
@@ -1191,6 +1192,7 @@ void HeadlessSize(int cols, int rows)
     headless.rows = rows;
 }
 std::string HeadlessLastText() { return headless.last.asText(); }
+const Canvas &HeadlessLastCanvas() { return headless.last; }
 
 std::string HeadlessText()
 {
@@ -1250,6 +1252,12 @@ void CloseWindowRecord(Window *window)
 
 Window *TopWindow() { return windows.empty() ? nullptr : windows.back()->window; }
 
+void SetWindowAsleep(Window *window, bool asleep)
+{
+    if (WindowRec *rec = recordOf(window))
+        rec->asleep = asleep;
+}
+
 void RefreshGadgets(Window *) {}
 
 void BeginRefresh(Window *window)
@@ -1289,11 +1297,11 @@ MsgPort *WaitFor(MsgPort *port)
             }
             break;
         case InputEvent::KEY:
-            if (WindowRec *top = topRecord(); top && top->fits)
+            if (WindowRec *top = topRecord(); top && top->fits && !top->asleep)
                 handleKey(top, event.key);
             break;
         case InputEvent::CLICK:
-            if (WindowRec *top = topRecord(); top && top->fits && event.button == 1)
+            if (WindowRec *top = topRecord(); top && top->fits && !top->asleep && event.button == 1)
                 handleClick(top, event.col, event.row);
             break;
         }

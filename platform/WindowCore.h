@@ -174,6 +174,9 @@ void ScreenCells(int &cols, int &rows);
 Rect CentredBox(int cols, int rows);
 // Modal easy requester: the raw answer (1, 2, ... from the left, 0 for the last button).
 int32_t RunEasyRequester(const std::string &title, const std::string &text, const std::string &buttons);
+// A sleeping window is shown inactive, without its focus or text cursor, and takes no input
+// (a requester in front of it asked for that).
+void SetWindowAsleep(Window *window, bool asleep);
 // Draws a requester frame with title, for modal boxes.
 void DrawBox(Canvas &canvas, const Rect &box, const std::string &title);
 
@@ -207,6 +210,7 @@ void HeadlessClear();
 void HeadlessSize(int cols, int rows);
 std::string HeadlessText();
 std::string HeadlessLastText();
+const Canvas &HeadlessLastCanvas();         // with the cells' attributes, for tests
 void RetainOp(Window *window, DrawKind kind, int x, int y, int w, int h, int pen, const char *text);
 Window *OpenWindowRecord(Window *window);
 void CloseWindowRecord(Window *window);

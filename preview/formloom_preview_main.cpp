@@ -333,7 +333,7 @@ std::string windowList(const std::vector<Window> &windows)
 {
     std::string list;
     for (size_t i = 0; i < windows.size(); i++)
-        list += "  " + std::to_string(i + 1) + "  " + windows[i].name + "\n";
+        list += (i ? "\n  " : "  ") + std::to_string(i + 1) + "  " + windows[i].name;
     return list;
 }
 
