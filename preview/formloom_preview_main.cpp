@@ -68,7 +68,7 @@ const char USAGE[] =
 
 struct Options {
     std::string input, keep, cc, png, script, window;
-    bool trace = false;
+    bool trace = false, oneWindow = false;
     double timeout = 600;
 };
 
@@ -436,7 +436,10 @@ int main(int argc, char **argv)
         else if (a == "--cc") o.cc = value("--cc");
         else if (a == "--png") o.png = value("--png");
         else if (a == "--script") o.script = value("--script");
-        else if (a == "--window") o.window = value("--window");
+        else if (a == "--window") {
+            o.window = value("--window");
+            o.oneWindow = true;
+        }
         else if (a == "--trace") o.trace = true;
         else if (a == "--timeout") {
             std::string t = value("--timeout");
@@ -533,7 +536,7 @@ int main(int argc, char **argv)
 
     // The windows to run: all of them, or the one --window names.
     std::vector<size_t> chosen;
-    if (!o.window.empty()) {
+    if (o.oneWindow) {
         int n = findWindow(windows, o.window);
         if (n < 0)
             fail(o.input + " has no window \"" + printable(o.window) + "\"; its windows are:\n" + windowList(windows), 2);
