@@ -1,7 +1,12 @@
 #include "Gleanor.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -111,6 +116,72 @@ void printUsage(FILE *stream, const char *program)
     fprintf(stream, "USAGE: %s <inputFile.gui> <outputFile.ini>\n", program);
 }
 
+// The descriptions in the first description's folder that an earlier scan wrote for a window
+// the GUI no longer has: named like a further window's file (the first one's name up to its
+// dot, a window name, its number, ".ini"), that begin with the project group and whose
+// ProjectFileName names that very file, as every description does; none of the files this
+// scan makes.
+std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
+{
+    std::vector<std::string> stale;
+    if (made.empty())
+        return stale;
+    const std::string &first = made.front();
+    const size_t nameStart = first.find_last_of("/:") == std::string::npos ? 0 : first.find_last_of("/:") + 1;
+    const std::string prefix = first.substr(0, nameStart);
+    const std::string base = first.substr(nameStart, first.find('.', nameStart) - nameStart);
+    errno = 0;
+    const std::string folder = HostPath(prefix.empty() ? "." : prefix.c_str());
+    DIR *dir = folder.empty() ? nullptr : opendir(folder.c_str());
+    if (!dir)
+        return stale;
+    std::vector<std::string> names;
+    while (const dirent *entry = readdir(dir))
+        names.push_back(entry->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+
+    for (const std::string &name : names) {
+        const size_t suffix = name.size() >= 4 ? name.size() - 4 : 0;
+        if (name.size() < base.size() + 5 || name.compare(0, base.size(), base) != 0
+            || name.compare(suffix, 4, ".ini") != 0 || !std::isdigit(static_cast<unsigned char>(name[suffix - 1])))
+            continue;
+        bool windowPart = true;
+        for (size_t i = base.size(); i < suffix; i++) {
+            const unsigned char c = static_cast<unsigned char>(name[i]);
+            windowPart = windowPart && (std::isalnum(c) || c == '_' || c == '-');
+        }
+        const std::string shown = prefix + name;
+        if (!windowPart || std::find(made.begin(), made.end(), shown) != made.end())
+            continue;
+        // Only a regular file is opened: a FIFO or device is no description of ours.
+        const std::string host = folder + "/" + name;
+        struct stat st;
+        if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        FILE *file = fopen(host.c_str(), "re");
+        if (!file)
+            continue;
+        char line[LINE_CAPACITY + 2];
+        bool isDescription = false, namesItself = false;
+        for (int n = 0; n < 3 && fgets(line, sizeof line, file); n++) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            if (n == 0)
+                isDescription = text == CMsg(60, "[ProjectDataTags]");
+            else if (isDescription && text.rfind(std::string(CMsg(70, "ProjectFileName")) + " = ", 0) == 0) {
+                const size_t at = text.find_last_of("/:= ");
+                namesItself = text.compare(at + 1, std::string::npos, name) == 0;
+            }
+        }
+        fclose(file);
+        if (namesItself)
+            stale.push_back(shown);
+    }
+    return stale;
+}
+
 void printHelp(const char *program)
 {
     printUsage(stdout, program);
@@ -137,8 +208,9 @@ void printHelp(const char *program)
            "                           \".d\" added)\n"
            "  --check                  make the descriptions in a private place and compare them\n"
            "                           with the files on disk: print the names of those that\n"
-           "                           differ or are missing; exit 1 when any does, 0 when none\n"
-           "                           does; nothing on disk changes\n"
+           "                           differ or are missing, and of descriptions beside them of\n"
+           "                           windows the GUI no longer has; exit 1 when there is any,\n"
+           "                           0 when there is none; nothing on disk changes\n"
            "  --list-outputs           print the names of the descriptions a scan would write\n"
            "                           and write nothing\n"
            "  --help, -h               show this text\n"
@@ -149,8 +221,8 @@ void printHelp(const char *program)
            "\n"
            "Exit status: 0 success (with --check: no description differs); 1 with --check, a\n"
            "description differs or is missing; 5 a \"?\" first argument; 17 a window's file\n"
-           "would overwrite the input or another file of the scan; 20 the file is not IFF or the scan ended with\n"
-           "an IFF error (nothing was replaced); 116 wrong command line or no author; 122 a\n"
+           "(or the dependency file) would overwrite the input or another file of the scan;\n"
+           "20 the file is not IFF or the scan ended with an IFF error (nothing was replaced); 116 wrong command line or no author; 122 a\n"
            "missing library; otherwise the system's error number (errno: 2 missing, 13\n"
            "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
            "could not be opened or written.\n");
@@ -323,6 +395,7 @@ int ScanGuiFile(const char *inputName, const char *outputName)
     // The descriptions replace their files only when the whole scan succeeded; the screen
     // group's private file goes with the scan in any case.
     output::Run outputs;
+    output::ProtectInput(inFileName);
     struct RemoveScreenFile {
         ~RemoveScreenFile() { screenFile.remove(); }
     } removeScreenFile;
@@ -484,6 +557,9 @@ int GleanorMain(int argc, char **argv)
                 program);
         return 116;
     }
+    if (makeDepend && depFileName && !check && !listOutputs)
+        if (const int clash = DepFileClash(depFileName, { names[0] }))
+            return clash;
     SetVerbose(verbose);
     if (check || listOutputs) {
         output::SetMode(check ? output::Mode::Check : output::Mode::List);
@@ -492,7 +568,16 @@ int GleanorMain(int argc, char **argv)
             return result;
         for (const std::string &name : check ? output::Differing() : output::Committed())
             printf("%s\n", name.c_str());
-        return check && !output::Differing().empty() ? 1 : 0;
+        if (!check)
+            return 0;
+        // Left over from a window that is gone: reported, never removed.
+        const std::vector<std::string> stale = staleDescriptions(output::Committed());
+        for (const std::string &name : stale) {
+            printf("%s\n", name.c_str());
+            fprintf(stderr, "%s: %s: no window of %s writes this description\n", program, name.c_str(),
+                    names[0]);
+        }
+        return output::Differing().empty() && stale.empty() ? 0 : 1;
     }
 
     output::SetReport(stdout);

@@ -137,6 +137,8 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     int32_t result = 0;
     // Every file of the run replaces its target only when the whole run succeeded.
     output::Run outputs;
+    output::ProtectInput(iniFile);
+    output::ProtectInput(templateFile);
 
     generateMakeFileFlg   = makeFlag;
     generateLocaleFileFlg = localeFlag;
@@ -187,23 +189,17 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     }
 
     if (generateLocaleFileFlg == 1) {
-        errno = 0;
-        IniDocument *document = iniOpenFile(iniFile, 1, "= &|");
-        if (!document) {
-            result = IoErr();
-            ShutdownProgram();
-            return result;
-        }
-        dropCarriageReturns(document);
+        // The description is read once: a FIFO or standard input has nothing left for a second
+        // open, and a file changed meanwhile must not mix two versions into one run. Its
+        // cursor starts where a fresh load would leave it.
+        SetupGlobals(aicopy, iniFile);
         char cdName[512];
         FILE *cdFile = openSideOutput("%s.cd", cdName, &result);
         if (!cdFile) {
-            iniExit(document);
             ShutdownProgram();
             return result;
         }
-        generateLocaleFile(document, cdFile, projectFileName);
-        iniExit(document);
+        generateLocaleFile(aicopy, cdFile, projectFileName);
         noteWriteFailure(myFClose(cdFile, "cwright()"), cdName, &result);
     }
 

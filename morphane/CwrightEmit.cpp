@@ -39,6 +39,27 @@ bool tagsReferToLabels(int32_t gadget)
     return strstr(gtags[gadget], reference) != nullptr;
 }
 
+bool hasLabelArray(int32_t gadget)
+{
+    return ngads[gadget].numChoices != 0 || tagsReferToLabels(gadget);
+}
+
+// Label arrays and their counts are named by kind and gadget ID (CY_<ID>Lbls, CY_<ID>_CNT):
+// the first gadget of a kind and ID with an array defines them and fills them from the
+// catalog, and a later gadget of that kind with the same ID uses that array, as it uses the
+// first one's catalog messages. A second definition would not compile, and a second fill
+// could run past the first one's array.
+bool definesLabelArray(int32_t gadget)
+{
+    const GadgetRecord &g = ngads[gadget];
+    if (!hasLabelArray(gadget))
+        return false;
+    for (int32_t i = 0; i < gadget; i++)
+        if (ngads[i].kind == g.kind && ngads[i].ng_GadgetID == g.ng_GadgetID && hasLabelArray(i))
+            return false;
+    return true;
+}
+
 const char *orEmpty(const char *text)
 {
     return text ? text : "";
@@ -50,7 +71,7 @@ void choiceLocaleStrings(FILE *stream, int gadget)
     int n  = g.numChoices;
     int id = g.ng_GadgetID;
 
-    if (n == 0)
+    if (n == 0 || !definesLabelArray(gadget))
         return;
 
     switch (g.kind) {
@@ -181,6 +202,17 @@ void genMultStrings(int kind)
 
         if (g.kind != kind || (n == 0 && !tagsReferToLabels(i)))
             continue;
+        if (!definesLabelArray(i)) {
+            // Its list and list memory are its own all the same (when its name is).
+            if (kind == LISTVIEW_KIND) {
+                if (names.listDefined[i])
+                    fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names.listName[i].c_str());
+                if (memNames.insert(names.listMemName[i]).second)
+                    fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names.listMemName[i].c_str());
+            }
+            index += n;
+            continue;
+        }
 
         if (kind == MX_KIND) {
             fprintf(oFP, "#define MX_%d_CNT   %d\n\n", id, n + 1);

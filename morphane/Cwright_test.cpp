@@ -540,23 +540,6 @@ TEST_F(CwrightTest, OutputThatCannotBeWrittenWholeFailsTheRun)
     EXPECT_TRUE(temporaries().empty());
 }
 
-TEST_F(CwrightTest, DescriptionThatCannotBeReopenedGivesNoLocaleFile)
-{
-    write("MyGUI.ini", kDescription);
-    write("t.template", kProjectTemplate);
-    const long before = AllocationCount();
-    ASSERT_EQ(run("MyGUI.ini", "t.template", 0, 0), 0);
-    // The first allocation after the template is the second document's.
-    SetAllocationFailure(AllocationCount() - before + 1);
-    std::string err;
-    const int32_t result = run("MyGUI.ini", "t.template", 0, 1, &err);
-    SetAllocationFailure(0);
-    EXPECT_NE(result, 0);
-    EXPECT_FALSE(exists("MyProg.cd"));
-    EXPECT_EQ(err.find("MyProg.cd"), std::string::npos) << err;
-    EXPECT_NE(read("MyProg.c"), "");
-}
-
 TEST_F(CwrightTest, SideOutputsOnlyForFlagsOfExactlyOne)
 {
     write("MyGUI.ini", kDescription);

@@ -42,6 +42,23 @@ bool isIdentifierChar(unsigned char ch)
            ch == '_';
 }
 
+// A message text as its line of the .cd: CatComp reads a backslash at the end of a line as
+// "the text goes on in the next line", which would join the ";" line and the next message into
+// this one. The closing backslash (a lone one, or an escaped pair) is written as "\x5C", the
+// same character in CatComp's escapes.
+std::string cdText(const char *text)
+{
+    std::string line = text ? text : "";
+    size_t run = 0;
+    while (run < line.size() && line[line.size() - 1 - run] == '\\')
+        run++;
+    if (run > 0) {
+        line.erase(line.size() - (run % 2 == 1 ? 1 : 2));
+        line += "\\x5C";
+    }
+    return line;
+}
+
 } // namespace
 
 // ---- File names ---------------------------------------------------------------------------
@@ -98,7 +115,12 @@ static void outputMakeTargets(FILE *file)
     const char *n = codeFileName;
 
     fprintf(file, "clean :\n\tDelete *.o QUIET\n#\nall   :\n");
-    fprintf(file, "\tSMake %s\n", n);
+    // A name ending in a backslash would join the next line to this one; a blank after it
+    // keeps the line whole and the name as it is.
+    if (n[0] && n[strlen(n) - 1] == '\\')
+        fprintf(file, "\tSMake %s \n", n);
+    else
+        fprintf(file, "\tSMake %s\n", n);
     fprintf(file, "\tSDK:c/make %sPPC\n", n);
     fprintf(file, "#\n#\n");
     fprintf(file, "# -------------------- Final target(s): ----------------------------------\n#\n");
@@ -235,7 +257,7 @@ static void outputTitleStrings(IniDocument *document, FILE *file)
     }
     if (firstMessage(std::string("MSG_") + projectName + "_STITLE")) {
         fprintf(file, "MSG_%s_STITLE (//80)\n", projectName);
-        fprintf(file, "%s\n;\n", currentItemValue);
+        fprintf(file, "%s\n;\n", cdText(currentItemValue).c_str());
     }
 
     if (document) {
@@ -244,7 +266,7 @@ static void outputTitleStrings(IniDocument *document, FILE *file)
     }
     if (firstMessage(std::string("MSG_") + projectName + "_WTITLE")) {
         fprintf(file, "MSG_%s_WTITLE (//80)\n", projectName);
-        fprintf(file, "%s\n;\n", currentItemValue);
+        fprintf(file, "%s\n;\n", cdText(currentItemValue).c_str());
     }
 }
 
@@ -258,7 +280,7 @@ static void outputMenuStrings(FILE *file)
             || !firstMessage(std::string("MSG_MENU_") + filterMenuLabel(label)))
             continue;
         fprintf(file, "MSG_MENU_%s (//32)\n", filterMenuLabel(label));
-        fprintf(file, "%s\n;\n", label);
+        fprintf(file, "%s\n;\n", cdText(label).c_str());
     }
 
     fprintf(file, ";\n; ---------- %s Menu Key Strings: -----------------\n;\n", sourceFileName);
@@ -268,7 +290,7 @@ static void outputMenuStrings(FILE *file)
             || !firstMessage(std::string("MSG_MENUKEY_") + menuKeyMsgName(key)))
             continue;
         fprintf(file, "MSG_MENUKEY_%s (//4)\n", menuKeyMsgName(key));
-        fprintf(file, "%s\n;\n", key);
+        fprintf(file, "%s\n;\n", cdText(key).c_str());
     }
 }
 
@@ -302,7 +324,7 @@ static void outputChoiceStrings(FILE *file, int kind)
                 fprintf(file, "MSG_GAD_%d%d_MXLBL (//32)\n", id, j);
             else
                 fprintf(file, "MSG_GAD_%d%d_LVLBL (//32)\n", id, j);
-            fprintf(file, "%s\n;\n", choice);
+            fprintf(file, "%s\n;\n", cdText(choice).c_str());
         }
         firstSlot += g.numChoices;
     }
@@ -317,7 +339,7 @@ static void outputGadgetStrings(FILE *file)
             || !firstMessage(std::string("MSG_GAD_") + g.ng_UserData))
             continue;
         fprintf(file, "MSG_GAD_%s (//32)\n", g.ng_UserData);
-        fprintf(file, "%s\n;\n", g.ng_GadgetText);
+        fprintf(file, "%s\n;\n", cdText(g.ng_GadgetText).c_str());
     }
     if (cycleGCount > 0)
         outputChoiceStrings(file, CYCLE_KIND);
@@ -334,7 +356,7 @@ static void outputITextStrings(FILE *file)
         if (!firstMessage(std::string("MSG_ITXT_") + projectName + std::to_string(i)))
             continue;
         fprintf(file, "MSG_ITXT_%s%d (//80)\n", projectName, i);
-        fprintf(file, "%s\n;\n", itxt[i].IText ? itxt[i].IText : "");
+        fprintf(file, "%s\n;\n", cdText(itxt[i].IText).c_str());
     }
 }
 

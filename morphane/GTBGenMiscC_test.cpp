@@ -495,6 +495,33 @@ TEST_F(GTBGenMiscC, MultiDotNames)
     EXPECT_STREQ(projectFileName, "Work:my.prog");
 }
 
+// A base name ending in a backslash would join the SMake line to the next one.
+TEST_F(GTBGenMiscC, MakeFileNameEndingInABackslash)
+{
+    StringNCopy(sourceFileName, "odd\\.c", 511);
+    const std::string make = makeFile();
+    EXPECT_NE(make.find("\tSMake odd\\ \n\tSDK:c/make odd\\PPC\n"), std::string::npos) << make;
+}
+
+// CatComp reads a backslash at a line end as "the text goes on": a message text that ends in
+// one gets its closing backslash as the escape "\x5C" instead.
+TEST_F(GTBGenMiscC, LocaleTextsEndingInABackslash)
+{
+    openDescription("[ProjectDataTags]\n[ScreenDataTags]\nSA_ScreenTitle = Screen\\\n"
+                    "[WindowDataTags]\nWA_Title = Window\\\\\n");
+    static char label[] = "Back\\\\\\";
+    menuCount = 1;
+    nmenus = static_cast<MenuRecord *>(calloc(menuCount + 1, sizeof(MenuRecord)));
+    ASSERT_NE(nmenus, nullptr);
+    setMenu(0, 2, label, "\\");
+    const std::string text = localeFile();
+    for (const char *expected : {"MSG_Demo_STITLE (//80)\nScreen\\x5C\n;\n",
+                                 "MSG_Demo_WTITLE (//80)\nWindow\\x5C\n;\n",
+                                 "MSG_MENU_Back (//32)\nBack\\\\\\x5C\n;\n",
+                                 "MSG_MENUKEY_5C (//4)\n\\x5C\n;\n"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin\n" << text;
+}
+
 TEST_F(GTBGenMiscC, LocaleFileBare)
 {
     openDescription(DESCRIPTION);

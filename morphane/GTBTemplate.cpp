@@ -18,6 +18,11 @@ constexpr int IDENT_MAX = 255;
 
 char dollarString[IDENT_MAX + 2];          // "$" plus at most 255 identifier characters
 
+// Whether the text a placeholder wrote ends in a backslash. Right before the template's line
+// end that backslash would splice the next line onto this one, and in a comment or a #define
+// the next line of code would vanish into it.
+bool endsInBackslash = false;
+
 bool isIdentChar(int ch)
 {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')
@@ -83,13 +88,20 @@ int processTemplate(FILE *input, FILE *output)
 void TranslateFile(FILE *input, FILE *output)
 {
     int ch;
+    endsInBackslash = false;
     while ((ch = getc(input)) != EOF) {
         if (ch != '$') {
+            if (endsInBackslash && (ch == '\n' || ch == '\r'))
+                putc('.', output);
+            endsInBackslash = false;
             putc(ch, output);
             continue;
         }
         decodeDollarIdent(getDollarString(input));
     }
+    if (endsInBackslash)
+        putc('.', output);
+    endsInBackslash = false;
 }
 
 char *getDollarString(FILE *input)
@@ -242,9 +254,11 @@ void outputStr(const char *text)
 {
     if (!oFP)
         return;
-    if (text) {
-        for (const char *p = text; *p; ++p)
+    if (text && *text) {
+        const char *p = text;
+        for (; *p; ++p)
             putc(*p, oFP);
+        endsInBackslash = p[-1] == '\\';
     }
     fflush(oFP);
 }

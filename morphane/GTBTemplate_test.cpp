@@ -99,6 +99,28 @@ TEST_F(TemplateTest, PlaceholdersAndTheirNeighbours)
         EXPECT_EQ(translate(c.in), c.out) << c.in;
 }
 
+// A backslash that a text puts at the end of a line would splice the next line of code into a
+// comment (or a #define): a "." after it keeps the lines apart. Elsewhere it stays as it is.
+TEST_F(TemplateTest, TextEndingInABackslashNeverJoinsTheNextLine)
+{
+    StringCopy(projectVersion, "2.5\\");
+    StringCopy(projectAuthorName, "Jane\\\\");
+    StringCopy(projectFileName, "Work:Src\\");
+    StringCopy(screenFontName, "topaz\\");
+    const struct { const char *in, *out; } cases[] = {
+        {"// $ProjectVersion\nint x;\n", "// 2.5\\.\nint x;\n"},
+        {"// $ProjectAuthorName\r\nint x;", "// Jane\\\\.\r\nint x;"},
+        {"#define FILE $ProjectFileName\nint x;", "#define FILE Work:Src\\.\nint x;"},
+        {"// $ScreenFontName\n", "// topaz\\\\.\n"},
+        {"// $ProjectVersion", "// 2.5\\."},
+        {"// $ProjectVersion$Foo\n", "// 2.5\\$Foo\n"},
+        {"// $ProjectVersion $ScreenFontSize\n", "// 2.5\\ 13\n"},
+        {"\"$ScreenFontName\"\n", "\"topaz\\\\\"\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(translate(c.in), c.out) << c.in;
+}
+
 TEST_F(TemplateTest, EmptySourceFileNameWritesNothing)
 {
     sourceFileName[0] = '\0';

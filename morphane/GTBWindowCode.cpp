@@ -226,8 +226,14 @@ void genSetupGadgetCalls()
     for (int i = 0; ngads && i < gadgetCount; i++)
     {
         fprintf(oFP, "         // Customize the width & height here:\n");
-        fprintf(oFP, "      if (!(g = SetupGadget( g, ID_%s, %d, %d ))) // == NULL\n",
-                names.idSuffix[i].c_str(), ngads[i].ng_Width, ngads[i].ng_Height);
+        // A gadget that shares an earlier gadget's ID macro is built from its own place in
+        // the tables, not from the first one's.
+        if (names.idDefined[i])
+            fprintf(oFP, "      if (!(g = SetupGadget( g, ID_%s, %d, %d ))) // == NULL\n",
+                    names.idSuffix[i].c_str(), ngads[i].ng_Width, ngads[i].ng_Height);
+        else
+            fprintf(oFP, "      if (!(g = SetupGadget( g, %d, %d, %d ))) // == NULL\n",
+                    i, ngads[i].ng_Width, ngads[i].ng_Height);
         fprintf(oFP, "         {\n");
         fprintf(oFP, "         return( -2 );\n");
         fprintf(oFP, "         }\n\n");

@@ -83,7 +83,9 @@ void printHelp(const char *program)
            "Exit status: 0 success (--check: no file differs; --lint: no unknown placeholder);\n"
            "1 --check found a file that differs or is missing, --lint an unknown placeholder;\n"
            "otherwise: 4 the description has no [ProjectDataTags] group; 5 an item\n"
-           "is missing; 9 the description could not be read; 20 failure; 103 out of memory;\n"
+           "is missing; 9 the description could not be read; 17 an output (or the dependency\n"
+           "file) would replace the description, the template or another file of the run;\n"
+           "20 failure; 103 out of memory;\n"
            "116 wrong command line; 122 library missing; otherwise the system's error number\n"
            "(errno: 2 a missing file such as the template, 13 permission denied, 27 file too\n"
            "large, 28 disk full) of a file that could not be opened or written. The status is\n"
@@ -210,6 +212,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s: cannot read the description %s: %s\n", program, iniFile, strerror(error));
         return DESCRIPTION_NOT_OPENED;
     }
+
+    if (makeDepend && depFileName && !check && !listOutputs)
+        if (const int clash = DepFileClash(depFileName, { iniFile, templateName }))
+            return clash;
 
     SetVerbose(verbose);
     const int16_t makeFlag = make ? 1 : 0, localeFlag = locale ? 1 : 0;

@@ -55,9 +55,44 @@ bool FormatDepFile(const std::vector<std::string> &targets,
     return true;
 }
 
+std::string SameFileAmong(const std::string &path, const std::vector<std::string> &names)
+{
+    const int saved = errno;
+    struct stat st, other;
+    const std::string host = HostPath(path.c_str());
+    std::string found;
+    if (!host.empty() && stat(host.c_str(), &st) == 0) {
+        for (const std::string &name : names) {
+            const std::string otherHost = HostPath(name.c_str());
+            if (!otherHost.empty() && stat(otherHost.c_str(), &other) == 0
+                && other.st_dev == st.st_dev && other.st_ino == st.st_ino) {
+                found = name;
+                break;
+            }
+        }
+    }
+    errno = saved;
+    return found;
+}
+
+int DepFileClash(const std::string &path, const std::vector<std::string> &names)
+{
+    const std::string same = SameFileAmong(path, names);
+    if (same.empty())
+        return 0;
+    fprintf(stderr, "Could NOT write the dependency file %s: that file is %s!\n", path.c_str(),
+            same.c_str());
+    return EEXIST;
+}
+
 int WriteDepFile(const std::string &path, const std::vector<std::string> &targets,
                  const std::vector<std::string> &prerequisites)
 {
+    std::vector<std::string> named = prerequisites;
+    named.insert(named.end(), targets.begin(), targets.end());
+    if (const int clash = DepFileClash(path, named))
+        return clash;
+
     std::vector<std::string> hostTargets, hostPrerequisites;
     for (const std::string &name : targets)
         hostTargets.push_back(HostPath(name.c_str()));

@@ -16,8 +16,17 @@ bool FormatDepFile(const std::vector<std::string> &targets,
                    const std::vector<std::string> &prerequisites, std::string *text,
                    std::string *badName);
 
+// The first of names (Amiga paths) that is the same existing file as path (by device and
+// inode, so also through links); empty when none is.
+std::string SameFileAmong(const std::string &path, const std::vector<std::string> &names);
+
+// EEXIST, after a message on standard error, when the dependency file path is one of names
+// (a program checks its inputs before it writes anything); else 0.
+int DepFileClash(const std::string &path, const std::vector<std::string> &names);
+
 // Writes that rule to path (an Amiga path, as every path of the programs) whole or not at all.
 // Names are written as the host paths they stand for. 0, or the system's error code after a
-// message on standard error naming the file.
+// message on standard error naming the file; EEXIST when path is one of the targets or
+// prerequisites, which is left as it is.
 int WriteDepFile(const std::string &path, const std::vector<std::string> &targets,
                  const std::vector<std::string> &prerequisites);

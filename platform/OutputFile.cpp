@@ -31,6 +31,25 @@ std::vector<std::string> live;
 FILE *report = nullptr;
 bool handlersInstalled = false;
 
+struct Input {
+    dev_t       device;
+    ino_t       inode;
+    std::string shown;
+};
+std::vector<Input> inputs;
+
+// The input that the file at host path is, or null: a file that does not exist yet is none.
+const Input *inputAt(const std::string &host)
+{
+    struct stat st;
+    if (inputs.empty() || stat(host.c_str(), &st) != 0)
+        return nullptr;
+    for (const Input &input : inputs)
+        if (input.device == st.st_dev && input.inode == st.st_ino)
+            return &input;
+    return nullptr;
+}
+
 constexpr int handledSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
 class SignalBlock {
@@ -238,13 +257,35 @@ void InstallSignalHandlers()
     }
 }
 
+void ProtectInput(const char *amigaPath)
+{
+    const int saved = errno;
+    const std::string host = amigaPath ? HostPath(amigaPath) : std::string();
+    struct stat st;
+    if (!host.empty() && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        inputs.push_back({ st.st_dev, st.st_ino, amigaPath });
+    errno = saved;
+}
+
+void ForgetInputs() { inputs.clear(); }
+
 FILE *Create(const char *amigaPath)
 {
     InstallSignalHandlers();
     const std::string target = targetOf(amigaPath);
     if (target.empty())
         return nullptr;
-    if (findPending(target)) {
+    // Replacing a file the run reads would lose it: refused in every mode, so that --check
+    // and --list-outputs agree with a real run.
+    if (const Input *input = inputAt(target)) {
+        fprintf(stderr, "Could NOT write %s: that file is the input %s!\n", amigaPath,
+                input->shown.c_str());
+        errno = EEXIST;
+        return nullptr;
+    }
+    if (const Pending *p = findPending(target)) {
+        fprintf(stderr, "Could NOT write %s: that file is %s, written by this run already!\n",
+                amigaPath, p->shown.c_str());
         errno = EEXIST;
         return nullptr;
     }

@@ -13,9 +13,16 @@ namespace output {
 // Creates the temporary file of a new output for amigaPath (a Dos path) and opens it for
 // writing ("w" semantics on the output as the run sees it). Null with errno on failure: the
 // target is a directory (EISDIR), its folder is missing or not writable, the target exists and
-// may not be written (EACCES). A target that is not a regular file (a device, a FIFO) is
+// may not be written (EACCES), it is an input of the run or already an output of it (EEXIST). A target that is not a regular file (a device, a FIFO) is
 // written directly: there is nothing in it to keep.
 FILE *Create(const char *amigaPath);
+
+// Marks the file amigaPath names (through links) as an input of the run: Create refuses to
+// make an output that is the same file (by device and inode, so also through a symbolic or
+// hard link), with a message on standard error and EEXIST. Only a regular file that exists now
+// is marked; the marks last until ForgetInputs (a Run's end).
+void ProtectInput(const char *amigaPath);
+void ForgetInputs();
 
 // Opens the pending output of amigaPath again for update ("r+"), at its start; null with
 // ENOENT when this run has not created that output.
@@ -58,7 +65,11 @@ public:
     Run() = default;
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;
-    ~Run() { DiscardAll(); }
+    ~Run()
+    {
+        DiscardAll();
+        ForgetInputs();
+    }
     int commit() { return CommitAll(); }
 };
 

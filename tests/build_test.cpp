@@ -174,6 +174,26 @@ TEST_F(Build, CheckFindsDriftAndChangesNothing)
     EXPECT_EQ(snapshot(dir), before);
 }
 
+// A description left from a window the GUI no longer has is reported (never removed); files
+// that only look like one are not.
+TEST_F(Build, CheckReportsDescriptionsOfWindowsThatAreGone)
+{
+    pipeline();
+    std::string gone = readFile(dir + "/twAbout0.ini");
+    gone.replace(gone.find("twAbout0.ini"), 12, "twPrefs1.ini");
+    writeFile(dir + "/twPrefs1.ini", gone);
+    writeFile(dir + "/tw2.ini", "[ProjectDataTags]\nProjectName = Other\nProjectFileName = other.ini\n");
+    writeFile(dir + "/twNotes3.ini", "notes\n");
+    writeFile(dir + "/twPrefs.ini", gone);
+    ASSERT_EQ(symlink("twPrefs1.ini", (dir + "/twLink4.ini").c_str()), 0);
+    const std::string before = snapshot(dir);
+    const Result r = gleanor({ "--check", "tw.gui", "tw.ini" });
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "twPrefs1.ini\n");
+    EXPECT_EQ(r.err, "gleanor: twPrefs1.ini: no window of tw.gui writes this description\n");
+    EXPECT_EQ(snapshot(dir), before);
+}
+
 TEST_F(Build, LintReportsTyposWithTheirPlace)
 {
     writeFile(dir + "/typos.template", "/* $ProjetName */\n$GadgetsArray\n  $MenuAray $VER\n");

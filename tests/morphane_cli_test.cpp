@@ -73,6 +73,9 @@ TEST_F(MorphaneCli, GeneratesGoldenOutputs)
         // a leading digit, system and program names as menu actions, repeated source labels
         // and message names, comment ends and quotes in project texts and the font name.
         {"names", "names.ini", "GenC.template", {"--make", "--locale"}, {"c", "smake", "cd"}},
+        // Gadgets of one kind with one GA_ID (their label arrays), gadgets that share an ID
+        // macro in the unrolled loop, and texts that end in a backslash.
+        {"clashes", "clashes.ini", "GenC.template", {"--make", "--locale"}, {"c", "smake", "cd"}},
     };
     for (const GoldenCase &c : cases) {
         SCOPED_TRACE(c.name);

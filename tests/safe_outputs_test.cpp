@@ -312,6 +312,91 @@ TEST_F(SafeOutputs, GeneratorFaultsLeaveEarlierOutputsAsTheyWere)
     EXPECT_EQ(ok.err, "");
 }
 
+// No output of a run may be one of its inputs, whatever name or link leads to it: the run is
+// refused with 17 (EEXIST) and a message naming the input, and nothing changes.
+TEST_F(SafeOutputs, OutputsNeverReplaceAnInput)
+{
+    const std::string dir = folder("run");
+    writeFile(dir + "/in.gui", readFile(kExamples + "/dialog.gui"));
+    ASSERT_EQ(gleanor(dir, { "in.gui", "dialog.ini" }).status, 0);
+    writeFile(dir + "/GenC.template", readFile(kTemplate));
+    for (const char *ext : { ".c", ".smake", ".cd" })
+        writeFile(dir + "/dialog" + ext, std::string("old dialog") + ext + "\n");
+    // A description whose catalog description would be itself.
+    std::string self = readFile(dir + "/dialog.ini");
+    self.replace(self.find("ProjectFileName = dialog.ini"), 28, "ProjectFileName = self.ini");
+    writeFile(dir + "/self.cd", self);
+    ASSERT_EQ(symlink("dialog.smake", (dir + "/soft.template").c_str()), 0);
+    ASSERT_EQ(link((dir + "/dialog.cd").c_str(), (dir + "/hard.template").c_str()), 0);
+    ASSERT_EQ(symlink("in.gui", (dir + "/gui.ini").c_str()), 0);
+
+    const struct {
+        const char *what;
+        bool scanner;
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        { ".cd named like the description", false,
+          { "--generate", "self.cd", "--template", "GenC.template", "--locale" },
+          "Could NOT write self.cd: that file is the input self.cd!" },
+        { ".c named like the template", false, { "--generate", "dialog.ini", "--template", "dialog.c" },
+          "Could NOT write dialog.c: that file is the input dialog.c!" },
+        { ".smake through a symbolic link", false,
+          { "--generate", "dialog.ini", "--template", "soft.template", "--make", "--locale" },
+          "Could NOT write dialog.smake: that file is the input soft.template!" },
+        { ".cd through a hard link", false,
+          { "--generate", "dialog.ini", "--template", "hard.template", "--make", "--locale" },
+          "Could NOT write dialog.cd: that file is the input hard.template!" },
+        { "dependency file on the description", false,
+          { "--generate", "dialog.ini", "--template", "GenC.template", "-MD", "-MF", "dialog.ini" },
+          "Could NOT write the dependency file dialog.ini: that file is dialog.ini!" },
+        { "description through a link to the GUI", true, { "--batch", "in.gui", "gui.ini" },
+          "that file is the input!" },
+        { "dependency file on the GUI", true, { "--batch", "-MD", "-MF", "in.gui", "in.gui", "x.ini" },
+          "Could NOT write the dependency file in.gui: that file is in.gui!" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot(dir);
+        const Outcome r = c.scanner ? gleanor(dir, c.args) : morphane(dir, c.args);
+        EXPECT_EQ(r.status, EEXIST) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        expectUntouched(dir, before);
+    }
+}
+
+// A description that can be read only once (a FIFO, standard input) gives the same files as
+// the file itself, the catalog description included.
+TEST_F(SafeOutputs, DescriptionFromAFifoIsReadOnce)
+{
+    const std::string dir = folder("run");
+    writeFile(dir + "/in.gui", readFile(kExamples + "/menus.gui"));
+    ASSERT_EQ(gleanor(dir, { "in.gui", "menus.ini" }).status, 0);
+    writeFile(dir + "/GenC.template", readFile(kTemplate));
+    const std::vector<std::string> args = { "--template", "GenC.template", "--make", "--locale" };
+    // The generated comments name the description's file: the same name both times.
+    std::vector<std::string> run = { "--generate", "desc.ini" };
+    run.insert(run.end(), args.begin(), args.end());
+    writeFile(dir + "/desc.ini", readFile(dir + "/menus.ini"));
+    ASSERT_EQ(morphane(dir, run).status, 0);
+    std::map<std::string, std::string> expected;
+    for (const char *ext : { ".c", ".smake", ".cd" }) {
+        expected[ext] = readFile(dir + "/menus" + ext);
+        ASSERT_FALSE(expected[ext].empty()) << ext;
+        unlink((dir + "/menus" + ext).c_str());
+    }
+
+    unlink((dir + "/desc.ini").c_str());
+    ASSERT_EQ(mkfifo((dir + "/desc.ini").c_str(), 0600), 0);
+    const pid_t writer = feedFifo(dir + "/desc.ini", readFile(dir + "/menus.ini"));
+    const Outcome r = morphane(dir, run);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char *ext : { ".c", ".smake", ".cd" })
+        EXPECT_EQ(readFile(dir + "/menus" + ext), expected[ext]) << ext;
+}
+
 // ---- Interruptions -------------------------------------------------------------------------------
 
 // A signal at a random point of a run ends it before anything is replaced or after all of its

@@ -615,7 +615,7 @@ PRIVATE int OpenOpen_Window( void )
          }
 
          // Customize the width & height here:
-      if (!(g = SetupGadget( g, ID_dup, 80, 14 ))) // == NULL
+      if (!(g = SetupGadget( g, 1, 80, 14 ))) // == NULL
          {
          return( -2 );
          }
