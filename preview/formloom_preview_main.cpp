@@ -31,44 +31,47 @@ namespace fs = std::filesystem;
 namespace {
 
 const char USAGE[] =
-    "Usage: formloom-preview DESCRIPTION.ini|GUI.gui [--window NAME|NUMBER] [--keep DIR]\n"
-    "                        [--cc CC] [--png FILE] [--script FILE] [--trace]\n"
-    "                        [--timeout SECONDS]\n"
+    "Usage: formloom-preview DESCRIPTION.ini|GUI.gui [--window NAME|NUMBER]\n"
+    "                        [--keep DIR] [--cc CC] [--png FILE] [--script FILE]\n"
+    "                        [--trace] [--timeout SECONDS]\n"
     "\n"
-    "  Generates the program of the description with the default template, compiles it\n"
-    "  with the C compiler against the preview runtime, and runs it. A .gui file is\n"
-    "  scanned first; each of its windows is a program of its own. They are all compiled\n"
-    "  before the first one opens, and run one after the other in the file's order: the\n"
-    "  next opens when the previous one is closed (\"window 2 of 3: Name\" on standard\n"
-    "  output). A description (.ini) is one window.\n"
+    "  Generates the program of the description with the default template,\n"
+    "  compiles it with the C compiler against the preview runtime, and runs it.\n"
+    "  A .gui file is scanned first; each of its windows is a program of its own.\n"
+    "  All are compiled before the first one opens, and they run one after the\n"
+    "  other in the file's order: the next opens when the previous one is closed\n"
+    "  (\"window 2 of 3: Name\" on standard output). A description (.ini) is one\n"
+    "  window.\n"
     "\n"
-    "  --window NAME|NUMBER  only this window: its name in the GUI, or its number\n"
-    "                     counting from 1; an unknown one lists the windows (status 2)\n"
+    "  --window NAME|NUMBER  only this window: its name in the GUI, or its\n"
+    "                     number counting from 1; an unknown one lists the windows\n"
     "  --keep DIR         leave the generated sources and the programs in DIR\n"
     "  --cc CC            the C compiler (default: $CC, else cc)\n"
-    "  --png FILE         draw each window once to a PNG picture and exit: the first\n"
-    "                     to FILE, window N of the GUI to FILE-N (x.png, x-2.png, ...);\n"
-    "                     one window alone (or --window) goes to FILE\n"
+    "  --png FILE         draw each window once to a PNG picture and exit: the\n"
+    "                     first to FILE, window N of the GUI to FILE-N (x.png,\n"
+    "                     x-2.png, ...); one window alone (or --window) to FILE\n"
     "  --script FILE      scripted events instead of the terminal, then the screen as text:\n"
     "                       click GADGET [ENTRY]   set GADGET LEVEL   type [GADGET] TEXT\n"
     "                       menu TITLE > ITEM [> SUB]   key NAME   scroll LIST LINES\n"
     "                       refresh   print   file PATH   close   (click * / menu *: all)\n"
-    "                     GADGET is a label (\"quoted\" with blanks) or #ID. The script runs\n"
-    "                     for every window; lines after \"window NAME|NUMBER\" run only for\n"
-    "                     that window, which then skips the lines before the first\n"
-    "                     \"window\" line\n"
+    "                     GADGET is a label (\"quoted\" with blanks) or #ID.\n"
+    "                     The script runs for every window; the lines after\n"
+    "                     \"window NAME|NUMBER\" only for that window, which then\n"
+    "                     skips those before the first \"window\" line\n"
     "  --trace            each message the program receives and each handler it calls,\n"
     "                     on standard error\n"
-    "  --timeout SECONDS  end a window's program after this time (default 600; 0: no limit)\n"
+    "  --timeout SECONDS  end a window's program after this time (default 600;\n"
+    "                     0: no limit)\n"
     "  --help             show this text\n"
     "\n"
-    "  The status is the program's own; the first window to end with another status than 0\n"
-    "  ends the run. 1: the description could not be generated or compiled, 2: wrong use\n"
-    "  or a script line that names nothing, 124: a program ran out of time.\n";
+    "  The status is the program's own; the first window that ends with another\n"
+    "  status than 0 ends the run. 1: the description could not be generated or\n"
+    "  compiled, 2: wrong use, an unknown window, or a script line that names\n"
+    "  nothing, 124: a program ran out of time.\n";
 
 struct Options {
     std::string input, keep, cc, png, script, window;
-    bool trace = false;
+    bool trace = false, oneWindow = false;
     double timeout = 600;
 };
 
@@ -77,7 +80,7 @@ struct Window {
     std::string description;    // in the private folder
     std::string name;           // as the GUI names it, printable
     std::string source, program;
-    std::string script;         // its script file, when the script has a part for it
+    std::string script;         // the script it runs (its part of --script), if any
 };
 
 // The private folder of this run while it is to be removed at the end; every way out of the
@@ -436,7 +439,10 @@ int main(int argc, char **argv)
         else if (a == "--cc") o.cc = value("--cc");
         else if (a == "--png") o.png = value("--png");
         else if (a == "--script") o.script = value("--script");
-        else if (a == "--window") o.window = value("--window");
+        else if (a == "--window") {
+            o.window = value("--window");
+            o.oneWindow = true;
+        }
         else if (a == "--trace") o.trace = true;
         else if (a == "--timeout") {
             std::string t = value("--timeout");
@@ -533,7 +539,7 @@ int main(int argc, char **argv)
 
     // The windows to run: all of them, or the one --window names.
     std::vector<size_t> chosen;
-    if (!o.window.empty()) {
+    if (o.oneWindow) {
         int n = findWindow(windows, o.window);
         if (n < 0)
             fail(o.input + " has no window \"" + printable(o.window) + "\"; its windows are:\n" + windowList(windows), 2);

@@ -255,6 +255,7 @@ TEST_F(Preview, BadInputIsReportedWithoutARun)
         { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/twowindows.gui' --window Nowhere", 2,
           "twowindows.gui has no window \"Nowhere\"; its windows are:\n  1  Main\n  2  About\n" },
         { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/twowindows.gui' --window 3", 2, "  2  About\n" },
+        { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/twowindows.gui' --window ''", 2, "has no window \"\"" },
         { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --window 2", 2, "its windows are:\n  1  " },
         { std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/twowindows.gui' --script parts.txt", 2,
           "script line 3: no window \"Prefs\"; the windows are:\n  1  Main\n" },
