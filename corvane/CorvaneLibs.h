@@ -33,8 +33,8 @@ struct UserInfoRecord {
 };
 extern UserInfoRecord userinfo;
 
-// Tag numbers of the platform's requesters that the library looks for.
-constexpr uint32_t ASLFR_Window    = 0x80080002;
+// Tag numbers of the platform's requesters that the library looks for (ASLFR_Window is with
+// the file requester's other tags in Window.h).
 constexpr uint32_t ASLFO_TitleText = 0x80080001;
 constexpr uint32_t ASLFO_Screen    = 0x80080028;
 constexpr uint32_t ASLSM_TitleText = 0x80080001;

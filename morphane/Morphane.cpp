@@ -323,10 +323,10 @@ TagItem FileTags[] = {
     { ASLFR_NegativeText, 0 },
     { ASLFR_InitialPattern, 0 },
     { ASLFR_InitialFile, 0 },
-    { 0x80080014, 1 },          // offer a pattern field
-    { 0x80080016, 4 },          // hide icon files
-    { 0x8008002B, 1 },
-    { 0x8008002A, 1 },
+    { ASLFR_Flags1, 1 },        // 0x80080014: offer a pattern field
+    { ASLFR_Flags2, 4 },        // 0x80080016: hide icon files
+    { ASLFR_SleepWindow, 1 },   // 0x8008002B: the window sleeps while the requester is open
+    { ASLFR_PrivateIDCMP, 1 },  // 0x8008002A: the requester has its own input
     { TAG_DONE, 0 },
 };
 

@@ -14,6 +14,7 @@
 
 #include "CorvaneLibs.h"
 #include "Dos.h"
+#include "FileRequester.h"
 #include "Window.h"
 #include "WindowCore.h"
 
@@ -429,6 +430,18 @@ TEST_F(FrontEnd, FileRequesterSizeDrawerAndChoice)
         EXPECT_STREQ(reinterpret_cast<const char *>(tag(0x80080013)), " CANCEL! ");
         EXPECT_EQ(tag(0x80080016), 4u);
         EXPECT_NE(tag(0x80080002), 0u);              // the parent window
+        // The requester knows every tag of the list: none is passed over unread.
+        FileRequestSettings read;
+        std::vector<uint32_t> unknown;
+        std::vector<TagItem> list = LastFileRequestTags();
+        list.push_back(TagItem{ TAG_DONE, 0 });
+        ReadFileRequestTags(read, list.data(), &unknown);
+        EXPECT_EQ(unknown, std::vector<uint32_t>{});
+        EXPECT_TRUE(read.doPatterns);
+        EXPECT_TRUE(read.rejectIcons);
+        EXPECT_TRUE(read.sleepWindow);
+        EXPECT_TRUE(read.privateIDCMP);
+        EXPECT_NE(read.window, nullptr);
     }
 
     // The source requester starts in FILEPATH, then where the last choice was made; the output

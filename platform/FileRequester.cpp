@@ -13,7 +13,7 @@
 
 using namespace wincore;
 
-void ReadFileRequestTags(FileRequestSettings &s, const TagItem *tags)
+void ReadFileRequestTags(FileRequestSettings &s, const TagItem *tags, std::vector<uint32_t> *unknown)
 {
     for (const TagItem *t = tags; t && t->ti_Tag != TAG_DONE; t++) {
         const char *text = reinterpret_cast<const char *>(t->ti_Data);
@@ -29,9 +29,23 @@ void ReadFileRequestTags(FileRequestSettings &s, const TagItem *tags)
         case ASLFR_InitialTopEdge: s.top = number; break;
         case ASLFR_InitialWidth: s.width = number; break;
         case ASLFR_InitialHeight: s.height = number; break;
-        case ASLFR_Flags1: s.doPatterns = (t->ti_Data & FRF_DOPATTERNS) != 0; break;
+        case ASLFR_Flags1:
+            s.doPatterns = (t->ti_Data & FRF_DOPATTERNS) != 0;
+            s.privateIDCMP = (t->ti_Data & FRF_PRIVATEIDCMP) != 0;
+            break;
+        case ASLFR_Flags2:
+            s.drawersOnly = (t->ti_Data & FRF_DRAWERSONLY) != 0;
+            s.filterDrawers = (t->ti_Data & FRF_FILTERDRAWERS) != 0;
+            s.rejectIcons = (t->ti_Data & FRF_REJECTICONS) != 0;
+            break;
         case ASLFR_DoPatterns: s.doPatterns = t->ti_Data != 0; break;
-        default: break;
+        case ASLFR_Window: s.window = reinterpret_cast<Window *>(t->ti_Data); break;
+        case ASLFR_SleepWindow: s.sleepWindow = t->ti_Data != 0; break;
+        case ASLFR_PrivateIDCMP: s.privateIDCMP = t->ti_Data != 0; break;
+        default:
+            if (unknown)
+                unknown->push_back(static_cast<uint32_t>(t->ti_Tag));
+            break;
         }
     }
 }
@@ -181,7 +195,7 @@ std::string JoinDrawer(const std::string &drawer, const std::string &name)
 }
 
 bool ReadDrawer(const std::string &drawer, const std::string &pattern, std::vector<DrawerEntry> &entries,
-                std::string &error)
+                std::string &error, const FileRequestSettings *options)
 {
     entries.clear();
     entries.push_back(DrawerEntry{ "/", DrawerEntry::PARENT });
@@ -198,10 +212,17 @@ bool ReadDrawer(const std::string &drawer, const std::string &pattern, std::vect
                 continue;
             struct stat st;
             const bool isDir = stat((host + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-            if (isDir)
-                drawers.push_back(DrawerEntry{ name, DrawerEntry::DRAWER });
-            else if (MatchAmigaPattern(pattern, name))
+            if (isDir) {
+                if (!(options && options->filterDrawers) || MatchAmigaPattern(pattern, name))
+                    drawers.push_back(DrawerEntry{ name, DrawerEntry::DRAWER });
+            } else if (options && options->drawersOnly) {
+                continue;
+            } else if (options && options->rejectIcons && name.size() >= 5 &&
+                       strcasecmp(name.c_str() + name.size() - 5, ".info") == 0) {
+                continue;
+            } else if (MatchAmigaPattern(pattern, name)) {
                 files.push_back(DrawerEntry{ name, DrawerEntry::FILE });
+            }
         }
         closedir(dir);
         auto byName = [](const DrawerEntry &a, const DrawerEntry &b) {
@@ -250,7 +271,7 @@ void reread(FileBox &f)
 {
     std::string error;
     f.problem.clear();
-    if (!ReadDrawer(f.drawer(), f.settings.doPatterns ? f.pattern() : f.settings.pattern, f.entries, error))
+    if (!ReadDrawer(f.drawer(), f.settings.doPatterns ? f.pattern() : f.settings.pattern, f.entries, error, &f.settings))
         f.problem = error;
     f.selected = 0;
     f.top = 0;
@@ -260,11 +281,13 @@ void layoutBox(FileBox &f)
 {
     int scols, srows;
     ScreenCells(scols, srows);
-    int cols = f.settings.width > 0 ? f.settings.width / CELL_WIDTH : 60;
+    const int asked = f.settings.width > 0 ? f.settings.width / CELL_WIDTH : 60;
     int rows = f.settings.height > 0 ? f.settings.height / CELL_HEIGHT : 20;
-    cols = std::max(30, std::min(cols, scols));
+    // Narrower than 48 columns the names of a drawer hardly show: the box widens (the screen
+    // permitting) evenly about the place it was asked for.
+    const int cols = std::max(std::min(48, scols), std::min(asked, scols));
     rows = std::max(10, std::min(rows, srows));
-    int col = f.settings.left >= 0 ? f.settings.left / CELL_WIDTH : (scols - cols) / 2;
+    int col = f.settings.left >= 0 ? f.settings.left / CELL_WIDTH - (cols - asked) / 2 : (scols - cols) / 2;
     int row = f.settings.top >= 0 ? f.settings.top / CELL_HEIGHT : (srows - rows) / 2;
     col = std::max(0, std::min(col, scols - cols));
     row = std::max(0, std::min(row, srows - rows));
@@ -277,7 +300,7 @@ void layoutBox(FileBox &f)
             f.fieldRects[0] = Rect{ 0, 0, 0, 0 };
             continue;
         }
-        f.fieldRects[i] = Rect{ col + 10, r++, cols - 11, 1 };
+        f.fieldRects[i] = Rect{ col + 10, r++, cols - 12, 1 };   // a blank before the frame
         f.fields[i].rect = f.fieldRects[i];
     }
     const int okWidth = static_cast<int>(SafeCells(f.settings.positive).size()) + 4;

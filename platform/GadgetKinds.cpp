@@ -96,10 +96,19 @@ void stringDraw(const GadgetRec &g, DrawContext &c)
     } else {
         rec.scroll = 0;
     }
+    // The field's extent shows without colour or underlining, as on a paper form: its free
+    // cells are a line of '_' (underlined too). While it is edited the whole field is reversed
+    // and the cell under the cursor is not, so the cursor shows even where the terminal's own
+    // is hidden.
     const uint16_t attr = c.editing ? AT_REVERSE : (AT_UNDERLINE | (c.focused ? AT_BOLD : 0) | (g.disabled ? AT_DIM : 0));
-    c.canvas.fill(Rect{ c.rect.col, c.rect.row, width, 1 }, ' ', attr);
+    c.canvas.fill(Rect{ c.rect.col, c.rect.row, width, 1 }, c.editing ? ' ' : '_', attr);
     std::vector<uint32_t> shown(cells.begin() + static_cast<long>(std::min(rec.scroll, cells.size())), cells.end());
     c.canvas.text(c.rect.col, c.rect.row, shown, width, attr);
+    if (c.editing) {
+        const int at = c.rect.col + static_cast<int>(cursorCell - rec.scroll);
+        if (Cell *cell = c.canvas.at(at, c.rect.row))
+            cell->attr = AT_UNDERLINE | AT_BOLD;
+    }
 }
 
 void stringKey(GadgetRec &g, int key, GadgetReply &reply)

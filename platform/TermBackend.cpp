@@ -72,7 +72,7 @@ public:
         nonl();
         keypad(stdscr, TRUE);
         set_escdelay(25);
-        mousemask(BUTTON1_PRESSED, nullptr);
+        mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED, nullptr);
         mouseinterval(0);
         if (has_colors()) {
             colour = start_color() == OK;
@@ -196,11 +196,34 @@ public:
             return e;
         }
         int waited = 0;
+        bool readable = false;
         for (;;) {
             if (endSignal)
                 return endEvent(endSignal == SIGHUP ? INPUT_HANGUP : INPUT_INTERRUPTED);
             if (ended)
                 return endEvent(INPUT_HANGUP);
+            // Keys first: the terminal library may already hold some that it read with an
+            // escape sequence (Escape and a letter typed at once), which no wait would report.
+            // A size change comes this way too.
+            nodelay(stdscr, TRUE);
+            const int key = getch();
+            if (key != ERR) {
+                readable = false;
+                InputEvent e = translate(key);
+                if (e.type != InputEvent::NONE)
+                    return e;
+                continue;
+            }
+            if (readable) {
+                // Readable but nothing to read: the terminal is gone.
+                readable = false;
+                char probe;
+                if (read(STDIN_FILENO, &probe, 0) < 0 && errno != EAGAIN && errno != EINTR)
+                    return endEvent(INPUT_HANGUP);
+                pollfd again{ STDIN_FILENO, POLLIN, 0 };
+                if (poll(&again, 1, 0) > 0 && (again.revents & (POLLHUP | POLLERR)))
+                    return endEvent(INPUT_HANGUP);
+            }
             pollfd in{ STDIN_FILENO, POLLIN, 0 };
             const int slice = timeoutMs < 0 ? 250 : std::min(250, std::max(0, timeoutMs - waited));
             const int ready = poll(&in, 1, slice);
@@ -208,34 +231,13 @@ public:
                 return endEvent(INPUT_HANGUP);
             if (ready > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(in.revents & POLLIN))
                 return endEvent(INPUT_HANGUP);
-            if (ready <= 0) {
-                // A size change interrupts the wait; ncurses reports it as a key.
-                nodelay(stdscr, TRUE);
-                const int key = getch();
-                if (key == KEY_RESIZE)
-                    return translate(key);
-                if (key != ERR)
-                    ungetch(key);
-                waited += slice;
-                if (timeoutMs >= 0 && waited >= timeoutMs)
-                    return InputEvent{};
+            if (ready > 0) {
+                readable = true;
                 continue;
             }
-            nodelay(stdscr, TRUE);
-            const int key = getch();
-            if (key == ERR) {
-                // Readable but nothing to read: the terminal is gone.
-                char probe;
-                if (read(STDIN_FILENO, &probe, 0) < 0 && errno != EAGAIN && errno != EINTR)
-                    return endEvent(INPUT_HANGUP);
-                pollfd again{ STDIN_FILENO, POLLIN, 0 };
-                if (poll(&again, 1, 0) > 0 && (again.revents & (POLLHUP | POLLERR)))
-                    return endEvent(INPUT_HANGUP);
-                continue;
-            }
-            InputEvent e = translate(key);
-            if (e.type != InputEvent::NONE)
-                return e;
+            waited += slice;
+            if (timeoutMs >= 0 && waited >= timeoutMs)
+                return InputEvent{};
         }
     }
 
@@ -252,10 +254,11 @@ public:
             return e;
         case KEY_MOUSE: {
             MEVENT m;
-            if (getmouse(&m) == OK && (m.bstate & BUTTON1_PRESSED)) {
+            if (getmouse(&m) == OK && (m.bstate & (BUTTON1_PRESSED | BUTTON3_PRESSED))) {
                 e.type = InputEvent::CLICK;
                 e.col = m.x;
                 e.row = m.y;
+                e.button = (m.bstate & BUTTON1_PRESSED) ? 1 : 3;
                 return e;
             }
             return InputEvent{};
@@ -273,6 +276,20 @@ public:
         case KEY_END: e.key = KEY_CODE_END; break;
         case KEY_PPAGE: e.key = KEY_CODE_PAGEUP; break;
         case KEY_NPAGE: e.key = KEY_CODE_PAGEDOWN; break;
+        case KEY_F(10): e.key = KEY_CODE_F10; break;
+        case 27: {
+            // Escape with a character right behind it, in the same burst, is that key with Alt.
+            nodelay(stdscr, TRUE);
+            const int after = getch();
+            if (after > ' ' && after < 127) {
+                e.key = KEY_CODE_ALT | after;
+                break;
+            }
+            if (after != ERR)
+                ungetch(after);
+            e.key = KEY_CODE_ESC;
+            break;
+        }
         default:
             if (key < 0 || key > 255)
                 return InputEvent{};                   // keys the windows do not use

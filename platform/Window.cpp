@@ -358,7 +358,7 @@ int32_t EasyRequestArgs(Window *window, const EasyStruct *easy, uint32_t *, long
         answer = wincore::RunEasyRequester(shown.title, shown.text, shown.buttons);
     }
     // Without a terminal the requester is a message on the error stream.
-    if (CurrentWindowBackend() == BACKEND_HEADLESS)
+    if (!wincore::CurrentBackend().interactive())
         std::fprintf(stderr, "%s\n%s\n", shown.title.c_str(), shown.text.c_str());
     return answer;
 }
@@ -403,6 +403,13 @@ bool AslRequest(void *requester, const TagItem *tags)
                 return false;
             FileRequestSettings &settings = fileSettings[requester];
             ReadFileRequestTags(settings, tags);
+            // The requester always reads its own input, so nothing reaches the window behind
+            // it; asked to, the window also shows that it sleeps.
+            struct Sleep {
+                Window *window;
+                ~Sleep() { wincore::SetWindowAsleep(window, false); }
+            } sleep{ settings.sleepWindow ? (settings.window ? settings.window : wincore::TopWindow()) : nullptr };
+            wincore::SetWindowAsleep(sleep.window, true);
             std::string drawer, file;
             if (!RunFileRequester(settings, drawer, file))
                 return false;

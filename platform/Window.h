@@ -192,8 +192,10 @@ constexpr uint32_t ASL_FileRequest       = 0;
 constexpr uint32_t ASL_FontRequest       = 1;
 constexpr uint32_t ASL_ScreenModeRequest = 2;
 
-// File requester tags (the window tag, ASLFR_Window 0x80080002, is in CorvaneLibs.h).
+// File requester tags. Every tag a caller of this system passes is named here and read by
+// ReadFileRequestTags.
 constexpr uint32_t ASLFR_TitleText      = 0x80080001;
+constexpr uint32_t ASLFR_Window         = 0x80080002;   // the parent window
 constexpr uint32_t ASLFR_InitialLeftEdge = 0x80080003;
 constexpr uint32_t ASLFR_InitialTopEdge = 0x80080004;
 constexpr uint32_t ASLFR_InitialWidth   = 0x80080005;
@@ -204,9 +206,17 @@ constexpr uint32_t ASLFR_InitialPattern = 0x8008000A;
 constexpr uint32_t ASLFR_PositiveText   = 0x80080012;
 constexpr uint32_t ASLFR_NegativeText   = 0x80080013;
 constexpr uint32_t ASLFR_Flags1         = 0x80080014;
+constexpr uint32_t ASLFR_Flags2         = 0x80080016;
+constexpr uint32_t ASLFR_PrivateIDCMP   = 0x8008002A;   // the requester reads its own input
+constexpr uint32_t ASLFR_SleepWindow    = 0x8008002B;   // the parent window sleeps meanwhile
 constexpr uint32_t ASLFR_DoPatterns     = 0x8008002E;
+// ASLFR_Flags1 bits.
 constexpr uint32_t FRF_DOPATTERNS       = 1u << 0;
-
+constexpr uint32_t FRF_PRIVATEIDCMP     = 1u << 4;
+// ASLFR_Flags2 bits.
+constexpr uint32_t FRF_DRAWERSONLY      = 1u << 0;
+constexpr uint32_t FRF_FILTERDRAWERS    = 1u << 1;
+constexpr uint32_t FRF_REJECTICONS      = 1u << 2;
 
 struct FileRequester {
     char *fr_File;
@@ -435,7 +445,8 @@ enum InputKey : int {
     KEY_CODE_TAB = 9, KEY_CODE_ENTER = 13, KEY_CODE_ESC = 27, KEY_CODE_BACKSPACE = 127,
     KEY_CODE_CTRL_C = 3,
     KEY_CODE_BACKTAB = 0x101, KEY_CODE_LEFT, KEY_CODE_RIGHT, KEY_CODE_UP, KEY_CODE_DOWN,
-    KEY_CODE_HOME, KEY_CODE_END, KEY_CODE_DELETE, KEY_CODE_PAGEUP, KEY_CODE_PAGEDOWN,
+    KEY_CODE_HOME, KEY_CODE_END, KEY_CODE_DELETE, KEY_CODE_PAGEUP, KEY_CODE_PAGEDOWN, KEY_CODE_F10,
+    KEY_CODE_ALT = 0x400,                  // | a character: that character with Alt held
 };
 // Input for the headless back end, taken in order by the message loops (and by requesters in
 // the terminal-like mode below). An empty queue ends the input as a hang-up.

@@ -203,6 +203,7 @@ public:
 HeadlessBackend headless;
 Backend *terminal = nullptr;
 InputEnd inputEnd = INPUT_GOING;
+const Backdrop *backdrop = nullptr;
 
 // Per open window: its message queue, what was drawn into it, its pen position and focus.
 struct RetainedOp {
@@ -248,6 +249,7 @@ struct WindowRec {
     // put it on a screen of that size (the programs centre their design size, which differs
     // from the window's size by its borders).
     int offsetX = 0, offsetY = 0;
+    bool asleep = false;
 };
 
 std::vector<WindowRec *> windows;          // bottom to top
@@ -884,7 +886,8 @@ void requestRefresh()
 
 void applySize(int cols, int rows)
 {
-    ApplyCellGeometry(cols, rows);
+    if (!backdrop)
+        ApplyCellGeometry(cols, rows);
     for (WindowRec *rec : windows) {
         // Windows keep their place against the middle of a screen that changed size.
         if (Screen *s = rec->window->WScreen) {
@@ -906,6 +909,8 @@ void SetTerminalBackend(Backend *backend)
 }
 
 bool ModalInput() { return terminal != nullptr || !headless.events.empty(); }
+
+void SetBackdrop(const Backdrop *b) { backdrop = b; }
 
 void RecordEnd(InputEnd end)
 {
@@ -953,6 +958,8 @@ void Present(void (*extra)(Canvas &, void *), void *data)
                                                               : (HeadlessScreen()->Title ? HeadlessScreen()->Title : "");
     canvas.fill(Rect{ 0, 0, cols, 1 }, ' ', AT_REVERSE);
     canvas.text(1, 0, screenTitle, cols - 2, AT_REVERSE);
+    if (backdrop)
+        backdrop->draw(canvas, backdrop->data);
     for (WindowRec *rec : windows)
         layout(rec, cols, rows);
     recordLayout(top);
@@ -960,8 +967,8 @@ void Present(void (*extra)(Canvas &, void *), void *data)
         drawTooSmall(canvas, top);
     } else {
         for (WindowRec *rec : windows)
-            drawWindow(canvas, rec, rec == top);
-        if (top && top->editing) {
+            drawWindow(canvas, rec, rec == top && !rec->asleep);
+        if (top && top->editing && !top->asleep) {
             auto gadgets = gadgetsOf(top->window);
             if (top->focus >= 0 && top->focus < static_cast<int>(gadgets.size())) {
                 GadgetRec *g = gadgets[top->focus];
@@ -989,6 +996,8 @@ InputEvent NextModalEvent()
         return end;
     }
     InputEvent event = CurrentBackend().next(-1);
+    if (event.type == InputEvent::CLICK && event.button != 1)
+        event.type = InputEvent::NONE;         // the boxes have no menus
     if (event.type == InputEvent::KEY && event.key == KEY_CODE_CTRL_C) {
         event.type = InputEvent::END;
         event.end = INPUT_INTERRUPTED;
@@ -1014,6 +1023,10 @@ Rect CentredBox(int cols, int rows)
             col = top->cells.col + (top->cells.cols - cols) / 2;
             row = top->cells.row + (top->cells.rows - rows) / 2;
         }
+    } else if (backdrop) {
+        const Rect area = backdrop->area(backdrop->data);
+        col = area.col + (area.cols - cols) / 2;
+        row = area.row + (area.rows - rows) / 2;
     }
     col = std::max(0, std::min(col, scols - cols));
     row = std::max(0, std::min(row, srows - rows));
@@ -1179,6 +1192,7 @@ void HeadlessSize(int cols, int rows)
     headless.rows = rows;
 }
 std::string HeadlessLastText() { return headless.last.asText(); }
+const Canvas &HeadlessLastCanvas() { return headless.last; }
 
 std::string HeadlessText()
 {
@@ -1238,6 +1252,12 @@ void CloseWindowRecord(Window *window)
 
 Window *TopWindow() { return windows.empty() ? nullptr : windows.back()->window; }
 
+void SetWindowAsleep(Window *window, bool asleep)
+{
+    if (WindowRec *rec = recordOf(window))
+        rec->asleep = asleep;
+}
+
 void RefreshGadgets(Window *) {}
 
 void BeginRefresh(Window *window)
@@ -1277,11 +1297,11 @@ MsgPort *WaitFor(MsgPort *port)
             }
             break;
         case InputEvent::KEY:
-            if (WindowRec *top = topRecord(); top && top->fits)
+            if (WindowRec *top = topRecord(); top && top->fits && !top->asleep)
                 handleKey(top, event.key);
             break;
         case InputEvent::CLICK:
-            if (WindowRec *top = topRecord(); top && top->fits)
+            if (WindowRec *top = topRecord(); top && top->fits && !top->asleep && event.button == 1)
                 handleClick(top, event.col, event.row);
             break;
         }

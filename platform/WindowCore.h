@@ -136,6 +136,7 @@ struct InputEvent {
     enum Type { NONE, KEY, CLICK, RESIZE, END } type = NONE;
     int key = 0;
     int col = 0, row = 0;                  // CLICK: cell; RESIZE: new size
+    int button = 1;                        // CLICK: 1 the select (left) button, 3 the menu button
     InputEnd end = INPUT_GOING;
 };
 
@@ -173,10 +174,23 @@ void ScreenCells(int &cols, int &rows);
 Rect CentredBox(int cols, int rows);
 // Modal easy requester: the raw answer (1, 2, ... from the left, 0 for the last button).
 int32_t RunEasyRequester(const std::string &title, const std::string &text, const std::string &buttons);
+// A sleeping window is shown inactive, without its focus or text cursor, and takes no input
+// (a requester in front of it asked for that).
+void SetWindowAsleep(Window *window, bool asleep);
 // Draws a requester frame with title, for modal boxes.
 void DrawBox(Canvas &canvas, const Rect &box, const std::string &title);
 
 void RecordEnd(InputEnd end);
+
+// A program that draws its own window into the screen (the preview runtime) shows it behind
+// the modal boxes: draw paints it under every window of the window services, boxes centre on
+// area, and a resize leaves the screen's pixel geometry as that program set it up.
+struct Backdrop {
+    void (*draw)(Canvas &canvas, void *data);
+    Rect (*area)(void *data);
+    void *data;
+};
+void SetBackdrop(const Backdrop *backdrop);   // none: no backdrop
 
 // What the top window showed at the last Present, for tests: each gadget (with its label as
 // text), each label beside a gadget, bevel box and text, with its cells. Empty while the
@@ -196,6 +210,7 @@ void HeadlessClear();
 void HeadlessSize(int cols, int rows);
 std::string HeadlessText();
 std::string HeadlessLastText();
+const Canvas &HeadlessLastCanvas();         // with the cells' attributes, for tests
 void RetainOp(Window *window, DrawKind kind, int x, int y, int w, int h, int pen, const char *text);
 Window *OpenWindowRecord(Window *window);
 void CloseWindowRecord(Window *window);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,6 +229,28 @@ TEST_F(GadgetWindow, ALongTextScrollsInsideItsField)
     EXPECT_EQ(text(), typed);
 }
 
+// Where a field can be typed into shows in plain text (its free cells are '_'), and while it is
+// edited the field is reversed with the cell under the cursor standing out.
+TEST_F(GadgetWindow, StringFieldsShowTheirExtentAndTheCursor)
+{
+    open("Ann");
+    const std::string idle = ScreenText();
+    EXPECT_NE(idle.find("Name: Ann" + std::string(17, '_') + " "), std::string::npos) << idle;
+    const wincore::Rect field = wincore::RecordOf(gadgets[0])->rect;
+    ASSERT_EQ(field.cols, 20);
+    QueueKey(KEY_CODE_TAB);
+    QueueKey(KEY_CODE_LEFT);
+    drain();
+    const wincore::Canvas &shown = wincore::HeadlessLastCanvas();
+    EXPECT_EQ(shown.cursorCol, field.col + 2);
+    EXPECT_EQ(shown.cursorRow, field.row);
+    for (int c = field.col; c < field.col + field.cols; c++) {
+        const wincore::Cell &cell = shown.cells[static_cast<size_t>(field.row * shown.cols + c)];
+        EXPECT_EQ((cell.attr & wincore::AT_REVERSE) != 0, c != field.col + 2) << c;
+        EXPECT_NE(cell.ch, static_cast<uint32_t>('_')) << c;
+    }
+}
+
 TEST_F(GadgetWindow, ScreenShowsLabelsAndTextsSafely)
 {
     open("fi\teld\x07");
@@ -299,6 +322,45 @@ TEST_F(GadgetWindow, SmallTerminalAsksForMoreRoomThenShowsTheWindow)
     const std::string screen = ScreenText();
     EXPECT_NE(screen.find("Test window"), std::string::npos);
     EXPECT_EQ(screen.find('\n'), 100u);
+}
+
+// A file requester asked to put its window to sleep: the window shows it is inactive (title,
+// focus) and nothing typed or clicked reaches it; without the tag it stays shown active.
+TEST_F(GadgetWindow, AFileRequesterPutsItsWindowToSleep)
+{
+    open();
+    QueueKey(KEY_CODE_TAB);                    // the field is being edited when the requester opens
+    QueueKey(KEY_CODE_ENTER);
+    drain();
+    for (bool sleeps : { true, false }) {
+        SCOPED_TRACE(sleeps ? "asleep" : "awake");
+        const TagItem tags[] = {
+            { ASLFR_Window, reinterpret_cast<uintptr_t>(window) }, { ASLFR_InitialLeftEdge, 400 },
+            { ASLFR_InitialTopEdge, 0 }, { ASLFR_InitialWidth, 240 }, { ASLFR_InitialHeight, 200 },
+            { ASLFR_SleepWindow, sleeps }, { ASLFR_PrivateIDCMP, 1 }, { TAG_DONE, 0 },
+        };
+        void *requester = AllocAslRequest(ASL_FileRequest, tags);
+        ASSERT_NE(requester, nullptr);
+        const wincore::Rect button = wincore::RecordOf(gadgets[2])->rect;
+        QueueClick(button.col, button.row);    // the window's button, outside the requester
+        QueueKey(KEY_CODE_ESC);
+        EXPECT_FALSE(AslRequest(requester, nullptr));
+        FreeAslRequest(requester);
+        IntuiMessage *m = GT_GetIMsg(window->UserPort);
+        EXPECT_EQ(m, nullptr);
+        if (m)
+            GT_ReplyIMsg(m);
+        // The title's first cell, found in the text of the screen that was shown.
+        std::istringstream lines(LastScreenText());
+        size_t row = 0, col = std::string::npos;
+        for (std::string line; std::getline(lines, line) && (col = line.find("Test window")) == std::string::npos;)
+            row++;
+        const wincore::Canvas &shown = wincore::HeadlessLastCanvas();
+        ASSERT_LT(row, static_cast<size_t>(shown.rows));
+        const uint16_t titleAttr = shown.cells[row * static_cast<size_t>(shown.cols) + col].attr;
+        EXPECT_EQ((titleAttr & wincore::AT_REVERSE) != 0, !sleeps);
+    }
+    EXPECT_TRUE(drain().empty());              // the window took nothing afterwards either
 }
 
 TEST_F(GadgetWindow, CtrlCEndsTheInputForGood)
@@ -453,6 +515,46 @@ TEST_F(FileRequesterTest, ListsDrawersFirstThenMatchingFilesThenVolumes)
     EXPECT_EQ(entries.size(), 3u);             // the parent and the volumes are still offered
 }
 
+// The list options of the tags: icons hidden, drawers only, drawers filtered by the pattern;
+// a tag the requester does not know is reported, not passed over.
+TEST_F(FileRequesterTest, ListOptionsAndUnknownTags)
+{
+    for (const char *f : { "a.gui", "a.gui.info", "Drawer.INFO", "b.txt" })
+        touch(f);
+    mkdir((dir + "/x.gui").c_str(), 0700);
+    mkdir((dir + "/other").c_str(), 0700);
+    const struct {
+        uint32_t flags2;
+        std::vector<std::string> names;
+    } cases[] = {
+        { 0, { "/", "other", "x.gui", "a.gui", "a.gui.info", "RAM:", "Dravik:" } },
+        { FRF_REJECTICONS, { "/", "other", "x.gui", "a.gui", "RAM:", "Dravik:" } },
+        { FRF_DRAWERSONLY, { "/", "other", "x.gui", "RAM:", "Dravik:" } },
+        { FRF_FILTERDRAWERS | FRF_REJECTICONS, { "/", "x.gui", "a.gui", "RAM:", "Dravik:" } },
+    };
+    for (const auto &c : cases) {
+        FileRequestSettings settings;
+        std::vector<uint32_t> unknown;
+        const TagItem tags[] = { { ASLFR_Flags2, c.flags2 }, { TAG_DONE, 0 } };
+        ReadFileRequestTags(settings, tags, &unknown);
+        EXPECT_TRUE(unknown.empty());
+        std::vector<DrawerEntry> entries;
+        std::string error;
+        ASSERT_TRUE(ReadDrawer(dir, "#?.gui#?", entries, error, &settings));
+        std::vector<std::string> names;
+        for (const DrawerEntry &e : entries)
+            names.push_back(e.name);
+        EXPECT_EQ(names, c.names) << c.flags2;
+    }
+    FileRequestSettings settings;
+    std::vector<uint32_t> unknown;
+    const TagItem tags[] = { { ASLFR_Flags1, FRF_DOPATTERNS | FRF_PRIVATEIDCMP }, { 0x80080099, 1 },
+                             { ASLFR_SleepWindow, 1 }, { TAG_DONE, 0 } };
+    ReadFileRequestTags(settings, tags, &unknown);
+    EXPECT_EQ(unknown, std::vector<uint32_t>{ 0x80080099 });
+    EXPECT_TRUE(settings.doPatterns && settings.privateIDCMP && settings.sleepWindow);
+}
+
 TEST_F(FileRequesterTest, ChosenWithTheKeyboard)
 {
     touch("a.gui");
@@ -480,6 +582,7 @@ TEST_F(FileRequesterTest, ChosenWithTheKeyboard)
                               "Dravik:  (volume)", "OKAY!", "CANCEL!", "Pattern", "#?.gui" })
         EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;
     EXPECT_EQ(shown.find("c.txt"), std::string::npos);
+    EXPECT_EQ(shown.find("_|"), std::string::npos) << "a field runs into the frame\n" << shown;
 
     // Into the drawer, then its file.
     for (int key : { KEY_CODE_DOWN, KEY_CODE_ENTER, KEY_CODE_DOWN, KEY_CODE_ENTER })
@@ -506,6 +609,31 @@ TEST_F(FileRequesterTest, ChosenWithTheKeyboard)
     EXPECT_FALSE(RunFileRequester(settings, drawer, file));
     QueueHangup();
     EXPECT_FALSE(RunFileRequester(settings, drawer, file));
+}
+
+// The front end asks a 640-pixel screen for a box of 190 pixels: too narrow for names, so it
+// widens about the place asked for.
+TEST_F(FileRequesterTest, ANarrowBoxWidensAboutItsPlace)
+{
+    SetHeadlessScreenSize(80, 24);
+    FileRequestSettings settings;
+    settings.title = "Narrow";
+    settings.drawer = dir;
+    settings.width = 190;
+    settings.left = 225;
+    settings.height = 430;
+    settings.top = 25;
+    std::string drawer, file;
+    QueueKey(KEY_CODE_ESC);
+    EXPECT_FALSE(RunFileRequester(settings, drawer, file));
+    std::istringstream lines(LastScreenText());
+    std::string line;
+    while (std::getline(lines, line) && line.find("Narrow") == std::string::npos) {
+    }
+    const size_t left = line.find('+'), right = line.rfind('+');
+    ASSERT_NE(left, std::string::npos) << LastScreenText();
+    EXPECT_EQ(right - left + 1, 48u) << line;
+    EXPECT_EQ(left + 24, (225 + 95) / 8u) << line;     // centred where the 190 pixels were
 }
 
 TEST_F(FileRequesterTest, ParentVolumesAndAnUnreadableDrawer)

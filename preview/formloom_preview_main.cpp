@@ -333,7 +333,7 @@ std::string windowList(const std::vector<Window> &windows)
 {
     std::string list;
     for (size_t i = 0; i < windows.size(); i++)
-        list += "  " + std::to_string(i + 1) + "  " + windows[i].name + "\n";
+        list += (i ? "\n  " : "  ") + std::to_string(i + 1) + "  " + windows[i].name;
     return list;
 }
 
@@ -701,7 +701,7 @@ int main(int argc, char **argv)
         if (haveTerminal) {
             tcsetattr(STDIN_FILENO, TCSANOW, &saved);      // whatever state the program left
             if (terminal && isatty(STDOUT_FILENO))
-                std::fputs("\033[0m\033[?25h\033[?1049l", stdout);
+                std::fputs("\033[0m\033[?25h\033[?1000l\033[?1002l\033[?1006l\033[?1049l", stdout);
             std::fflush(stdout);
         }
         std::string which = title.empty() ? "the program" : "the program of " + title;

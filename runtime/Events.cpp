@@ -2,7 +2,7 @@
 // script or the terminal) works it, the message port calls, Wait(), the script reader and the
 // trace of messages and handler calls.
 #include "RuntimeState.h"
-#include "Terminal.h"
+#include "TerminalView.h"
 
 #include <cctype>
 #include <cstdarg>
@@ -57,7 +57,7 @@ const char *className(ULONG cls)
 }
 
 // Queues a message when the window asks for its class; false when it does not.
-bool post(WindowState &window, ULONG cls, UWORD code, APTR address, UWORD qualifier = 0)
+bool post(WindowState &window, ULONG cls, UWORD code, APTR address, UWORD qualifier = 0, int x = 0, int y = 0)
 {
     if (!(window.w.IDCMPFlags & cls))
         return false;
@@ -66,6 +66,8 @@ bool post(WindowState &window, ULONG cls, UWORD code, APTR address, UWORD qualif
     m->Code = code;
     m->Qualifier = qualifier;
     m->IAddress = address;
+    m->MouseX = static_cast<WORD>(x);
+    m->MouseY = static_cast<WORD>(y);
     m->IDCMPWindow = &window.w;
     window.queue.push_back(m);
     printedSinceEvent = false;
@@ -366,6 +368,28 @@ bool PickMenu(WindowState &window, const std::vector<std::string> &labels, std::
     checkPicked(item, siblingsOf(window, code));
     post(window, IDCMP_MENUPICK, code, nullptr);
     return true;
+}
+
+bool PickMenuNumber(WindowState &window, UWORD code, std::string &error)
+{
+    amiga::MenuItem *item = amiga::ItemAddress(window.w.MenuStrip, code);
+    if (!item) {
+        error = "no menu entry";
+        return false;
+    }
+    if (itemDisabled(item)) {
+        error = "menu entry \"" + MenuPathOf(window, code) + "\" is disabled";
+        return false;
+    }
+    checkPicked(item, siblingsOf(window, code));
+    post(window, IDCMP_MENUPICK, code, nullptr);
+    return true;
+}
+
+void MouseButton(WindowState &window, int x, int y)
+{
+    post(window, IDCMP_MOUSEBUTTONS, SELECTDOWN, nullptr, 0, x, y);
+    post(window, IDCMP_MOUSEBUTTONS, SELECTUP, nullptr, 0, x, y);
 }
 
 bool PressKey(WindowState &window, const std::string &key, std::string &error)
@@ -790,8 +814,12 @@ __attribute__((constructor)) void startRuntime()
     rt::tracing = std::getenv("FORMLOOM_PREVIEW_TRACE") != nullptr;
     rt::pngPath = std::getenv("FORMLOOM_PREVIEW_PNG");
     rt::scriptPath = std::getenv("FORMLOOM_PREVIEW_SCRIPT");
-    rt::terminalMode = !rt::pngPath && !rt::scriptPath && std::getenv("FORMLOOM_PREVIEW_TERMINAL") &&
-                       rt::TerminalStart();
+    if (!rt::pngPath && !rt::scriptPath && std::getenv("FORMLOOM_PREVIEW_TERMINAL")) {
+        std::string note;
+        rt::terminalMode = rt::TerminalStart(note);
+        if (!rt::terminalMode)
+            std::fprintf(stderr, "formloom-preview: %s; the window is shown once as text\n", note.c_str());
+    }
     if (OpenLibs() != 0) {
         std::fprintf(stderr, "formloom runtime: the system libraries did not open\n");
         std::exit(20);

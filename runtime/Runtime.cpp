@@ -2,6 +2,7 @@
 // and menus, drawing, messages and catalogs. Input comes from a script, from the terminal or
 // from nothing (the window is shown once and closed); see Events.cpp.
 #include "RuntimeState.h"
+#include "TerminalView.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -399,6 +400,21 @@ std::string MenuPathOf(WindowState &window, UWORD code)
 
 bool itemDisabled(amiga::MenuItem *item) { return (item->Flags & ITEMENABLED) == 0; }
 
+std::string MenuTitleText(const amiga::Menu *menu)
+{
+    return menu ? reinterpret_cast<const MenuTitle *>(menu)->label : "";
+}
+
+std::string MenuItemText(const amiga::MenuItem *item)
+{
+    return item ? reinterpret_cast<const MenuBlock *>(item)->label : "";
+}
+
+bool MenuItemIsBar(const amiga::MenuItem *item)
+{
+    return item && reinterpret_cast<const MenuBlock *>(item)->bar;
+}
+
 } // namespace rt
 
 namespace amiga {
@@ -585,6 +601,7 @@ void CloseWindow(amiga::Window *window)
         delete m;
     if (rt::CurrentWindow() == ws)
         rt::setLastWindow(nullptr);
+    rt::TerminalWindowClosed(*ws);
     SetActiveWindow(HeadlessWindow());
     delete ws;
 }

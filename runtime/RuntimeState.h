@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Window.h"
+#include "WindowCore.h"
 #include "Corvane.h"
 
 #include <cstdint>
@@ -115,10 +116,21 @@ std::vector<std::string> ListEntries(const GadgetState &gadget);
 // The slider's level as shown; the format of the description is used only when it is a plain
 // number format, anything else shows the number.
 std::string LevelText(const GadgetState &gadget);
-// The window as text, one line per cell row of CELL_W x CELL_H pixels.
+// The window as text, one line per cell row of CELL_W x CELL_H pixels. The cells are 8 x 8,
+// not the 8 x 20 of the platform's own windows: those were laid out for the terminal, while a
+// GadToolsBox layout stacks gadgets 12 to 16 pixels apart for an 8-pixel font, and only a row
+// per 8 pixels keeps every gadget of an arbitrary layout on rows of its own, in its order. A
+// window taller than the terminal scrolls instead.
 constexpr int CELL_W = 8;
 constexpr int CELL_H = 8;
 std::vector<std::string> WindowText(const WindowState &window);
+// The window drawn into a canvas with its top-left cell at (col, row), focused (when given)
+// in reverse. Its size in cells.
+void DrawWindow(const WindowState &window, wincore::Canvas &canvas, int col, int row, const GadgetState *focused);
+void WindowCells(const WindowState &window, int &cols, int &rows);
+// The cells of the window that a click on the gadget hits, and the radio button on a row.
+wincore::Rect GadgetCells(const GadgetState &gadget);
+int ChoiceAt(const GadgetState &gadget, int cellRow);
 int ListRows(const GadgetState &listView);
 // text with control bytes and bytes above 0x7E shown as '?', safe to write to a terminal
 std::string Printable(const std::string &text);   // entries a list view shows at once
@@ -133,6 +145,14 @@ void RefreshRequest(WindowState &window);
 GadgetState *FindGadget(WindowState &window, const std::string &name);
 // Every menu entry that can be picked, as label paths.
 std::vector<std::vector<std::string>> MenuPaths(WindowState &window);
+// Picks the entry of a menu number (as a menu bar gives it), as the user's pick would.
+bool PickMenuNumber(WindowState &window, UWORD code, std::string &error);
+// A click of the select button at a point of the window (pixels) that is no gadget.
+void MouseButton(WindowState &window, int x, int y);
+// The texts of a menu strip made by CreateMenus, and whether an entry is a bar.
+std::string MenuTitleText(const amiga::Menu *menu);
+std::string MenuItemText(const amiga::MenuItem *item);
+bool MenuItemIsBar(const amiga::MenuItem *item);
 bool Interactive(const GadgetState &gadget);
 
 // Reads the script file; false with a message when it cannot.

@@ -45,7 +45,7 @@ if [ -f "$menus" ]; then
         "cd '$work' && '$preview' '$menus' --trace 2>trace.txt; echo \"exit status \$?\"; sleep 30"
     wait_for "Notes - untitled" 20
     tmux send-keys -t "$session" F10
-    wait_for "Project > Open..." 5
+    wait_for "Open...     Alt-O" 5
     tmux send-keys -t "$session" Down Enter
     sleep 0.3
     tmux send-keys -t "$session" M-s
@@ -65,9 +65,9 @@ if [ -f "$two" ]; then
     rm -f "$work/trace.txt"
     tmux new-session -d -s "$session" -x 100 -y 40 \
         "cd '$work' && '$preview' '$two' --trace 2>trace.txt; echo \"exit status \$?\"; sleep 30"
-    wait_for "window 1 of 2: Main -" 20
+    wait_for "window 1 of 2: Main " 20
     tmux send-keys -t "$session" Escape
-    wait_for "window 2 of 2: About -" 10
+    wait_for "window 2 of 2: About " 10
     tmux send-keys -t "$session" Tab Enter
     sleep 0.3
     tmux send-keys -t "$session" Escape

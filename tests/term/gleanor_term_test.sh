@@ -113,6 +113,19 @@ options_and_boxes)
     sed 's#^ProjectFileName = .*##' "$work/batch.ini" >"$work/b"
     cmp -s "$work/a" "$work/b" || { diff "$work/a" "$work/b"; fail "differs from the batch run"; }
     ;;
+escape_and_key_at_once)
+    # Escape and a key arriving together (typed fast, pasted, or Alt with the key) are two
+    # keys: Escape leaves the check box, d confirms.
+    start 80 24 "$example" "$work/demo.ini"
+    wait_for "Select which options you want:"
+    keys Tab Tab Tab Tab
+    sleep 0.3
+    keys Escape d
+    wait_for "User INFORMATION:"
+    keys Enter
+    [ "$(wait_status)" = 0 ] || fail "exit status $(cat "$work/status")"
+    grep -qx "ProjectAuthorName = Env Author" "$work/demo.ini" || fail "not confirmed"
+    ;;
 empty_author)
     start 80 24 "$example" "$work/demo.ini"
     wait_for "Select which options you want:"
