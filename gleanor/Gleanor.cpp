@@ -220,10 +220,11 @@ void printHelp(const char *program)
            "$XDG_RUNTIME_DIR/formloom, else /tmp/formloom-ram-<uid>.\n"
            "\n"
            "Exit status: 0 success (with --check: no description differs); 1 with --check, a\n"
-           "description differs or is missing; 5 a \"?\" first argument; 17 a window's file\n"
-           "(or the dependency file) would overwrite the input or another file of the scan;\n"
-           "20 the file is not IFF or the scan ended with an IFF error (nothing was replaced); 116 wrong command line or no author; 122 a\n"
-           "missing library; otherwise the system's error number (errno: 2 missing, 13\n"
+           "description differs or is missing, or one is left from a window that is gone; 5 a\n"
+           "\"?\" first argument; 17 a window's file (or the dependency file) would overwrite\n"
+           "the input or another file of the scan; 20 the file is not IFF or the scan ended\n"
+           "with an IFF error (nothing was replaced); 116 wrong command line or no author; 122\n"
+           "a missing library; otherwise the system's error number (errno: 2 missing, 13\n"
            "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
            "could not be opened or written.\n");
 }
