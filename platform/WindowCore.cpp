@@ -22,31 +22,28 @@ std::vector<uint32_t> SafeCells(const char *text, size_t length, std::vector<siz
     size_t i = 0;
     while (i < length && bytes[i]) {
         const size_t start = i;
-        uint32_t ch = bytes[i];
+        uint32_t ch = bytes[i++];
         size_t extra = 0;
-        if (ch >= 0xC2 && ch <= 0xDF) {
+        if (ch >= 0xC2 && ch <= 0xDF)
             extra = 1;
-            ch &= 0x1F;
-        } else if (ch >= 0xE0 && ch <= 0xEF) {
+        else if (ch >= 0xE0 && ch <= 0xEF)
             extra = 2;
-            ch &= 0x0F;
-        } else if (ch >= 0xF0 && ch <= 0xF4) {
+        else if (ch >= 0xF0 && ch <= 0xF4)
             extra = 3;
-            ch &= 0x07;
+        size_t k = 0;
+        uint32_t decoded = ch & (0x3Fu >> extra);
+        while (k < extra && i + k < length && (bytes[i + k] & 0xC0) == 0x80) {
+            decoded = (decoded << 6) | (bytes[i + k] & 0x3F);
+            k++;
         }
-        i++;
-        if (bytes[start] >= 0x80 && extra == 0) {
-            ch = '?';                              // a stray continuation or invalid lead byte
-        } else if (extra) {
-            size_t k = 0;
-            while (k < extra && i < length && (bytes[i] & 0xC0) == 0x80) {
-                ch = (ch << 6) | (bytes[i] & 0x3F);
-                i++;
-                k++;
-            }
+        if (extra && k == extra) {
+            i += extra;
             // Only scripts of one column per character are shown as themselves.
-            if (k < extra || ch < 0xA0 || ch >= 0x1100)
-                ch = '?';
+            ch = decoded < 0xA0 || decoded >= 0x1100 ? '?' : decoded;
+        } else if (ch >= 0x80) {
+            // Not UTF-8: texts of Amiga programs are ISO-8859-1, whose printable upper half is
+            // the same code points; its controls (0x80-0x9F) are not shown.
+            ch = ch >= 0xA0 ? ch : '?';
         } else if (ch == '\t') {
             ch = ' ';
         } else if (ch < 0x20 || ch == 0x7F) {

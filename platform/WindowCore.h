@@ -40,7 +40,8 @@ struct Rect {
 };
 
 // One displayable cell per character of a text: valid UTF-8 of a one-column script becomes its
-// character; control characters, tabs, broken or wide sequences become a blank or '?', so no
+// character, any other byte of 0xA0 and above its ISO-8859-1 character (the Amiga's); control
+// characters, tabs and wide characters become a blank or '?', so no
 // byte of a text ever reaches the terminal raw. byteOffsets (when given) gets the offset at
 // which each cell's character starts.
 std::vector<uint32_t> SafeCells(const char *text, size_t length, std::vector<size_t> *byteOffsets = nullptr);

@@ -32,9 +32,12 @@ TEST(SafeCells, EveryTextIsShownSafely)
         { "\xc3\xa9", { 0xE9 } },                               // UTF-8 e-acute
         { "\xc2\x85", { '?' } },                                // a C1 control
         { "\xe6\x97\xa5", { '?' } },                            // a two-column character
-        { "\xff", { '?' } },
-        { "\xc3", { '?' } },                                    // cut sequence
-        { "\xe2\x82", { '?' } },
+        // Not UTF-8: an Amiga text in ISO-8859-1, its controls hidden.
+        { "\xa9 1991", { 0xA9, ' ', '1', '9', '9', '1' } },
+        { "\xe9t\xe9", { 0xE9, 't', 0xE9 } },
+        { "\xff\x85", { 0xFF, '?' } },
+        { "\xc3", { 0xC3 } },                                   // cut sequence
+        { "\xe2\x82", { 0xE2, '?' } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(wincore::SafeCells(c.text, std::strlen(c.text)), c.cells) << c.text;

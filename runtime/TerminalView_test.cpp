@@ -159,8 +159,9 @@ TEST(MenuBarKeys, KeysWalkTheMenusAndPickMenuNumbers)
         for (int key : c.keys)
             keys += std::to_string(key) + " ";
         EXPECT_EQ(picked, c.picked) << "keys " << keys;
-        if (picked != MENUNULL)
+        if (picked != MENUNULL) {
             EXPECT_FALSE(bar.isOpen()) << "a pick closes the bar";
+        }
     }
     MenuBar bar;
     EXPECT_FALSE(bar.start(nullptr)) << "no strip, no bar";
