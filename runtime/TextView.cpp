@@ -384,9 +384,11 @@ void DrawWindow(const WindowState &ws, Canvas &canvas, int atCol, int atRow, con
             grid.box(col(d.x), row(d.y), col(d.x + std::max(d.w, 1) - 1), row(d.y + std::max(d.h, 1) - 1),
                      d.recessed ? wincore::AT_DIM : 0);
     }
+    // A text stands on the row that holds most of its glyphs, so one a few pixels below a box's
+    // edge shows under that edge rather than on it.
     for (const Drawn &d : ws.drawn)
         if (d.kind == Drawn::TEXT)
-            grid.text(col(d.x), row(d.y), d.text, 1 << 20,
+            grid.text(col(d.x), row(d.y + CELL_H / 2), d.text, 1 << 20,
                       static_cast<uint16_t>(wincore::penAttr(d.pen) | (d.pen == 2 ? wincore::AT_BOLD : 0)));
     for (const GadgetState *g : ws.gadgets)
         drawGadget(grid, *g);

@@ -216,8 +216,8 @@ TEST_F(Preview, ScriptedKindsTellTheProgramWhatChanged)
     const Case cases[] = {
         { "cycle steps", "message GADGETUP gadget 7 \"Output\" code 1" },
         { "cycle wraps to its first entry", "message GADGETUP gadget 7 \"Output\" code 0" },
-        { "radio button by label", "message GADGETDOWN gadget 5 \"NO_LABEL\" code 0" },
-        { "radio button by number", "message GADGETDOWN gadget 5 \"NO_LABEL\" code 2" },
+        { "radio button by label", "message GADGETDOWN gadget 5 \"Rate\" code 0" },
+        { "radio button by number", "message GADGETDOWN gadget 5 \"Rate\" code 2" },
         { "slider held at its maximum", "message GADGETUP gadget 10 \"Balance\" code 100" },
         { "slider reports its moves", "message MOUSEMOVE gadget 10 \"Balance\" code 99" },
         { "negative level as the real code", "message GADGETUP gadget 10 \"Balance\" code 65533" },

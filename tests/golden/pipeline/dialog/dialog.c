@@ -252,8 +252,8 @@ PRIVATE UWORD DialogGTypes[ Dialog_CNT ] = {
 
 PRIVATE struct NewGadget DialogNGad[ Dialog_CNT ] = {
 
-   300, 168,  20,  14, "NO_LABEL", NULL,
-   ID_Drop, 0, NULL, (APTR) DropClicked,
+   300, 168,  20,  14, "Add", NULL,
+   ID_Drop, PLACETEXT_LEFT, NULL, (APTR) DropClicked,
 
      8, 168,  90,  14, "_Save", NULL,
    ID_Save, PLACETEXT_IN, NULL, (APTR) SaveClicked,
@@ -267,8 +267,8 @@ PRIVATE struct NewGadget DialogNGad[ Dialog_CNT ] = {
     16, 120, 200,  40, "Playlist", NULL,
    ID_Playlist, PLACETEXT_ABOVE, NULL, (APTR) PlaylistClicked,
 
-   340,  16,  17,   9, "NO_LABEL", NULL,
-   ID_Rate, PLACETEXT_RIGHT, NULL, (APTR) RateClicked,
+   320,  16,  17,   9, "_Rate", NULL,
+   ID_Rate, PLACETEXT_LEFT, NULL, (APTR) RateClicked,
 
    120,  48,  40,  12, "Tracks:", NULL,
    ID_Tracks, PLACETEXT_LEFT, NULL, (APTR) TracksClicked,
@@ -276,19 +276,19 @@ PRIVATE struct NewGadget DialogNGad[ Dialog_CNT ] = {
    120,  64, 120,  14, "_Output", NULL,
    ID_Output, PLACETEXT_LEFT, NULL, (APTR) OutputClicked,
 
-   240, 120, 100,  30, "Colour", NULL,
-   ID_Colour, PLACETEXT_ABOVE, NULL, (APTR) ColourClicked,
+   296, 118, 134,  12, "Colour", NULL,
+   ID_Colour, PLACETEXT_LEFT, NULL, (APTR) ColourClicked,
 
-   420,  16,  16,  70, "NO_LABEL", NULL,
-   ID_Position, 0, NULL, (APTR) PositionClicked,
+   416,  14,  16,  66, "Pos", NULL,
+   ID_Position, PLACETEXT_BELOW, NULL, (APTR) PositionClicked,
 
    120,  82, 150,  11, "_Balance", NULL,
    ID_Balance, PLACETEXT_LEFT, NULL, (APTR) BalanceClicked,
 
-   240, 144, 190,  14, "_Path", NULL,
+   296, 146, 134,  14, "_Path", NULL,
    ID_Path, PLACETEXT_LEFT, NULL, (APTR) PathClicked,
 
-   240, 128, 190,  12, "Now:", NULL,
+   296, 132, 134,  12, "Now:", NULL,
    ID_NowPlaying, PLACETEXT_LEFT, NULL, (APTR) NowPlayingClicked,
 
    350, 168,  90,  14, "_Cancel", NULL,
@@ -308,7 +308,7 @@ PRIVATE ULONG DialogGTags[] = {
 
    GTLV_ShowSelected, 0, TAG_DONE,
 
-   GTMX_Labels, (ULONG) &MX_5Lbls, GTMX_Active, 1, GTMX_Spacing, 2, TAG_DONE,
+   GTMX_Labels, (ULONG) &MX_5Lbls, GTMX_Active, 1, GTMX_Spacing, 2, GT_Underscore, '_', TAG_DONE,
 
    GTNM_Number, 12, GTNM_Border, 1, TAG_DONE,
 
