@@ -137,10 +137,21 @@ title_column() {
     tmux -S "$socket" capture-pane -p -t "$1" | grep -m1 'Morphane: GadToolsBox' | sed 's/[^ ].*//' | wc -c
 }
 
+# What the screen shows once it has stopped changing (the typed names drawn), at most 5 s.
+settled_text() {
+    local now last="" i
+    for ((i = 0; i < 50; i++)); do
+        now=$(screen_text "$1")
+        [ "$now" = "$last" ] && grep -qF "dialog.ini" <<<"$now" && break
+        last=$now
+        sleep 0.1
+    done
+    printf '%s\n' "$now"
+}
+
 # The reference: the window as it is drawn in a terminal of the larger size from the start.
 start_front reference 120 40
-sleep 0.5
-expected=$(screen_text reference)
+expected=$(settled_text reference)
 expected_column=$(title_column reference)
 tmux -S "$socket" kill-session -t reference
 
