@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "CLiteral.h"
 #include "CwrightIdents.h"
@@ -49,15 +50,27 @@ bool hasLabelArray(int32_t gadget)
 // catalog, and a later gadget of that kind with the same ID uses that array, as it uses the
 // first one's catalog messages. A second definition would not compile, and a second fill
 // could run past the first one's array.
+std::vector<bool> labelArrayOwners()
+{
+    std::vector<bool> owners(ngads && gadgetCount > 0 ? static_cast<size_t>(gadgetCount) : 0);
+    std::unordered_set<uint64_t> named;      // kind and ID of each array defined so far
+    for (size_t i = 0; i < owners.size(); i++) {
+        const GadgetRecord &g = ngads[i];
+        const uint64_t key = (uint64_t{ static_cast<uint32_t>(g.kind) } << 32) | static_cast<uint16_t>(g.ng_GadgetID);
+        owners[i] = hasLabelArray(static_cast<int32_t>(i)) && named.insert(key).second;
+    }
+    return owners;
+}
+
 bool definesLabelArray(int32_t gadget)
 {
-    const GadgetRecord &g = ngads[gadget];
-    if (!hasLabelArray(gadget))
-        return false;
-    for (int32_t i = 0; i < gadget; i++)
-        if (ngads[i].kind == g.kind && ngads[i].ng_GadgetID == g.ng_GadgetID && hasLabelArray(i))
-            return false;
-    return true;
+    static std::vector<bool> kept;
+    static uint64_t keptFor = 0;
+    if (!modelPassId() || keptFor != modelPassId()) {
+        kept = labelArrayOwners();
+        keptFor = modelPassId();
+    }
+    return gadget >= 0 && static_cast<size_t>(gadget) < kept.size() && kept[static_cast<size_t>(gadget)];
 }
 
 const char *orEmpty(const char *text)
@@ -192,7 +205,7 @@ void genMultStrings(int kind)
     if (kind != MX_KIND && kind != CYCLE_KIND && kind != LISTVIEW_KIND)
         return;
 
-    const ProgramNames names = buildProgramNames();
+    const auto names = programNames();
     std::unordered_set<std::string> memNames;
 
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
@@ -205,10 +218,10 @@ void genMultStrings(int kind)
         if (!definesLabelArray(i)) {
             // Its list and list memory are its own all the same (when its name is).
             if (kind == LISTVIEW_KIND) {
-                if (names.listDefined[i])
-                    fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names.listName[i].c_str());
-                if (memNames.insert(names.listMemName[i]).second)
-                    fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names.listMemName[i].c_str());
+                if (names->listDefined[i])
+                    fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
+                if (memNames.insert(names->listMemName[i]).second)
+                    fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
             }
             index += n;
             continue;
@@ -224,10 +237,10 @@ void genMultStrings(int kind)
             // <label>List and <label><ID>_lvm, each defined once (CwrightIdents.h).
             fprintf(oFP, "#define LV%d_NUM_ELEMENTS  %d\n#define ELEMENT_SIZE       %d\n\n",
                     id, n + 1, CHOICE_SLOT_SIZE);
-            if (names.listDefined[i])
-                fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names.listName[i].c_str());
-            if (memNames.insert(names.listMemName[i]).second)
-                fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names.listMemName[i].c_str());
+            if (names->listDefined[i])
+                fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
+            if (memNames.insert(names->listMemName[i]).second)
+                fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
             fprintf(oFP, "#define LV_%d_CNT %d\n\n", id, n + 1);
             fprintf(oFP, "PRIVATE UBYTE *LV_%dLbls[ LV_%d_CNT ] = {\n\n", id, id);
         }

@@ -16,8 +16,8 @@ constexpr const char *systemNames[] = {
 #include "SystemNames.inc"
 };
 
-// Names the default template and the fixed text of the emitters declare.
-constexpr const char *programNames[] = {
+// Names the default template and the fixed text of the emitters declare, in strcmp order.
+constexpr const char *ownNames[] = {
     "AskForFileName", "Attr", "BBoxRender", "CATCOMP_NUMBERS", "CATCOMP_STRINGS", "CFont",
     "CMsg", "ELEMENT_SIZE", "ERROR_ON_OPENING_SCREEN", "ERROR_ON_OPENING_WINDOW", "FileName",
     "FileTags", "Font", "HELP", "IMPORT", "IntuiTextRender", "MSG_ASL_CANCEL_BT",
@@ -52,6 +52,16 @@ constexpr ProjectForm projectForms[] = {
     { "MSG_", "_STITLE" }, { "MSG_", "_WTITLE" }, { "MSG_", "_TT_SAVEPATH" },
     { "MSG_", "_STITLE_STR" }, { "MSG_", "_WTITLE_STR" }, { "MSG_", "_TT_SAVEPATH_STR" },
 };
+
+constexpr bool strictlyOrdered(const char *const *first, const char *const *last)
+{
+    for (; first + 1 < last; ++first)
+        if (std::string_view(first[0]) >= std::string_view(first[1]))
+            return false;
+    return true;
+}
+static_assert(strictlyOrdered(std::begin(ownNames), std::end(ownNames)), "ownNames must stay sorted");
+static_assert(strictlyOrdered(std::begin(systemNames), std::end(systemNames)), "the system names must stay sorted");
 
 bool inTable(const char *const *first, const char *const *last, const std::string &name)
 {
@@ -120,8 +130,7 @@ void addMessageNames(std::unordered_set<std::string> &names)
 bool isReservedName(const std::string &name)
 {
     return inTable(std::begin(systemNames), std::end(systemNames), name)
-           || std::find_if(std::begin(programNames), std::end(programNames),
-                           [&name](const char *n) { return name == n; }) != std::end(programNames);
+           || inTable(std::begin(ownNames), std::end(ownNames), name);
 }
 
 std::string cIdentifier(const std::string &text)
@@ -240,5 +249,37 @@ ProgramNames buildProgramNames()
         names.menuHandler[i] = resolve(cIdentifier(action));
         names.menuDefines[i] = handlers.insert(names.menuHandler[i]).second;
     }
+    return names;
+}
+
+namespace {
+uint64_t passCount = 0;
+uint64_t currentPass = 0;
+int passDepth = 0;                   // a pass within a pass is part of it
+} // namespace
+
+ModelPass::ModelPass()
+{
+    if (passDepth++ == 0)
+        currentPass = ++passCount;
+}
+
+ModelPass::~ModelPass()
+{
+    if (--passDepth == 0)
+        currentPass = 0;
+}
+
+uint64_t modelPassId() { return currentPass; }
+
+std::shared_ptr<const ProgramNames> programNames()
+{
+    static std::shared_ptr<const ProgramNames> kept;
+    static uint64_t keptFor = 0;
+    if (currentPass && kept && keptFor == currentPass)
+        return kept;
+    auto names = std::make_shared<const ProgramNames>(buildProgramNames());
+    kept = currentPass ? names : nullptr;
+    keptFor = currentPass;
     return names;
 }

@@ -162,16 +162,16 @@ void outputGadgetIDs()
         return;
     }
 
-    const ProgramNames names = buildProgramNames();
+    const auto names = programNames();
 
     // Gadgets whose ID macros come out equal share the first one's.
     for (int32_t i = 0; i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
 
-        if (!names.idDefined[i])
+        if (!names->idDefined[i])
             continue;
         if (g.ng_UserData)
-            fprintf(oFP, "#define ID_%s \t%d\n", names.idSuffix[i].c_str(), i);
+            fprintf(oFP, "#define ID_%s \t%d\n", names->idSuffix[i].c_str(), i);
         else
             fprintf(oFP, "#define ID_%d \t%d\n", g.ng_GadgetID, i);
     }
@@ -213,7 +213,7 @@ void outputITextArray()
 
 void outputMenuFuncDecls()
 {
-    const ProgramNames names = buildProgramNames();
+    const auto names = programNames();
 
     for (int32_t i = 0; nmenus && i < menuCount; i++) {
         MenuRecord &m = nmenus[i];
@@ -224,8 +224,8 @@ void outputMenuFuncDecls()
 
         if (!m.nm_UserData)
             fprintf(oFP, "// Menu item %d has NO User-Defined Action (BAR_LABEL?\?)! ------------ \n", i);
-        else if (names.menuDefines[i])
-            fprintf(oFP, "PRIVATE int %s( void );\n", names.menuHandler[i].c_str());
+        else if (names->menuDefines[i])
+            fprintf(oFP, "PRIVATE int %s( void );\n", names->menuHandler[i].c_str());
     }
     fflush(oFP);
 }
@@ -239,7 +239,7 @@ void outputMenuArray()
 
     fprintf(oFP, "PRIVATE struct NewMenu %sNMenu[ %d ] = {\n\n", projectName, menuCount + 1);
 
-    const ProgramNames names = buildProgramNames();
+    const auto names = programNames();
 
     for (int32_t i = 0; i < menuCount; i++) {
         MenuRecord &m = nmenus[i];
@@ -247,7 +247,7 @@ void outputMenuArray()
         const char *action = nullptr;
 
         if (m.nm_UserData && StringLength(stripOffBadChars(m.nm_UserData)) >= 2)
-            action = names.menuHandler[i].c_str();
+            action = names->menuHandler[i].c_str();
 
         const char *key = (m.nm_Type == NM_END || m.nm_Type == NM_TITLE) ? "" : decodeCommKey(m.nm_CommKey);
         unsigned    flags = m.nm_Flags;
@@ -359,15 +359,15 @@ void outputGadgetTypesArray()
 // A gadget's handler is <action name>Clicked (CwrightIdents.h has the whole rule).
 void outputGadgetFuncDecls()
 {
-    const ProgramNames names = buildProgramNames();
+    const auto names = programNames();
 
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
 
         if (!g.ng_UserData)
             fprintf(oFP, "// Gadget %d has NO User-defined Action! ----------------- \n", i);
-        else if (names.gadgetDefines[i])
-            fprintf(oFP, "PRIVATE int %s( void );\n", names.gadgetHandler[i].c_str());
+        else if (names->gadgetDefines[i])
+            fprintf(oFP, "PRIVATE int %s( void );\n", names->gadgetHandler[i].c_str());
     }
     fflush(oFP);
 }
@@ -381,14 +381,14 @@ void outputGadgetArray()
 
     fprintf(oFP, "PRIVATE struct NewGadget %sNGad[ %s_CNT ] = {\n\n", projectName, projectName);
 
-    const ProgramNames names = buildProgramNames();
+    const auto names = programNames();
 
     for (int32_t i = 0; i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
         // decodeGadgetFlags answers in one buffer; keep a copy for the call's arguments.
         std::string   flags   = decodeGadgetFlags(g.ng_Flags);
-        const char   *id      = names.idSuffix[i].c_str();
-        const char   *handler = names.gadgetHandler[i].c_str();
+        const char   *id      = names->idSuffix[i].c_str();
+        const char   *handler = names->gadgetHandler[i].c_str();
 
         // A source label whose action name comes out empty has no handler to point at.
         if (hasText(g.ng_GadgetText)) {
@@ -446,15 +446,15 @@ void outputLocaleStrs()
 
 void outputGadgetFuncDefs()
 {
-    const ProgramNames names = buildProgramNames();
+    const auto names = programNames();
 
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
 
-        if (!names.gadgetDefines[i])
+        if (!names->gadgetDefines[i])
             continue;
 
-        fprintf(oFP, "PRIVATE int %s( void )\n", names.gadgetHandler[i].c_str());
+        fprintf(oFP, "PRIVATE int %s( void )\n", names->gadgetHandler[i].c_str());
         fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n", g.ng_UserData);
     }
     fflush(oFP);
@@ -462,15 +462,15 @@ void outputGadgetFuncDefs()
 
 void outputMenuFuncDefs()
 {
-    const ProgramNames names = buildProgramNames();
+    const auto names = programNames();
 
     for (int32_t i = 0; nmenus && i < menuCount; i++) {
         MenuRecord &m = nmenus[i];
 
-        if (!names.menuDefines[i])
+        if (!names->menuDefines[i])
             continue;
 
-        fprintf(oFP, "PRIVATE int %s( void )\n", names.menuHandler[i].c_str());
+        fprintf(oFP, "PRIVATE int %s( void )\n", names->menuHandler[i].c_str());
         fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n", m.nm_UserData);
     }
     fflush(oFP);

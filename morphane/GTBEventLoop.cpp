@@ -208,16 +208,16 @@ void outputOpenGUIs()
     if (listviewGCount > 0)
     {
         // <N>List and <N><I>_lvm: the list view's names (CwrightIdents.h), N its action name.
-        const ProgramNames names = buildProgramNames();
+        const auto names = programNames();
 
         for (int i = 0; i < gadgetCount; i++)
         {
             if (!isFilledListView(i))
                 continue;
 
-            const char *N   = names.listName[i].c_str();
-            const char *M   = names.listMemName[i].c_str();
-            const char *ID  = names.idSuffix[i].c_str();
+            const char *N   = names->listName[i].c_str();
+            const char *M   = names->listMemName[i].c_str();
+            const char *ID  = names->idSuffix[i].c_str();
             int         I   = ngads[i].ng_GadgetID;
 
             fprintf(oFP, "\n");
@@ -245,11 +245,11 @@ void outputCloseGUIs()
 
     if (listviewGCount > 0)
     {
-        const ProgramNames names = buildProgramNames();
+        const auto names = programNames();
 
         for (int i = 0; i < gadgetCount; i++)
             if (isFilledListView(i))
-                fprintf(oFP, "   Guarded_FreeLV( %s );\n", names.listMemName[i].c_str());
+                fprintf(oFP, "   Guarded_FreeLV( %s );\n", names->listMemName[i].c_str());
     }
 
     fflush(oFP);

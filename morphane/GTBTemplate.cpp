@@ -87,6 +87,7 @@ int processTemplate(FILE *input, FILE *output)
 
 void TranslateFile(FILE *input, FILE *output)
 {
+    const ModelPass pass;
     int ch;
     endsInBackslash = false;
     while ((ch = getc(input)) != EOF) {

@@ -221,16 +221,16 @@ void outputUnrolledGadgets()
 
 void genSetupGadgetCalls()
 {
-    const ProgramNames names = buildProgramNames();
+    const auto names = programNames();
 
     for (int i = 0; ngads && i < gadgetCount; i++)
     {
         fprintf(oFP, "         // Customize the width & height here:\n");
         // A gadget that shares an earlier gadget's ID macro is built from its own place in
         // the tables, not from the first one's.
-        if (names.idDefined[i])
+        if (names->idDefined[i])
             fprintf(oFP, "      if (!(g = SetupGadget( g, ID_%s, %d, %d ))) // == NULL\n",
-                    names.idSuffix[i].c_str(), ngads[i].ng_Width, ngads[i].ng_Height);
+                    names->idSuffix[i].c_str(), ngads[i].ng_Width, ngads[i].ng_Height);
         else
             fprintf(oFP, "      if (!(g = SetupGadget( g, %d, %d, %d ))) // == NULL\n",
                     i, ngads[i].ng_Width, ngads[i].ng_Height);
