@@ -39,5 +39,7 @@ What next:
   tools/demo.sh examples/menus.gui             try another example (see examples/)
   build/bin/morphane --generate out/$name.ini --verbose    watch the generator's steps
   build/bin/gleanor --help, build/bin/morphane --help      all options and exit codes
+  cmake --build build --target formloom-preview && build/bin/formloom-preview out/$name.ini
+                                               run the generated program in this terminal
   tools/check.sh                               run every test (about 15 minutes)
 TEXT
