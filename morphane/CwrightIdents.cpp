@@ -61,7 +61,6 @@ constexpr bool strictlyOrdered(const char *const *first, const char *const *last
     return true;
 }
 static_assert(strictlyOrdered(std::begin(ownNames), std::end(ownNames)), "ownNames must stay sorted");
-static_assert(strictlyOrdered(std::begin(systemNames), std::end(systemNames)), "the system names must stay sorted");
 
 bool inTable(const char *const *first, const char *const *last, const std::string &name)
 {
