@@ -125,15 +125,16 @@ constexpr int CELL_W = 8;
 constexpr int CELL_H = 8;
 std::vector<std::string> WindowText(const WindowState &window);
 // The window drawn into a canvas with its top-left cell at (col, row), focused (when given)
-// in reverse. Its size in cells.
+// in reverse.
 void DrawWindow(const WindowState &window, wincore::Canvas &canvas, int col, int row, const GadgetState *focused);
+// The window's size in cells.
 void WindowCells(const WindowState &window, int &cols, int &rows);
 // The cells of the window that a click on the gadget hits, and the radio button on a row.
 wincore::Rect GadgetCells(const GadgetState &gadget);
 int ChoiceAt(const GadgetState &gadget, int cellRow);
-int ListRows(const GadgetState &listView);
+int ListRows(const GadgetState &listView);          // entries a list view shows at once
 // text with control bytes and bytes above 0x7E shown as '?', safe to write to a terminal
-std::string Printable(const std::string &text);   // entries a list view shows at once
+std::string Printable(const std::string &text);
 
 // Events: each returns false with a reason when the target cannot take the event.
 bool ClickGadget(WindowState &window, GadgetState &gadget, const std::string &argument, std::string &error);

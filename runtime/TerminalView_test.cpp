@@ -263,22 +263,22 @@ TEST(TerminalMode, ClicksLandWhereTheGadgetShowsThem)
         nodes[i].ln_Name = names[i].data();
         AddTail(&list, &nodes[i]);
     }
-    struct Spec { ULONG kind; int left, top, width, height; std::vector<ULONG> tags; };
-    const Spec specs[] = {
+    struct Made { ULONG kind; int left, top, width, height; std::vector<ULONG> tags; };
+    const Made made[] = {
         { SLIDER_KIND, 80, 16, 120, 11, { GTSL_Min, 0, GTSL_Max, 10, GTSL_Level, 5 } },
         { LISTVIEW_KIND, 80, 40, 120, 40, { GTLV_Labels, reinterpret_cast<ULONG>(&list) } },
         { MX_KIND, 16, 96, 17, 9, { GTMX_Labels, reinterpret_cast<ULONG>(choices) } },
     };
     amiga::Gadget *previous = glist;
-    for (const Spec &spec : specs) {
-        std::vector<ULONG> tags = spec.tags;
+    for (const Made &m : made) {
+        std::vector<ULONG> tags = m.tags;
         tags.push_back(TAG_DONE);
         NewGadget ng{};
-        ng.ng_LeftEdge = static_cast<WORD>(spec.left);
-        ng.ng_TopEdge = static_cast<WORD>(spec.top);
-        ng.ng_Width = static_cast<WORD>(spec.width);
-        ng.ng_Height = static_cast<WORD>(spec.height);
-        previous = amiga::CreateGadgetA(spec.kind, previous, &ng, reinterpret_cast<TagItem *>(tags.data()));
+        ng.ng_LeftEdge = static_cast<WORD>(m.left);
+        ng.ng_TopEdge = static_cast<WORD>(m.top);
+        ng.ng_Width = static_cast<WORD>(m.width);
+        ng.ng_Height = static_cast<WORD>(m.height);
+        previous = amiga::CreateGadgetA(m.kind, previous, &ng, reinterpret_cast<TagItem *>(tags.data()));
     }
     Window *window = amiga::OpenWindowTags(nullptr, WA_Width, 300, WA_Height, 200,
                                            WA_IDCMP, IDCMP_GADGETUP | IDCMP_GADGETDOWN, WA_Gadgets, glist, TAG_DONE);

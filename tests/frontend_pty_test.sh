@@ -8,36 +8,19 @@
 set -u
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-command -v tmux >/dev/null 2>&1 || { echo "SKIP: tmux is not installed"; exit 77; }
-
-work=$(mktemp -d)
-socket=$work/tmux.sock
-cleanup() {
-    tmux -S "$socket" kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work_prefix=formloom-frontend
+. "$(dirname "${BASH_SOURCE[0]}")/tmux_session.sh"
 
 fail() {
     echo "FAIL: $*"
     echo "---- screen:"
-    tmux -S "$socket" capture-pane -p -t "$target" 2>/dev/null
+    screen
     exit 1
 }
 
 target=fe                               # the session the helpers below work on
-
-# Waits until the screen shows the text (fixed string), at most $2 seconds (default 10).
-wait_for() {
-    local text=$1 limit=${2:-10} i
-    for ((i = 0; i < limit * 10; i++)); do
-        tmux -S "$socket" capture-pane -p -t "$target" 2>/dev/null | grep -qF -- "$text" && return 0
-        sleep 0.1
-    done
-    fail "the screen did not show \"$text\" within $limit s"
-}
-keys() { tmux -S "$socket" send-keys -t "$target" "$@"; }
-type_text() { tmux -S "$socket" send-keys -t "$target" -l -- "$1"; }
+keys() { tmx send-keys -t "$target" "$@"; }
+type_text() { tmx send-keys -t "$target" -l -- "$1"; }
 
 mkdir -p "$work/config" "$work/ram" "$work/run" "$work/cli"
 cp "$source_dir/tests/golden/pipeline/dialog/dialog.ini" "$work/run/"
@@ -46,7 +29,7 @@ printf '#!/bin/sh\nfor a in "$@"; do printf "[%%s]" "$a"; done > "%s/editor-args
 chmod +x "$work/editor"
 
 # An empty settings folder: the settings installed beside the program apply.
-tmux -S "$socket" -f /dev/null new-session -d -s fe -x 100 -y 30 \
+tmx -f /dev/null new-session -d -s fe -x 100 -y 30 \
     "cd '$work/run' && env XDG_CONFIG_HOME='$work/config' FORMLOOM_RAM='$work/ram' \
      SOURCE_DATE_EPOCH=1700000000 FORMLOOM_AUTHOR='Pty Tester' VISUAL= EDITOR='$work/editor' \
      TERM=xterm '$build/bin/morphane'; echo \"EXIT=\$?\" > '$work/exit'; sleep 30"
@@ -114,7 +97,7 @@ start_front() {
     target=$1
     mkdir -p "$work/$1"
     cp "$source_dir/tests/golden/pipeline/dialog/dialog.ini" "$work/$1/"
-    tmux -S "$socket" -f /dev/null new-session -d -s "$1" -x "$2" -y "$3" \
+    tmx -f /dev/null new-session -d -s "$1" -x "$2" -y "$3" \
         "cd '$work/$1' && env XDG_CONFIG_HOME='$work/config' FORMLOOM_RAM='$work/ram-$1' \
          VISUAL= EDITOR='$work/slow-editor' TERM=xterm '$build/bin/morphane'; sleep 30"
     wait_for "GENERATORPROGRAM=Dravik:C/Gleanor"
@@ -132,9 +115,9 @@ wait_editor() {
 # The screen without blank lines and the blanks before each line: a window that a resize moves
 # to the middle may land a cell away from where the first drawing puts it, its size in pixels
 # being rounded to cells differently. Where it lands is checked apart: the column of its title.
-screen_text() { tmux -S "$socket" capture-pane -p -t "$1" | sed 's/^ *//; /^$/d'; }
+screen_text() { tmx capture-pane -p -t "$1" | sed 's/^ *//; /^$/d'; }
 title_column() {
-    tmux -S "$socket" capture-pane -p -t "$1" | grep -m1 'Morphane: GadToolsBox' | sed 's/[^ ].*//' | wc -c
+    tmx capture-pane -p -t "$1" | grep -m1 'Morphane: GadToolsBox' | sed 's/[^ ].*//' | wc -c
 }
 
 # What the screen shows once it has stopped changing (the typed names drawn), at most 5 s.
@@ -153,12 +136,12 @@ settled_text() {
 start_front reference 120 40
 expected=$(settled_text reference)
 expected_column=$(title_column reference)
-tmux -S "$socket" kill-session -t reference
+tmx kill-session -t reference
 
 start_front resized 100 30
 keys e
 wait_editor
-tmux -S "$socket" resize-window -t resized -x 120 -y 40 || fail "tmux could not resize the window"
+tmx resize-window -t resized -x 120 -y 40 || fail "tmux could not resize the window"
 sleep 0.3
 touch "$work/go"
 wait_for "Program ToolTypes"
@@ -176,7 +159,7 @@ done
 column=$(title_column resized)
 ((column >= expected_column - 1 && column <= expected_column + 1)) \
     || fail "after the resize the window starts in column $column, not in the middle ($expected_column)"
-tmux -S "$socket" kill-session -t resized
+tmx kill-session -t resized
 rm -f "$work/go" "$work/front-pid"
 
 start_front hangup 100 30
@@ -184,7 +167,7 @@ before=$(ls -A "$work/hangup"; ls -A "$work/ram-hangup" 2>/dev/null)
 keys e
 wait_editor
 front=$(cat "$work/front-pid")
-tmux -S "$socket" kill-session -t hangup
+tmx kill-session -t hangup
 for ((i = 0; i < 50; i++)); do kill -0 "$front" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$front" 2>/dev/null; then
     state=$(ps -o stat=,time= -p "$front")

@@ -9,16 +9,9 @@ source=$(cd "$2" && pwd)
 case=$3
 preview=$build/bin/formloom-preview
 
-command -v tmux >/dev/null 2>&1 || { echo "SKIP: tmux is not installed"; exit 77; }
-
-work=$(mktemp -d /tmp/formloom-preview-term-XXXXXX)
-socket=$work/tmux.sock
-tmx() { tmux -S "$socket" "$@"; }
-cleanup() {
-    tmx kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# The preview compiles the program before its window shows: wait_for waits up to 30 seconds.
+work_prefix=formloom-preview-term wait_seconds=30 ended_what="the preview"
+. "$(dirname "${BASH_SOURCE[0]}")/../tmux_session.sh"
 
 fail() {
     echo "FAIL: $case: $*"
@@ -45,24 +38,6 @@ sleep 60
 SCRIPT
     tmx -f /dev/null new-session -d -x "$cols" -y "$rows" bash "$work/run.sh" "$@" || fail "tmux could not start"
     tmx set-option -g window-size manual >/dev/null 2>&1
-}
-
-# Waits until the screen shows the text (fixed string), up to 30 seconds: the preview
-# compiles the program first.
-wait_for() {
-    for _ in $(seq 1 300); do
-        tmx capture-pane -p 2>/dev/null | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "the screen never showed \"$1\""
-}
-
-wait_status() {
-    for _ in $(seq 1 100); do
-        [ -s "$work/status" ] && { cat "$work/status"; return 0; }
-        sleep 0.1
-    done
-    fail "the preview did not end"
 }
 
 traced() { grep -qF -- "$1" "$work/trace.txt" || fail "the trace lacks \"$1\""; }

@@ -8,16 +8,8 @@ source=$(cd "$2" && pwd)
 case=$3
 gleanor=$build/bin/gleanor
 
-command -v tmux >/dev/null 2>&1 || { echo "SKIP: tmux is not installed"; exit 77; }
-
-work=$(mktemp -d /tmp/formloom-term-XXXXXX)
-socket=$work/tmux.sock
-tmx() { tmux -S "$socket" "$@"; }
-cleanup() {
-    tmx kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work_prefix=formloom-term ended_what=gleanor
+. "$(dirname "${BASH_SOURCE[0]}")/../tmux_session.sh"
 
 fail() {
     echo "FAIL: $case: $*"
@@ -42,33 +34,6 @@ SCRIPT
     tmx -f /dev/null new-session -d -x "$cols" -y "$rows" bash "$work/run.sh" "$@" \
         || fail "tmux could not start"
     tmx set-option -g window-size manual >/dev/null 2>&1
-}
-
-# Waits until the screen shows the text (fixed string), up to 10 seconds.
-wait_for() {
-    local text=$1
-    for _ in $(seq 1 100); do
-        tmx capture-pane -p 2>/dev/null | grep -qF -- "$text" && return 0
-        sleep 0.1
-    done
-    fail "the screen never showed \"$text\""
-}
-
-wait_gone() {
-    local text=$1
-    for _ in $(seq 1 100); do
-        tmx capture-pane -p 2>/dev/null | grep -qF -- "$text" || return 0
-        sleep 0.1
-    done
-    fail "the screen still shows \"$text\""
-}
-
-wait_status() {
-    for _ in $(seq 1 100); do
-        [ -s "$work/status" ] && { cat "$work/status"; return 0; }
-        sleep 0.1
-    done
-    fail "gleanor did not end"
 }
 
 keys() { tmx send-keys "$@"; }
