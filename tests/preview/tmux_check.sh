@@ -17,16 +17,21 @@ fail() {
     cat "$work/trace.txt" 2>/dev/null
     exit 1
 }
-keys() { tmx send-keys "$@"; }
+keys() { tmx send-keys -t "$target" "$@"; }
 traced() { grep -q -- "$1" "$work/trace.txt" || fail "$2"; }
 
-# Runs the preview on a GUI in a new terminal of 100 x 40, replacing the one before.
+# Runs the preview on a GUI in a new terminal of 100 x 40, then ends the one before (in that
+# order: a server left without sessions exits, and a new one could meet it on its way out).
+runs=0
 run() {   # GUI
-    tmx kill-server >/dev/null 2>&1
+    local before=${target:-}
     rm -f "$work/trace.txt"
-    tmx -f /dev/null new-session -d -x 100 -y 40 \
+    runs=$((runs + 1))
+    target=run$runs
+    tmx -f /dev/null new-session -d -s "$target" -x 100 -y 40 \
         "cd '$work' && '$preview' '$1' --trace 2>trace.txt; echo \"exit status \$?\"; sleep 30" ||
         fail "tmux could not start"
+    [ -z "$before" ] || tmx kill-session -t "$before"
 }
 
 run "$gui"
