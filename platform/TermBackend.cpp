@@ -84,8 +84,10 @@ public:
         getmaxyx(stdscr, rows, cols);
 
         // Messages on the error stream would tear the screen: they are kept and shown after it.
+        // An error stream sent elsewhere (a file, a pipe) gets them as they come, so a program
+        // that is killed does not take its last messages with it.
         std::fflush(stderr);
-        errors = std::tmpfile();
+        errors = isatty(STDERR_FILENO) ? std::tmpfile() : nullptr;
         if (errors) {
             savedStderr = dup(STDERR_FILENO);
             dup2(fileno(errors), STDERR_FILENO);

@@ -40,10 +40,11 @@ wait_gone() {   # TEXT
     fail "the screen still shows \"$1\""
 }
 
-# The exit status the program's run script wrote to $work/status, once it is there (10 s).
-wait_status() {
-    local i
-    for ((i = 0; i < 100; i++)); do
+# The exit status the program's run script wrote to $work/status, once it is there (at most
+# SECONDS, 10 by default).
+wait_status() {   # [SECONDS]
+    local limit=${1:-10} i
+    for ((i = 0; i < limit * 10; i++)); do
         [ -s "$work/status" ] && { cat "$work/status"; return 0; }
         sleep 0.1
     done

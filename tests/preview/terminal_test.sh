@@ -138,7 +138,9 @@ resize)
     ;;
 timeout)
     # A handler that never returns: the time limit stops the program and the terminal is
-    # given back all the same.
+    # given back all the same. The limit counts from the program's start, so it leaves room
+    # for a slow start on a busy machine (a sanitizer build, many tests at once): the window
+    # must be up before the limit ends it.
     cat >"$work/cc.sh" <<'CC'
 #!/bin/sh
 for a; do case $a in *.c) src=$a;; esac; done
@@ -146,11 +148,12 @@ sed -i -e 's|   // Action for Save:|   for (;;) {}|' "$src"
 exec cc "$@"
 CC
     chmod +x "$work/cc.sh"
-    start 100 40 "$source/examples/dialog.gui" --cc "$work/cc.sh" --timeout 4
+    start 100 40 "$source/examples/dialog.gui" --cc "$work/cc.sh" --timeout 15
     wait_for "Player Preferences"
     keys Tab Enter
-    [ "$(wait_status)" = 124 ] || fail "exit status $(cat "$work/status")"
+    [ "$(wait_status 30)" = 124 ] || fail "exit status $(cat "$work/status")"
     terminal_restored
+    traced "call SaveClicked"
     ;;
 crash)
     # A handler that crashes: the program gives the terminal back as it dies.
