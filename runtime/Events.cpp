@@ -503,13 +503,13 @@ static std::string takeWord(std::string &rest)
     return word;
 }
 
-static std::vector<std::string> menuLabels(const std::string &text, char separator)
+static std::vector<std::string> menuLabels(const std::string &text)
 {
     std::vector<std::string> labels;
     size_t start = 0;
     while (true) {
-        size_t end = text.find(separator, start);
-        labels.push_back(separator == '>' ? trim(text.substr(start, end - start)) : text.substr(start, end - start));
+        size_t end = text.find('>', start);
+        labels.push_back(trim(text.substr(start, end - start)));
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -589,21 +589,18 @@ bool RunScript(WindowState &window)
                         scriptError(error);
             }
         } else if (command == "menu" && rest == "*") {
+            // By number, not by labels: two entries may have the same labels, and labels may
+            // hold blanks or the ">" that separates them.
             std::vector<std::string> more;
-            for (const auto &path : MenuPaths(window)) {
-                std::string joined = "\x1e" "menu \x1f";
-                for (size_t i = 0; i < path.size(); i++)
-                    joined += (i ? "\x1f" : "") + path[i];
-                amiga::MenuItem *item = nullptr;
-                if (menuNumber(window, path, &item) != MENUNULL && !itemDisabled(item))
-                    more.push_back(joined);
-            }
+            for (UWORD code : MenuEntryNumbers(window))
+                if (!itemDisabled(amiga::ItemAddress(window.w.MenuStrip, code)))
+                    more.push_back("\x1e" "menu @" + std::to_string(code));
             script.insert(script.begin(), more.begin(), more.end());
+        } else if (command == "menu" && expanded && !rest.empty() && rest[0] == '@') {
+            if (!PickMenuNumber(window, static_cast<UWORD>(std::stoul(rest.substr(1))), error))
+                scriptError(error);
         } else if (command == "menu") {
-            std::vector<std::string> labels = !rest.empty() && rest[0] == '\x1f'
-                                                  ? menuLabels(rest.substr(1), '\x1f')
-                                                  : menuLabels(rest, '>');
-            if (!PickMenu(window, labels, error))
+            if (!PickMenu(window, menuLabels(rest), error))
                 scriptError(error);
         } else if (command == "key") {
             if (!PressKey(window, trim(rest), error))

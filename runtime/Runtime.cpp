@@ -274,27 +274,26 @@ struct CatalogRecord { int unused; };
 
 } // namespace
 
-std::vector<std::vector<std::string>> MenuPaths(WindowState &window)
+std::vector<UWORD> MenuEntryNumbers(WindowState &window)
 {
-    std::vector<std::vector<std::string>> paths;
-    for (amiga::Menu *m = window.w.MenuStrip; m; m = m->NextMenu) {
-        auto *title = reinterpret_cast<MenuTitle *>(m);
-        for (amiga::MenuItem *i = m->FirstItem; i; i = i->NextItem) {
-            auto *item = reinterpret_cast<MenuBlock *>(i);
-            if (item->bar)
+    std::vector<UWORD> numbers;
+    int mn = 0;
+    for (amiga::Menu *m = window.w.MenuStrip; m; m = m->NextMenu, mn++) {
+        int in = 0;
+        for (amiga::MenuItem *i = m->FirstItem; i; i = i->NextItem, in++) {
+            if (reinterpret_cast<MenuBlock *>(i)->bar)
                 continue;
             if (!i->SubItem) {
-                paths.push_back({ title->label, item->label });
+                numbers.push_back(static_cast<UWORD>(FULLMENUNUM(mn, in, NOSUB)));
                 continue;
             }
-            for (amiga::MenuItem *s = i->SubItem; s; s = s->NextItem) {
-                auto *sub = reinterpret_cast<MenuBlock *>(s);
-                if (!sub->bar)
-                    paths.push_back({ title->label, item->label, sub->label });
-            }
+            int sn = 0;
+            for (amiga::MenuItem *s = i->SubItem; s; s = s->NextItem, sn++)
+                if (!reinterpret_cast<MenuBlock *>(s)->bar)
+                    numbers.push_back(static_cast<UWORD>(FULLMENUNUM(mn, in, sn)));
         }
     }
-    return paths;
+    return numbers;
 }
 
 // Finds the menu number of a label path; MENUNULL when there is none.

@@ -144,8 +144,8 @@ bool PressKey(WindowState &window, const std::string &key, std::string &error);
 void CloseRequest(WindowState &window);
 void RefreshRequest(WindowState &window);
 GadgetState *FindGadget(WindowState &window, const std::string &name);
-// Every menu entry that can be picked, as label paths.
-std::vector<std::vector<std::string>> MenuPaths(WindowState &window);
+// The menu numbers of every entry that can be picked (no bar, no sub-items), in menu order.
+std::vector<UWORD> MenuEntryNumbers(WindowState &window);
 // Picks the entry of a menu number (as a menu bar gives it), as the user's pick would.
 bool PickMenuNumber(WindowState &window, UWORD code, std::string &error);
 // A click of the select button at a point of the window (pixels) that is no gadget.

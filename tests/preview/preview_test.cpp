@@ -323,6 +323,18 @@ TEST_F(Preview, ControlCharactersInTextsNeverReachTheTerminal)
     EXPECT_NE(r.err.find("[trace] call "), std::string::npos) << r.err;
 }
 
+TEST_F(Preview, EveryMenuEntryIsPickedOnceWhateverItsLabel)
+{
+    // Two entries labelled alike, and one whose label ends in "> " (the script's separator
+    // and a blank): "menu *" picks each once, by its own number.
+    write("menus.txt", "menu *\nclose\n");
+    Outcome r = run(std::string("'") + FORMLOOM_SOURCE_DIR + "/tests/compile/fixtures/escapes.ini' --script menus.txt --trace");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, int> called = calls(r.err);
+    for (const char *handler : { "OpenItem", "BackItem", "CtlItem", "SameFirst", "SameSecond", "NextItem", "QuitItem" })
+        EXPECT_EQ(called[handler], 1) << handler << "\n" << r.err;
+}
+
 const std::string TWO_WINDOWS = std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/twowindows.gui'";
 
 TEST_F(Preview, WindowOptionRunsOneWindowByNameOrNumber)
