@@ -224,7 +224,8 @@ ProgramNames buildProgramNames()
             continue;
         const std::string label = g.ng_UserData ? g.ng_UserData : "";
         names.listName[i] = resolve(cIdentifier(label + "List"));
-        names.listDefined[i] = lists.insert(names.listName[i]).second;
+        // A list view without choices declares no list, so it cannot be the one that does.
+        names.listDefined[i] = g.numChoices != 0 && lists.insert(names.listName[i]).second;
         names.listMemName[i] = resolve(cIdentifier(label + std::to_string(g.ng_GadgetID) + "_lvm"));
     }
     for (size_t i = 0; i < gadgets; i++) {

@@ -51,7 +51,7 @@ struct ProgramNames {
     std::vector<std::string> gadgetHandler;   // empty: no handler
     std::vector<bool>        gadgetDefines;   // this gadget declares and defines its handler
     std::vector<std::string> listName;        // <N>List of a list view
-    std::vector<bool>        listDefined;
+    std::vector<bool>        listDefined;     // declares <N>List: the first with choices of that name
     std::vector<std::string> listMemName;     // <N><I>_lvm of a list view
     std::vector<std::string> menuHandler;     // empty: no action
     std::vector<bool>        menuDefines;

@@ -151,13 +151,16 @@ TEST_F(ProgramNamesTest, HandlersAndIdsAreFormedOnceAndShared)
 
 TEST_F(ProgramNamesTest, ListViewNames)
 {
-    gadgets({{"files", 3}, {nullptr, 4}, {"8COLS", 5}, {"files", 6}, {"Wait", 7}}, 4);
+    // The first "files" list is empty and declares no list: the next "files" one must.
+    gadgets({{"files", 2}, {"files", 3}, {nullptr, 4}, {"8COLS", 5}, {"files", 6}, {"Wait", 7}}, 4);
+    for (int i = 1; i < gadgetCount; i++)
+        ngads[i].numChoices = 1;
     const ProgramNames n = buildProgramNames();
-    EXPECT_EQ(n.listName,
-              (std::vector<std::string>{"filesList", "List", "_8COLSList", "filesList", "WaitList"}));
-    EXPECT_EQ(n.listDefined, (std::vector<bool>{true, true, true, false, true}));
-    EXPECT_EQ(n.listMemName, (std::vector<std::string>{"files3_lvm", "_4_lvm", "_8COLS5_lvm",
-                                                       "files6_lvm", "Wait7_lvm"}));
+    EXPECT_EQ(n.listName, (std::vector<std::string>{"filesList", "filesList", "List", "_8COLSList",
+                                                    "filesList", "WaitList"}));
+    EXPECT_EQ(n.listDefined, (std::vector<bool>{false, true, true, true, false, true}));
+    EXPECT_EQ(n.listMemName, (std::vector<std::string>{"files2_lvm", "files3_lvm", "_4_lvm",
+                                                       "_8COLS5_lvm", "files6_lvm", "Wait7_lvm"}));
 }
 
 } // namespace
