@@ -32,6 +32,16 @@ constexpr const char *ownNames[] = {
     "VisualInfo", "catalog", "getClass", "getImage", "initGet", "main", "tagcount",
 };
 
+// The keywords of C (C11, and GCC's asm and typeof): a menu action named "int" is no name.
+constexpr const char *languageKeywords[] = {
+    "_Alignas", "_Alignof", "_Atomic", "_Bool", "_Complex", "_Generic", "_Imaginary", "_Noreturn",
+    "_Static_assert", "_Thread_local", "asm", "auto", "break", "case", "char", "const",
+    "continue", "default", "do", "double", "else", "enum", "extern", "float", "for", "goto", "if",
+    "inline", "int", "long", "register", "restrict", "return", "short", "signed", "sizeof",
+    "static", "struct", "switch", "typedef", "typeof", "union", "unsigned", "void", "volatile",
+    "while",
+};
+
 // The names formed from the project name P: prefix + P + suffix.
 struct ProjectForm {
     const char *prefix;
@@ -61,6 +71,8 @@ constexpr bool strictlyOrdered(const char *const *first, const char *const *last
     return true;
 }
 static_assert(strictlyOrdered(std::begin(ownNames), std::end(ownNames)), "ownNames must stay sorted");
+static_assert(strictlyOrdered(std::begin(languageKeywords), std::end(languageKeywords)),
+              "languageKeywords must stay sorted");
 
 bool inTable(const char *const *first, const char *const *last, const std::string &name)
 {
@@ -129,7 +141,8 @@ void addMessageNames(std::unordered_set<std::string> &names)
 bool isReservedName(const std::string &name)
 {
     return inTable(std::begin(systemNames), std::end(systemNames), name)
-           || inTable(std::begin(ownNames), std::end(ownNames), name);
+           || inTable(std::begin(ownNames), std::end(ownNames), name)
+           || inTable(std::begin(languageKeywords), std::end(languageKeywords), name);
 }
 
 std::string cIdentifier(const std::string &text)
@@ -210,6 +223,20 @@ ProgramNames buildProgramNames()
         taken.insert(macro);
     }
     addMessageNames(taken);
+    // The choice-label arrays and their counts (MX_<ID>Lbls, LV<ID>_NUM_ELEMENTS ...), which a
+    // menu action could spell out.
+    for (size_t i = 0; i < gadgets; i++) {
+        const int id = ngads[i].ng_GadgetID;
+        const char *kind = ngads[i].kind == MX_KIND ? "MX" : ngads[i].kind == CYCLE_KIND ? "CY"
+                         : ngads[i].kind == LISTVIEW_KIND ? "LV" : nullptr;
+        if (!kind)
+            continue;
+        const std::string k = kind, n = std::to_string(id);
+        taken.insert(k + "_" + n + "Lbls");
+        taken.insert(k + "_" + n + "_CNT");
+        if (ngads[i].kind == LISTVIEW_KIND)
+            taken.insert("LV" + n + "_NUM_ELEMENTS");
+    }
 
     auto resolve = [&taken](std::string name) {
         while (isReservedName(name) || taken.count(name))

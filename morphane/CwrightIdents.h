@@ -11,9 +11,10 @@
 //   "_" (_8COLS, _8COLSClicked, _8COLSList). ID macros and catalog names keep the action name.
 // - An ID macro that the headers declare (ID_BODY) takes the suffix "Item" on its ID suffix
 //   (ID_BODYItem).
-// - A handler (menu action or <action>Clicked), list or list-memory name that equals a name the
-//   headers or the program declare, a name formed from the project name, an ID macro or a
-//   catalog name of the program gets the suffix "Item" (OpenItem).
+// - A handler (menu action or <action>Clicked), list or list-memory name that equals a keyword
+//   of C, a name the headers or the program declare, a name formed from the project name, an ID
+//   macro, a catalog name or a choice-label array or count of the program (MX_<ID>Lbls,
+//   CY_<ID>_CNT, LV<ID>_NUM_ELEMENTS ...) gets the suffix "Item" (OpenItem, intItem).
 // - Equal handler names are one handler, declared and defined once (by the first gadget that
 //   has it, else the first menu entry), and every gadget or menu entry with it uses it; equal ID
 //   macros and equal list names likewise are defined once, by the first gadget.
@@ -24,8 +25,8 @@
 #include <string>
 #include <vector>
 
-// The name is one that the included system headers (a generated table) or the generated
-// program itself (its template and fixed emitter text) declare.
+// The name is a keyword of C, or one that the included system headers (a generated table) or
+// the generated program itself (its template and fixed emitter text) declare.
 bool isReservedName(const std::string &name);
 
 // text with a leading "_" when it begins with a digit.

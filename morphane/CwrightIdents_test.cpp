@@ -149,6 +149,17 @@ TEST_F(ProgramNamesTest, HandlersAndIdsAreFormedOnceAndShared)
                                                 true, true, false}));
 }
 
+TEST_F(ProgramNamesTest, MenuActionsNeverSpellKeywordsOrLabelArrays)
+{
+    gadgets({{"Mode", 7}}, 7);                        // a cycle gadget: CY_7Lbls, CY_7_CNT
+    menus({"int", "struct", "CY_7Lbls", "CY_7_CNT", "CY_8Lbls", "LV7_NUM_ELEMENTS", "Int"});
+    const ProgramNames n = buildProgramNames();
+    // CY_8Lbls and LV7_NUM_ELEMENTS name nothing here; Int is no keyword.
+    EXPECT_EQ(n.menuHandler, (std::vector<std::string>{"intItem", "structItem", "CY_7LblsItem",
+                                                       "CY_7_CNTItem", "CY_8Lbls",
+                                                       "LV7_NUM_ELEMENTS", "Int"}));
+}
+
 TEST_F(ProgramNamesTest, ListViewNames)
 {
     // The first "files" list is empty and declares no list: the next "files" one must.

@@ -331,7 +331,7 @@ TEST_F(Preview, EveryMenuEntryIsPickedOnceWhateverItsLabel)
     Outcome r = run(std::string("'") + FORMLOOM_SOURCE_DIR + "/tests/compile/fixtures/escapes.ini' --script menus.txt --trace");
     ASSERT_EQ(r.status, 0) << r.err;
     std::map<std::string, int> called = calls(r.err);
-    for (const char *handler : { "OpenItem", "BackItem", "CtlItem", "SameFirst", "SameSecond", "NextItem", "QuitItem" })
+    for (const char *handler : { "OpenItem", "BackItem", "CtlItem", "SameFirst", "SameSecond", "NextItem", "intItem", "QuitItem" })
         EXPECT_EQ(called[handler], 1) << handler << "\n" << r.err;
 }
 
