@@ -4,6 +4,7 @@
 // input events and a way to show the grid.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -36,6 +37,13 @@ struct Rect {
     bool overlaps(const Rect &o) const
     {
         return col < o.col + o.cols && o.col < col + cols && row < o.row + o.rows && o.row < row + rows;
+    }
+    // The cells both hold; empty when they do not overlap.
+    Rect intersect(const Rect &o) const
+    {
+        const int c0 = std::max(col, o.col), r0 = std::max(row, o.row);
+        const int c1 = std::min(col + cols, o.col + o.cols), r1 = std::min(row + rows, o.row + o.rows);
+        return c1 > c0 && r1 > r0 ? Rect{ c0, r0, c1 - c0, r1 - r0 } : Rect{};
     }
 };
 

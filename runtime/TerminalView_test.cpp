@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 namespace rt {
 
@@ -313,6 +314,46 @@ TEST(TerminalMode, ClicksLandWhereTheGadgetShowsThem)
         }
         EXPECT_EQ(got, c.messages) << "click at " << c.col << ", " << c.row;
     }
+    amiga::CloseWindow(window);
+    amiga::FreeGadgets(glist);
+}
+
+} // namespace rt
+
+namespace rt {
+
+TEST(TerminalMode, WhatLiesOutsideTheWindowIsCutOffAtItsFrame)
+{
+    // A button and a bevel box that run past the right and bottom edges of a 200 x 80 window
+    // (25 x 10 cells), as in a GUI whose window was made smaller after they were placed.
+    amiga::Gadget *glist = nullptr;
+    amiga::CreateContext(&glist);
+    NewGadget ng{};
+    ng.ng_LeftEdge = 160;
+    ng.ng_TopEdge = 24;
+    ng.ng_Width = 120;
+    ng.ng_Height = 12;
+    ng.ng_GadgetText = "Far away";
+    ULONG none[] = { TAG_DONE };
+    amiga::CreateGadgetA(BUTTON_KIND, glist, &ng, reinterpret_cast<TagItem *>(none));
+    Window *window = amiga::OpenWindowTags(nullptr, WA_Width, 200, WA_Height, 80, WA_Gadgets, glist,
+                                           WA_Title, "Small", TAG_DONE);
+    ASSERT_NE(window, nullptr);
+    amiga::DrawBevelBox(window->RPort, 40, 40, 400, 200, TAG_DONE);
+    wincore::Canvas canvas;
+    canvas.reset(60, 20);
+    TerminalDraw(*CurrentWindow(), canvas);
+    std::istringstream in(canvas.asText());
+    int row = 0;
+    for (std::string line; std::getline(in, line); row++) {
+        if (row == 0 || row == 19)
+            continue;                                  // the screen's title and help rows
+        EXPECT_EQ(line.find_first_not_of(' ', 25), std::string::npos) << "row " << row << ":\n" << canvas.asText();
+        if (row > 10) {
+            EXPECT_EQ(line.find_first_not_of(' '), std::string::npos) << "row " << row << ":\n" << canvas.asText();
+        }
+    }
+    EXPECT_NE(canvas.asText().find("[  Fa"), std::string::npos) << "the part inside shows:\n" << canvas.asText();
     amiga::CloseWindow(window);
     amiga::FreeGadgets(glist);
 }

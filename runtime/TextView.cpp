@@ -379,6 +379,10 @@ void DrawWindow(const WindowState &ws, Canvas &canvas, int atCol, int atRow, con
     grid.text(2, 0, top, cols - 4, wincore::AT_BOLD | wincore::AT_REVERSE);
     if (!ws.caption.empty())
         grid.text(2, rows - 1, " " + ws.caption + " ", cols - 4, wincore::AT_BOLD);
+    // What the program draws or places outside its window is cut off there, as the window's
+    // layer cuts it on the Amiga; it never covers the frame's far side or the screen around.
+    const wincore::Rect outerClip = canvas.clip;
+    canvas.clip = outerClip.intersect(wincore::Rect{ atCol, atRow, cols, rows });
     for (const Drawn &d : ws.drawn) {
         if (d.kind == Drawn::BOX)
             grid.box(col(d.x), row(d.y), col(d.x + std::max(d.w, 1) - 1), row(d.y + std::max(d.h, 1) - 1),
@@ -394,6 +398,7 @@ void DrawWindow(const WindowState &ws, Canvas &canvas, int atCol, int atRow, con
         drawGadget(grid, *g);
     if (focused)
         highlight(grid, *focused);
+    canvas.clip = outerClip;
 }
 
 std::vector<std::string> WindowText(const WindowState &ws)
