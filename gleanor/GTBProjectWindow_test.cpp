@@ -137,8 +137,9 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
             EXPECT_EQ(ShownRequesters()[i].title, c.requesters[i].title);
             EXPECT_EQ(ShownRequesters()[i].text, text);
         }
-        if (c.result == GTBProject::PROJECT_INTERRUPTED)
+        if (c.result == GTBProject::PROJECT_INTERRUPTED) {
             EXPECT_NE(errors.find("interrupted in the project window"), std::string::npos) << errors;
+        }
         EXPECT_EQ(GTBProject::ProjectInfoBreak(), c.result);
         EXPECT_EQ(HeadlessWindow(), ActiveWindowNow());       // the dialog's window is closed
     }
