@@ -205,6 +205,7 @@ ProgramNames buildProgramNames()
     names.listName.resize(gadgets);
     names.listDefined.resize(gadgets);
     names.listMemName.resize(gadgets);
+    names.listMemOwner.resize(gadgets);
     names.menuHandler.resize(menus);
     names.menuDefines.resize(menus);
 
@@ -244,7 +245,7 @@ ProgramNames buildProgramNames()
         return name;
     };
 
-    std::unordered_set<std::string> lists;
+    std::unordered_set<std::string> lists, memories;
     for (size_t i = 0; i < gadgets; i++) {
         const GadgetRecord &g = ngads[i];
         if (g.kind != LISTVIEW_KIND)
@@ -254,6 +255,9 @@ ProgramNames buildProgramNames()
         // A list view without choices declares no list, so it cannot be the one that does.
         names.listDefined[i] = g.numChoices != 0 && lists.insert(names.listName[i]).second;
         names.listMemName[i] = resolve(cIdentifier(label + std::to_string(g.ng_GadgetID) + "_lvm"));
+        // A second allocation into the same memory would lose the first, and a second free
+        // would free it twice.
+        names.listMemOwner[i] = g.numChoices != 0 && memories.insert(names.listMemName[i]).second;
     }
     for (size_t i = 0; i < gadgets; i++) {
         taken.insert(names.listName[i]);

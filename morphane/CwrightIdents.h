@@ -17,7 +17,8 @@
 //   CY_<ID>_CNT, LV<ID>_NUM_ELEMENTS ...) gets the suffix "Item" (OpenItem, intItem).
 // - Equal handler names are one handler, declared and defined once (by the first gadget that
 //   has it, else the first menu entry), and every gadget or menu entry with it uses it; equal ID
-//   macros and equal list names likewise are defined once, by the first gadget.
+//   macros and equal list names likewise are defined once, by the first gadget. Equal
+//   list-memory names (the same label and ID) are one list memory, allocated and freed once.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,7 @@ struct ProgramNames {
     std::vector<std::string> listName;        // <N>List of a list view
     std::vector<bool>        listDefined;     // declares <N>List: the first with choices of that name
     std::vector<std::string> listMemName;     // <N><I>_lvm of a list view
+    std::vector<bool>        listMemOwner;    // fills and frees <N><I>_lvm: the first with choices
     std::vector<std::string> menuHandler;     // empty: no action
     std::vector<bool>        menuDefines;
 };

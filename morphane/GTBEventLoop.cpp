@@ -212,7 +212,7 @@ void outputOpenGUIs()
 
         for (int i = 0; i < gadgetCount; i++)
         {
-            if (!isFilledListView(i))
+            if (!isFilledListView(i) || !names->listMemOwner[i])
                 continue;
 
             const char *N   = names->listName[i].c_str();
@@ -248,7 +248,7 @@ void outputCloseGUIs()
         const auto names = programNames();
 
         for (int i = 0; i < gadgetCount; i++)
-            if (isFilledListView(i))
+            if (isFilledListView(i) && names->listMemOwner[i])
                 fprintf(oFP, "   Guarded_FreeLV( %s );\n", names->listMemName[i].c_str());
     }
 

@@ -774,12 +774,15 @@ TEST_F(EventLoop, StartUpOpensScreenAndWindow)
 }
 
 // Each list view with choices gets its list in gadget order; one without choices gets none.
+// A second list view of the same label and ID has the first one's list memory, which is
+// allocated and freed once.
 TEST_F(EventLoop, StartUpFillsEachListViewWithChoices)
 {
     addGadget(3, LISTVIEW_KIND, "FilesLV", 3);
     addGadget(5, LISTVIEW_KIND, "EmptyLV", 0);
     addGadget(6, 1, "Ok", 0);
     addGadget(9, LISTVIEW_KIND, "More-LV", 2);
+    addGadget(3, LISTVIEW_KIND, "FilesLV", 1);
 
     outputOpenGUIs();
 
@@ -795,6 +798,7 @@ TEST_F(EventLoop, ShutDownFreesListsAfterWindowAndScreen)
     addGadget(3, LISTVIEW_KIND, "FilesLV", 3);
     addGadget(5, LISTVIEW_KIND, "EmptyLV", 0);
     addGadget(9, LISTVIEW_KIND, "More-LV", 2);
+    addGadget(3, LISTVIEW_KIND, "FilesLV", 1);
 
     outputCloseGUIs();
     EXPECT_EQ(output(), kCloseGUIsTwoLists);
