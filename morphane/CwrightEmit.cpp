@@ -206,7 +206,6 @@ void genMultStrings(int kind)
         return;
 
     const auto names = programNames();
-    std::unordered_set<std::string> memNames;
 
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         const GadgetRecord &g = ngads[i];
@@ -220,7 +219,7 @@ void genMultStrings(int kind)
             if (kind == LISTVIEW_KIND) {
                 if (names->listDefined[i])
                     fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
-                if (memNames.insert(names->listMemName[i]).second)
+                if (names->listMemOwner[i])
                     fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
             }
             index += n;
@@ -239,7 +238,7 @@ void genMultStrings(int kind)
                     id, n + 1, CHOICE_SLOT_SIZE);
             if (names->listDefined[i])
                 fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
-            if (memNames.insert(names->listMemName[i]).second)
+            if (names->listMemOwner[i])
                 fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
             fprintf(oFP, "#define LV_%d_CNT %d\n\n", id, n + 1);
             fprintf(oFP, "PRIVATE UBYTE *LV_%dLbls[ LV_%d_CNT ] = {\n\n", id, id);

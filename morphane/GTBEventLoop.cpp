@@ -49,12 +49,6 @@ constexpr IDCMPClass idcmpClasses[] = {
     { 0x04000000, "IDCMP_GADGETHELP",     "GadgetHelp"     },
 };
 
-// List-view gadgets that get a list at start-up: those with choices.
-bool isFilledListView(int i)
-{
-    return ngads[i].kind == LISTVIEW_KIND && ngads[i].numChoices != 0;
-}
-
 } // namespace
 
 uint32_t genVerifyHandler(uint32_t mask)
@@ -212,7 +206,8 @@ void outputOpenGUIs()
 
         for (int i = 0; i < gadgetCount; i++)
         {
-            if (!isFilledListView(i) || !names->listMemOwner[i])
+            // A list view with choices fills its list memory, the first of the name only.
+            if (!names->listMemOwner[i])
                 continue;
 
             const char *N   = names->listName[i].c_str();
@@ -248,7 +243,7 @@ void outputCloseGUIs()
         const auto names = programNames();
 
         for (int i = 0; i < gadgetCount; i++)
-            if (isFilledListView(i) && names->listMemOwner[i])
+            if (names->listMemOwner[i])
                 fprintf(oFP, "   Guarded_FreeLV( %s );\n", names->listMemName[i].c_str());
     }
 
