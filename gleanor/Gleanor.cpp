@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "Corvane.h"
@@ -140,6 +141,7 @@ std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
         names.push_back(entry->d_name);
     closedir(dir);
     std::sort(names.begin(), names.end());
+    const std::unordered_set<std::string> madeSet(made.begin(), made.end());
 
     for (const std::string &name : names) {
         const size_t suffix = name.size() >= 4 ? name.size() - 4 : 0;
@@ -152,7 +154,7 @@ std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
             windowPart = windowPart && (std::isalnum(c) || c == '_' || c == '-');
         }
         const std::string shown = prefix + name;
-        if (!windowPart || std::find(made.begin(), made.end(), shown) != made.end())
+        if (!windowPart || madeSet.count(shown) != 0)
             continue;
         // Only a regular file is opened: a FIFO or device is no description of ours.
         const std::string host = folder + "/" + name;

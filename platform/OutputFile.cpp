@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -8,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Dos.h"
@@ -23,6 +26,9 @@ struct Pending {
 };
 
 std::vector<Pending> pending;
+// Where each target is in pending: a scan of thousands of windows looks targets up once per
+// window, which a search through the list made quadratic.
+std::unordered_map<std::string, size_t> pendingAt;
 Mode runMode = Mode::Write;
 std::vector<std::string> committed, differing;
 // Every temporary file that exists now; the signal handler removes them. Changed only while
@@ -89,6 +95,27 @@ void removeLive(const std::string &path)
             return;
         }
     }
+}
+
+// Forgets many temporaries in one pass, as the end of a run does: one by one, each removal
+// would move the whole rest of the list.
+void removeLive(const std::unordered_set<std::string> &paths)
+{
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [&](const std::string &path) { return paths.count(path) != 0; }),
+               live.end());
+}
+
+void addPending(Pending p)
+{
+    pendingAt.emplace(p.target, pending.size());
+    pending.push_back(std::move(p));
+}
+
+void clearPending()
+{
+    pending.clear();
+    pendingAt.clear();
 }
 
 // Creates a unique file from a mkstemp template while the signals are held, so that no
@@ -166,10 +193,8 @@ std::string targetOf(const char *amigaPath)
 
 Pending *findPending(const std::string &target)
 {
-    for (Pending &p : pending)
-        if (p.target == target)
-            return &p;
-    return nullptr;
+    const auto at = pendingAt.find(target);
+    return at == pendingAt.end() ? nullptr : &pending[at->second];
 }
 
 mode_t creationMode()
@@ -206,7 +231,7 @@ FILE *createPrivate(const std::string &target, const char *amigaPath)
         errno = saved;
         return nullptr;
     }
-    pending.push_back({ target, pattern, amigaPath });
+    addPending({ target, pattern, amigaPath });
     return file;
 }
 
@@ -302,7 +327,7 @@ FILE *Create(const char *amigaPath)
         if (!S_ISREG(st.st_mode)) {
             FILE *direct = fopen(target.c_str(), "we");
             if (direct)
-                pending.push_back({ target, std::string(), amigaPath });
+                addPending({ target, std::string(), amigaPath });
             return direct;
         }
         // A file the user may not write stays theirs, as it would with a plain open.
@@ -326,7 +351,7 @@ FILE *Create(const char *amigaPath)
         errno = saved;
         return nullptr;
     }
-    pending.push_back({ target, pattern, amigaPath });
+    addPending({ target, pattern, amigaPath });
     return file;
 }
 
@@ -373,26 +398,32 @@ int CommitAll()
     committed.clear();
     differing.clear();
     if (runMode != Mode::Write) {
+        std::unordered_set<std::string> temps;
         for (const Pending &p : pending) {
             committed.push_back(p.shown);
             if (runMode == Mode::Check && !sameContents(p.temp, p.target))
                 differing.push_back(p.shown);
-            unlinkRegistered(p.temp);
+            temps.insert(p.temp);
         }
-        pending.clear();
+        SignalBlock block;
+        for (const std::string &temp : temps)
+            unlink(temp.c_str());
+        removeLive(temps);
+        clearPending();
         return 0;
     }
     // The renames are one step for the signals: an interruption comes before all of them or
     // after all of them, never between two outputs of the run.
     SignalBlock block;
     int error = 0;
+    std::unordered_set<std::string> temps;
     for (const Pending &p : pending) {
         if (!p.temp.empty()) {
             if (!error && rename(p.temp.c_str(), p.target.c_str()) != 0)
                 error = IoErr();
             if (error)
                 unlink(p.temp.c_str());
-            removeLive(p.temp);
+            temps.insert(p.temp);
         }
         if (error)
             continue;
@@ -400,7 +431,8 @@ int CommitAll()
         if (report)
             fprintf(report, "wrote %s\n", p.shown.c_str());
     }
-    pending.clear();
+    removeLive(temps);
+    clearPending();
     if (report)
         fflush(report);
     return error;
@@ -408,10 +440,15 @@ int CommitAll()
 
 void DiscardAll()
 {
+    SignalBlock block;
+    std::unordered_set<std::string> temps;
     for (const Pending &p : pending)
-        if (!p.temp.empty())
-            unlinkRegistered(p.temp);
-    pending.clear();
+        if (!p.temp.empty()) {
+            unlink(p.temp.c_str());
+            temps.insert(p.temp);
+        }
+    removeLive(temps);
+    clearPending();
 }
 
 void SetReport(FILE *stream) { report = stream; }
