@@ -71,14 +71,15 @@ struct ITextRecord {
     void     *NextText;
 };
 
-constexpr int GADGET_TAG_SPACE = 960;    // characters of one gadget's tag text
+constexpr int GADGET_TAG_SPACE = 960;    // a gadget's tag text is cut to fit this many bytes
 constexpr int CHOICE_SLOT_SIZE = 80;     // characters of one choice-string slot
 
 #include "GadgetKindIds.h"             // LISTVIEW_KIND, MX_KIND, CYCLE_KIND
+#include "TextArena.h"
 
 extern GadgetRecord   *ngads;
-extern char          **gtags;            // entry i points at block i of gadgetTagSpace
-extern char           *gadgetTagSpace;
+extern char          **gtags;            // entry i: gadget i's tag text, in gadgetTagSpace
+extern TextArena       gadgetTagSpace;   // the tag texts, each as long as it is
 extern MenuRecord     *nmenus;
 extern BevelBoxRecord *bbox;
 extern ITextRecord    *itxt;

@@ -14,7 +14,7 @@
 
 GadgetRecord   *ngads = nullptr;
 char          **gtags = nullptr;
-char           *gadgetTagSpace = nullptr;
+TextArena       gadgetTagSpace;
 MenuRecord     *nmenus = nullptr;
 BevelBoxRecord *bbox = nullptr;
 ITextRecord    *itxt = nullptr;
@@ -277,14 +277,10 @@ int32_t checkForGadgets(IniDocument *doc)
         fprintf(stderr, "NO Memory for Gadgets!\n");
         return 103;
     }
-    gadgetTagSpace = static_cast<char *>(
-        allocTable(gadgetCount, GADGET_TAG_SPACE, "checkForGadgets( gadgetTagSpace )"));
-    if (!gadgetTagSpace) {
-        fprintf(stderr, "NO Memory for Gadget Tags!\n");
-        return 103;
-    }
+    // Every gadget has a tag text, empty until its tags are read.
+    static char noTags[1] = "";
     for (int32_t i = 0; i < gadgetCount; ++i)
-        gtags[i] = gadgetTagSpace + static_cast<size_t>(i) * GADGET_TAG_SPACE;
+        gtags[i] = noTags;
 
     ngads = static_cast<GadgetRecord *>(
         allocTable(gadgetCount, sizeof(GadgetRecord), "checkForGadgets( ngads )"));
@@ -431,7 +427,9 @@ int32_t setupNGadTags(IniDocument *doc, int32_t firstLine, int gadget)
     if (!ngads || !gtags || gadget < 0 || gadget >= gadgetCount || !gtags[gadget])
         return firstLine;
     GadgetRecord *g = &ngads[gadget];
-    char *tagText = gtags[gadget];
+    // Built at its largest size here, then kept in the arena at its own length.
+    char tagText[GADGET_TAG_SPACE];
+    StringNCopy(tagText, gtags[gadget], GADGET_TAG_SPACE - 1);
     bool defaultSought = false, defaultFound = false;
     std::string defaultString;
 
@@ -499,6 +497,10 @@ int32_t setupNGadTags(IniDocument *doc, int32_t firstLine, int gadget)
         ++g->tagCount;
     }
     appendTagDone(tagText);
+    if (char *kept = gadgetTagSpace.copy(tagText))
+        gtags[gadget] = kept;
+    else
+        fprintf(stderr, "NO Memory for Gadget Tags!\n");
     return line;
 }
 
@@ -723,8 +725,7 @@ void freeMemorySpace()
         MyFreeVec(ngads, "freeMemorySpace( ngads )");
         ngads = nullptr;
     }
-    MyFreeVec(gadgetTagSpace, "freeMemorySpace( gadgetTagSpace )");
-    gadgetTagSpace = nullptr;
+    gadgetTagSpace.clear();
     MyFreeVec(gtags, "freeMemorySpace( gtags )");
     gtags = nullptr;
     if (itxt) {

@@ -170,7 +170,7 @@ TEST_F(ModelTest, NoGadgetGroupsGiveAnEmptyModel)
     EXPECT_EQ(itextCount, 0);
     EXPECT_EQ(ngads, nullptr);
     EXPECT_EQ(gtags, nullptr);
-    EXPECT_EQ(gadgetTagSpace, nullptr);
+    EXPECT_TRUE(gadgetTagSpace.empty());
     EXPECT_EQ(nmenus, nullptr);
 }
 
@@ -303,8 +303,7 @@ TEST_F(ModelTest, EachAllocationFailureIsReportedAndReleased)
     load(rich);
     const char *messages[] = {
         "NO Memory for BevelBoxes!\n",  "NO Memory for IntuiTexts!\n",
-        "NO Memory for Gadgets!\n",     "NO Memory for Gadget Tags!\n",
-        "NO Memory for NewGadgets!\n",  "NO Memory for Cycle Gadget Strings!\n",
+        "NO Memory for Gadgets!\n",     "NO Memory for NewGadgets!\n",  "NO Memory for Cycle Gadget Strings!\n",
         "NO Memory for ListView Gadget Strings!\n", "NO Memory for Mx Gadget Strings!\n",
         "NO Memory for NewMenus!\n",
     };
@@ -317,7 +316,7 @@ TEST_F(ModelTest, EachAllocationFailureIsReportedAndReleased)
         filterBadStrings();
         bool failureHit = AllocationCount() - before >= n;
         SetAllocationFailure(0);
-        if (n <= 9) {
+        if (n <= 8) {
             EXPECT_EQ(rc, 103) << n;
             EXPECT_NE(err.find(messages[n - 1]), std::string::npos) << n << ": " << err;
         } else {
