@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "Cwright.h"
 #include "GTBGenMiscC.h"
@@ -74,6 +73,61 @@ static_assert(strictlyOrdered(std::begin(ownNames), std::end(ownNames)), "ownNam
 static_assert(strictlyOrdered(std::begin(languageKeywords), std::end(languageKeywords)),
               "languageKeywords must stay sorted");
 
+// A set of names whose texts lie end to end in one buffer, found through an open-addressing
+// table of their offsets: the names of a model of 250,000 gadgets number in the millions, and
+// a node and a string allocation for each made building them most of the generator's time.
+class NameSet {
+public:
+    // Inserts name; true when it was not there yet.
+    bool insert(std::string_view name)
+    {
+        if ((count_ + 1) * 2 > table.size())
+            grow();
+        size_t at = slotOf(name);
+        if (table[at] != 0)
+            return false;
+        table[at] = static_cast<uint64_t>(texts.size()) + 1;
+        texts.append(name.data(), name.size());
+        texts.push_back('\0');
+        ++count_;
+        return true;
+    }
+
+    size_t count(std::string_view name) const
+    {
+        return table.empty() || table[slotOf(name)] == 0 ? 0 : 1;
+    }
+
+private:
+    std::string_view textAt(uint64_t entry) const
+    {
+        return std::string_view(texts.data() + entry - 1);
+    }
+
+    // The slot that holds name, or the empty one where it would go.
+    size_t slotOf(std::string_view name) const
+    {
+        const size_t mask = table.size() - 1;
+        size_t at = std::hash<std::string_view>()(name) & mask;
+        while (table[at] != 0 && textAt(table[at]) != name)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    void grow()
+    {
+        std::vector<uint64_t> old = std::move(table);
+        table.assign(old.empty() ? 64 : old.size() * 2, 0);
+        for (uint64_t entry : old)
+            if (entry != 0)
+                table[slotOf(textAt(entry))] = entry;
+    }
+
+    std::string texts;               // every name with a NUL after it
+    std::vector<uint64_t> table;     // offset + 1 of a name in texts, or 0 for a free slot
+    size_t count_ = 0;
+};
+
 bool inTable(const char *const *first, const char *const *last, const std::string &name)
 {
     return std::binary_search(first, last, name.c_str(),
@@ -98,16 +152,16 @@ bool projectFormReserved(const std::string &p)
     return false;
 }
 
-std::unordered_set<std::string> projectFormSet()
+NameSet projectFormSet()
 {
-    std::unordered_set<std::string> forms;
+    NameSet forms;
     for (const ProjectForm &f : projectForms)
         forms.insert(f.prefix + std::string(projectName) + f.suffix);
     return forms;
 }
 
 // The catalog names the program's locale header defines for the model (with their _STR twins).
-void addMessageNames(std::unordered_set<std::string> &names)
+void addMessageNames(NameSet &names)
 {
     auto add = [&names](const std::string &name) {
         names.insert(name);
@@ -210,8 +264,8 @@ ProgramNames buildProgramNames()
     names.menuDefines.resize(menus);
 
     // Names a handler or list name must not take: project forms, ID macros, catalog names.
-    std::unordered_set<std::string> taken = projectFormSet();
-    std::unordered_set<std::string> ids;
+    NameSet taken = projectFormSet();
+    NameSet ids;
     for (size_t i = 0; i < gadgets; i++) {
         GadgetRecord &g = ngads[i];
         names.idSuffix[i] = g.ng_UserData ? stripOffBadChars(g.ng_UserData)
@@ -220,7 +274,7 @@ ProgramNames buildProgramNames()
         while (isReservedName("ID_" + names.idSuffix[i]))
             names.idSuffix[i] += "Item";
         const std::string macro = "ID_" + names.idSuffix[i];
-        names.idDefined[i] = ids.insert(macro).second;
+        names.idDefined[i] = ids.insert(macro);
         taken.insert(macro);
     }
     addMessageNames(taken);
@@ -245,7 +299,7 @@ ProgramNames buildProgramNames()
         return name;
     };
 
-    std::unordered_set<std::string> lists, memories;
+    NameSet lists, memories;
     for (size_t i = 0; i < gadgets; i++) {
         const GadgetRecord &g = ngads[i];
         if (g.kind != LISTVIEW_KIND)
@@ -253,32 +307,34 @@ ProgramNames buildProgramNames()
         const std::string label = g.ng_UserData ? g.ng_UserData : "";
         names.listName[i] = resolve(cIdentifier(label + "List"));
         // A list view without choices declares no list, so it cannot be the one that does.
-        names.listDefined[i] = g.numChoices != 0 && lists.insert(names.listName[i]).second;
+        names.listDefined[i] = g.numChoices != 0 && lists.insert(names.listName[i]);
         names.listMemName[i] = resolve(cIdentifier(label + std::to_string(g.ng_GadgetID) + "_lvm"));
         // A second allocation into the same memory would lose the first, and a second free
         // would free it twice.
-        names.listMemOwner[i] = g.numChoices != 0 && memories.insert(names.listMemName[i]).second;
+        names.listMemOwner[i] = g.numChoices != 0 && memories.insert(names.listMemName[i]);
     }
+    // Only list views have list names; the others' are empty, and no name is.
     for (size_t i = 0; i < gadgets; i++) {
-        taken.insert(names.listName[i]);
-        taken.insert(names.listMemName[i]);
+        if (!names.listName[i].empty())
+            taken.insert(names.listName[i]);
+        if (!names.listMemName[i].empty())
+            taken.insert(names.listMemName[i]);
     }
-    taken.erase("");
 
-    std::unordered_set<std::string> handlers;
+    NameSet handlers;
     for (size_t i = 0; i < gadgets; i++) {
         const char *action = ngads[i].ng_UserData;
         if (!action || !*action)
             continue;
         names.gadgetHandler[i] = resolve(cIdentifier(std::string(action) + "Clicked"));
-        names.gadgetDefines[i] = handlers.insert(names.gadgetHandler[i]).second;
+        names.gadgetDefines[i] = handlers.insert(names.gadgetHandler[i]);
     }
     for (size_t i = 0; i < menus; i++) {
         char *action = nmenus[i].nm_UserData;
         if (!action || !*stripOffBadChars(action))
             continue;
         names.menuHandler[i] = resolve(cIdentifier(action));
-        names.menuDefines[i] = handlers.insert(names.menuHandler[i]).second;
+        names.menuDefines[i] = handlers.insert(names.menuHandler[i]);
     }
     return names;
 }
