@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -39,12 +40,10 @@ char *StringNCopy(char *destination, const char *source, int n)
 {
     if (!destination || !source)
         return destination;
-    int i = 0;
-    while (i < n && source[i] != '\0') {
-        destination[i] = source[i];
-        i++;
-    }
-    destination[i] = '\0';
+    // The library's copy routine: the INI store copies every value it hands out with it.
+    const size_t length = n > 0 ? strnlen(source, static_cast<size_t>(n)) : 0;
+    std::memmove(destination, source, length);
+    destination[length] = '\0';
     return destination;
 }
 
