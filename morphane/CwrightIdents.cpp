@@ -76,17 +76,18 @@ static_assert(strictlyOrdered(std::begin(languageKeywords), std::end(languageKey
 // A set of names whose texts lie end to end in one buffer, found through an open-addressing
 // table of their offsets: the names of a model of 250,000 gadgets number in the millions, and
 // a node and a string allocation for each made building them most of the generator's time.
+// The offsets are 32 bits: the store's line limit keeps a model's names far below 4 GB.
 class NameSet {
 public:
     // Inserts name; true when it was not there yet.
     bool insert(std::string_view name)
     {
-        if ((count_ + 1) * 2 > table.size())
+        if ((count_ + 1) * 4 > table.size() * 3)
             grow();
         size_t at = slotOf(name);
         if (table[at] != 0)
             return false;
-        table[at] = static_cast<uint64_t>(texts.size()) + 1;
+        table[at] = static_cast<uint32_t>(texts.size()) + 1;
         texts.append(name.data(), name.size());
         texts.push_back('\0');
         ++count_;
@@ -99,7 +100,7 @@ public:
     }
 
 private:
-    std::string_view textAt(uint64_t entry) const
+    std::string_view textAt(uint32_t entry) const
     {
         return std::string_view(texts.data() + entry - 1);
     }
@@ -116,15 +117,15 @@ private:
 
     void grow()
     {
-        std::vector<uint64_t> old = std::move(table);
+        std::vector<uint32_t> old = std::move(table);
         table.assign(old.empty() ? 64 : old.size() * 2, 0);
-        for (uint64_t entry : old)
+        for (uint32_t entry : old)
             if (entry != 0)
                 table[slotOf(textAt(entry))] = entry;
     }
 
     std::string texts;               // every name with a NUL after it
-    std::vector<uint64_t> table;     // offset + 1 of a name in texts, or 0 for a free slot
+    std::vector<uint32_t> table;     // offset + 1 of a name in texts, or 0 for a free slot
     size_t count_ = 0;
 };
 
@@ -152,6 +153,16 @@ bool projectFormReserved(const std::string &p)
     return false;
 }
 
+// A catalog name of the model, or its _STR twin.
+bool isMessageName(const NameSet &messages, std::string_view name)
+{
+    constexpr std::string_view twin = "_STR";
+    if (messages.count(name))
+        return true;
+    return name.size() > twin.size() && name.substr(name.size() - twin.size()) == twin
+           && messages.count(name.substr(0, name.size() - twin.size()));
+}
+
 NameSet projectFormSet()
 {
     NameSet forms;
@@ -160,12 +171,12 @@ NameSet projectFormSet()
     return forms;
 }
 
-// The catalog names the program's locale header defines for the model (with their _STR twins).
+// The catalog names the program's locale header defines for the model; each has its _STR
+// twin, which isMessageName finds without a copy of its own.
 void addMessageNames(NameSet &names)
 {
     auto add = [&names](const std::string &name) {
         names.insert(name);
-        names.insert(name + "_STR");
     };
     const std::string p = projectName;
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
@@ -277,7 +288,8 @@ ProgramNames buildProgramNames()
         names.idDefined[i] = ids.insert(macro);
         taken.insert(macro);
     }
-    addMessageNames(taken);
+    NameSet messages;
+    addMessageNames(messages);
     // The choice-label arrays and their counts (MX_<ID>Lbls, LV<ID>_NUM_ELEMENTS ...), which a
     // menu action could spell out.
     for (size_t i = 0; i < gadgets; i++) {
@@ -293,8 +305,8 @@ ProgramNames buildProgramNames()
             taken.insert("LV" + n + "_NUM_ELEMENTS");
     }
 
-    auto resolve = [&taken](std::string name) {
-        while (isReservedName(name) || taken.count(name))
+    auto resolve = [&taken, &messages](std::string name) {
+        while (isReservedName(name) || taken.count(name) || isMessageName(messages, name))
             name += "Item";
         return name;
     };
