@@ -78,12 +78,14 @@ constexpr int CHOICE_SLOT_SIZE = 80;     // characters of one choice-string slot
 #include "TextArena.h"
 
 extern GadgetRecord   *ngads;
-extern char          **gtags;            // entry i: gadget i's tag text, in gadgetTagSpace
-extern TextArena       gadgetTagSpace;   // the tag texts, each as long as it is
+extern char          **gtags;            // entry i: gadget i's tag text, in modelTexts
+extern TextArena       modelTexts;       // the tag and choice texts, each as long as it is
 extern MenuRecord     *nmenus;
 extern BevelBoxRecord *bbox;
 extern ITextRecord    *itxt;
-extern char           *listStrings, *mxStrings, *cycleStrings;   // slots of 80 characters
+// A choice kind's slots: slot i holds the text of the i-th choice of the kind's gadgets (cut to
+// CHOICE_SLOT_SIZE - 1 characters, in modelTexts), or none for an empty one.
+extern const char    **listStrings, **mxStrings, **cycleStrings;
 extern int32_t gadgetCount, menuCount, bboxCount, itextCount;
 extern int32_t listviewGCount, mxGCount, cycleGCount;
 extern int32_t numListStrings, numMxStrings, numCycleStrings;
@@ -120,7 +122,7 @@ int32_t countITexts(IniDocument *doc);
 int32_t countGadgetsAndChoices(IniDocument *doc);
 int32_t countMenus(IniDocument *doc);
 int32_t countChoiceStrings(IniDocument *doc, int kind, int32_t line);
-char   *allocMultStrings(int kind);
+const char **allocMultStrings(int kind);
 int32_t allocCycleChoices();
 int32_t allocListViewChoices();
 int32_t allocMxChoices();
@@ -131,6 +133,9 @@ void    freeMemorySpace();
 // Slot `slot` of a choice kind's block; the empty text for a slot that was not allocated, so
 // readers stay inside the block whatever the gadgets' numbers of choices say.
 const char *getChoiceString(int kind, int32_t slot);
+// Puts text, cut to CHOICE_SLOT_SIZE - 1 characters, into slot `slot` of a choice kind's block;
+// nothing for a slot that was not allocated.
+void        setChoiceString(int kind, int32_t slot, const char *text);
 
 // ---- Gadget, menu, bevel box and text loading ---------------------------------------------
 int32_t getWindowTags(IniDocument *doc);

@@ -14,11 +14,11 @@
 
 GadgetRecord   *ngads = nullptr;
 char          **gtags = nullptr;
-TextArena       gadgetTagSpace;
+TextArena       modelTexts;
 MenuRecord     *nmenus = nullptr;
 BevelBoxRecord *bbox = nullptr;
 ITextRecord    *itxt = nullptr;
-char           *listStrings = nullptr, *mxStrings = nullptr, *cycleStrings = nullptr;
+const char    **listStrings = nullptr, **mxStrings = nullptr, **cycleStrings = nullptr;
 int32_t gadgetCount = 0, menuCount = 0, bboxCount = 0, itextCount = 0;
 int32_t listviewGCount = 0, mxGCount = 0, cycleGCount = 0;
 int32_t numListStrings = 0, numMxStrings = 0, numCycleStrings = 0;
@@ -71,7 +71,7 @@ int32_t addWrapping(int32_t a, int32_t b)
 }
 
 struct ChoiceKind {
-    char    **block;
+    const char ***block;
     int32_t  *slots;
     int32_t  *gadgets;
     int32_t  *total;
@@ -213,7 +213,7 @@ int32_t checkForIntuiTexts(IniDocument *doc)
     return 0;
 }
 
-char *allocMultStrings(int kind)
+const char **allocMultStrings(int kind)
 {
     ChoiceKind k;
     if (!choiceKind(kind, k))
@@ -224,7 +224,11 @@ char *allocMultStrings(int kind)
     const char *what = kind == CYCLE_KIND ? "allocMultStrings( CYCLE_KIND )"
                      : kind == MX_KIND    ? "allocMultStrings( MX_KIND )"
                                           : "allocMultStrings( LISTVIEW_KIND )";
-    char *block = static_cast<char *>(MyAllocVec(tableSize(total, CHOICE_SLOT_SIZE), MODEL_MEMF, what));
+    // The slots' texts are kept at their own length; a count of choices that would not fit
+    // in slots of CHOICE_SLOT_SIZE is still refused, as memory that cannot be had.
+    if (tableSize(total, CHOICE_SLOT_SIZE) == 0)
+        return nullptr;
+    auto **block = static_cast<const char **>(MyAllocVec(tableSize(total, sizeof(char *)), MODEL_MEMF, what));
     if (block)
         *k.slots = total;
     return block;
@@ -323,7 +327,19 @@ const char *getChoiceString(int kind, int32_t slot)
     ChoiceKind k;
     if (!choiceKind(kind, k) || !*k.block || slot < 0 || slot >= *k.slots)
         return "";
-    return *k.block + static_cast<size_t>(slot) * CHOICE_SLOT_SIZE;
+    const char *text = (*k.block)[slot];
+    return text ? text : "";
+}
+
+void setChoiceString(int kind, int32_t slot, const char *text)
+{
+    ChoiceKind k;
+    if (!choiceKind(kind, k) || !*k.block || slot < 0 || slot >= *k.slots || !text)
+        return;
+    if (const char *kept = modelTexts.copy(text, strnlen(text, CHOICE_SLOT_SIZE - 1)))
+        (*k.block)[slot] = kept;
+    else
+        fprintf(stderr, "NO Memory for Gadget Strings!\n");
 }
 
 // ---- Window ---------------------------------------------------------------------------------
@@ -497,7 +513,7 @@ int32_t setupNGadTags(IniDocument *doc, int32_t firstLine, int gadget)
         ++g->tagCount;
     }
     appendTagDone(tagText);
-    if (char *kept = gadgetTagSpace.copy(tagText))
+    if (char *kept = modelTexts.copy(tagText))
         gtags[gadget] = kept;
     else
         fprintf(stderr, "NO Memory for Gadget Tags!\n");
@@ -525,8 +541,8 @@ void findMultStrings(IniDocument *doc, int32_t headerLine)
                             break;
                         const char *value = iniGetItemValue(doc, static_cast<int32_t>(line));
                         int64_t slot = index + taken;
-                        if (value && *value && *k.block && slot < *k.slots)
-                            StringNCopy(*k.block + slot * CHOICE_SLOT_SIZE, value, CHOICE_SLOT_SIZE - 1);
+                        if (value && *value && slot < INT32_MAX)
+                            setChoiceString(kind, static_cast<int32_t>(slot), value);
                     }
                     // The gadget owns its n slots whether or not its strings were there (none
                     // found, or the description ending first): the emitters give every gadget
@@ -725,7 +741,7 @@ void freeMemorySpace()
         MyFreeVec(ngads, "freeMemorySpace( ngads )");
         ngads = nullptr;
     }
-    gadgetTagSpace.clear();
+    modelTexts.clear();
     MyFreeVec(gtags, "freeMemorySpace( gtags )");
     gtags = nullptr;
     if (itxt) {

@@ -170,7 +170,7 @@ TEST_F(ModelTest, NoGadgetGroupsGiveAnEmptyModel)
     EXPECT_EQ(itextCount, 0);
     EXPECT_EQ(ngads, nullptr);
     EXPECT_EQ(gtags, nullptr);
-    EXPECT_TRUE(gadgetTagSpace.empty());
+    EXPECT_TRUE(modelTexts.empty());
     EXPECT_EQ(nmenus, nullptr);
 }
 
@@ -215,9 +215,9 @@ TEST_F(ModelTest, ListViewChoicesAreTotalledPerKind)
     EXPECT_EQ(mxGCount, 1);
     const char *expected[] = {"a", "b", "c", "d", "e", "f", "g"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_STREQ(listStrings + i * CHOICE_SLOT_SIZE, expected[i]) << i;
+        EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, i), expected[i]) << i;
     EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 6), "g");
-    EXPECT_STREQ(listStrings + 7 * CHOICE_SLOT_SIZE, "");   // the spare slot of the 8
+    EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 7), "");   // the spare slot of the 8
     EXPECT_STREQ(getChoiceString(CYCLE_KIND, 1), "y");
     EXPECT_STREQ(getChoiceString(MX_KIND, 0), "m");
     EXPECT_EQ(ngads[0].numChoices, 3);
@@ -604,7 +604,7 @@ TEST_F(ModelTest, ChoiceStringsPastTheCountedSlotsAreDropped)
     EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 0), "a");
     EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 2), "c");
     EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 3), "");
-    EXPECT_STREQ(listStrings + 3 * CHOICE_SLOT_SIZE, "");
+    EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 3), "");
     EXPECT_STREQ(getChoiceString(CYCLE_KIND, 0), "");
 }
 
