@@ -87,9 +87,17 @@ public:
         size_t at = slotOf(name);
         if (table[at] != 0)
             return false;
-        table[at] = static_cast<uint32_t>(texts.size()) + 1;
-        texts.append(name.data(), name.size());
-        texts.push_back('\0');
+        // A name never straddles two blocks; the blocks never move, so no copy of all the
+        // names is ever made while they grow.
+        if (blocks.empty() || used + name.size() + 1 > BLOCK_SIZE) {
+            blocks.emplace_back(new char[std::max(BLOCK_SIZE, name.size() + 1)]);
+            used = 0;
+        }
+        const size_t offset = (blocks.size() - 1) * BLOCK_SIZE + used;
+        std::memcpy(blocks.back().get() + used, name.data(), name.size());
+        blocks.back()[used + name.size()] = '\0';
+        used += name.size() + 1;
+        table[at] = static_cast<uint32_t>(offset) + 1;
         ++count_;
         return true;
     }
@@ -102,7 +110,8 @@ public:
 private:
     std::string_view textAt(uint32_t entry) const
     {
-        return std::string_view(texts.data() + entry - 1);
+        const size_t offset = entry - 1;
+        return std::string_view(blocks[offset / BLOCK_SIZE].get() + offset % BLOCK_SIZE);
     }
 
     // The slot that holds name, or the empty one where it would go.
@@ -124,8 +133,10 @@ private:
                 table[slotOf(textAt(entry))] = entry;
     }
 
-    std::string texts;               // every name with a NUL after it
-    std::vector<uint32_t> table;     // offset + 1 of a name in texts, or 0 for a free slot
+    static constexpr size_t BLOCK_SIZE = size_t(1) << 20;
+    std::vector<std::unique_ptr<char[]>> blocks;   // the names, each with a NUL after it
+    size_t used = 0;                               // bytes taken in the last block
+    std::vector<uint32_t> table;     // block * BLOCK_SIZE + place + 1 of a name, or 0 for a free slot
     size_t count_ = 0;
 };
 
