@@ -7,10 +7,12 @@
 #include <cstdarg>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Corvane.h"
 #include "Dos.h"
 #include "GTBProject.h"
+#include "IniFuncs.h"
 #include "StringFuncs.h"
 #include "Trace.h"
 
@@ -104,6 +106,27 @@ void WriteLine(FILE *file, const char *format, ...)
         lineWriteErrno = errno;
 }
 
+bool MoreLinesThan(FILE *file, long limit)
+{
+    const int fd = fileno(file);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= limit)
+        return false;
+    static char block[1 << 16];
+    long lines = 0;
+    bool open = false;          // the last byte read was not a newline
+    off_t at = 0;
+    for (ssize_t got; (got = pread(fd, block, sizeof block, at)) > 0; at += got) {
+        for (ssize_t i = 0; i < got; i++)
+            if (block[i] == '\n')
+                ++lines;
+        open = block[got - 1] != '\n';
+        if (lines > limit)
+            return true;
+    }
+    return lines + (open ? 1 : 0) > limit;
+}
+
 int CloseWritten(FILE *file, const char *name)
 {
     if (!file)
@@ -111,6 +134,12 @@ int CloseWritten(FILE *file, const char *name)
     errno = 0;
     const bool failed = fflush(file) != 0 || ferror(file);
     int error = failed ? (errno ? errno : lineWriteErrno ? lineWriteErrno : EIO) : 0;
+    // The generator reads no description longer than its INI store holds: such a one is not
+    // written, with the store's own message.
+    if (!error && MoreLinesThan(file, INI_MAX_LINES)) {
+        fprintf(stderr, "%s: too many lines (limit %ld)\n", name, static_cast<long>(INI_MAX_LINES));
+        error = EFBIG;
+    }
     if (fclose(file) != 0 && !error)
         error = IoErr();
     if (error) {
