@@ -119,6 +119,14 @@ TEST_F(TemplateTest, TextEndingInABackslashNeverJoinsTheNextLine)
     };
     for (const auto &c : cases)
         EXPECT_EQ(translate(c.in), c.out) << c.in;
+
+    // A code block written after such a text ends the line itself: no "." may follow it.
+    for (const char *block : { "$WindowFlags", "$WindowIDCMPFlags" }) {
+        const std::string alone = translate(block);
+        ASSERT_FALSE(alone.empty()) << block;
+        EXPECT_EQ(translate(std::string("// $ProjectVersion") + block + "\nint x;\n"),
+                  "// 2.5\\" + alone + "\nint x;\n") << block;
+    }
 }
 
 TEST_F(TemplateTest, EmptySourceFileNameWritesNothing)
