@@ -582,13 +582,13 @@ int GleanorMain(int argc, char **argv)
     }
 
     output::SetReport(stdout);
+    // The dependency file is one of the run's outputs: written whole with the others, or none.
+    if (makeDepend)
+        output::RequestDepFile(depFileName ? depFileName : "", { names[0] });
     const int result = ScanGuiFile(names[0], names[1]);
     if (const int broken = GTBProject::ProjectInfoBreak())
         return broken;
-    if (result != 0 || !makeDepend || output::Committed().empty())
-        return result;
-    const std::vector<std::string> &written = output::Committed();
-    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written, { names[0] });
+    return result;
 }
 
 } // namespace gleanor

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "CLiteral.h"
 #include "Dos.h"
 #include "Exec.h"
 #include "GTBGenMiscC.h"
@@ -120,6 +121,21 @@ void noteWriteFailure(int error, const char *what, int32_t *result)
 
 } // namespace
 
+int32_t refuseFileName(const char *path, const char *what)
+{
+    const char *name = FileNamePart(path ? path : "");
+    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(name); *c; c++) {
+        if (*c < 0x20 || *c == 0x7F || *c == '"' || *c == '\\') {
+            fprintf(stderr, "The file name \"%s\" (%s) holds a control character, a double quote "
+                            "or a backslash: it would reach the program's #include line and the "
+                            "names of its files. Nothing was written.\n",
+                    EscapeCString(name).c_str(), what);
+            return EINVAL;
+        }
+    }
+    return 0;
+}
+
 // Test hook: makes openLibraries() fail as if the GadTools library were missing.
 void SimulateMissingGadTools(int missing) { gadToolsMissing = missing != 0; }
 
@@ -144,6 +160,8 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     generateLocaleFileFlg = localeFlag;
     resetModelCounts();
 
+    if ((result = refuseFileName(iniFile, "the description's own name")) != 0)
+        return result;
     StringNCopy(sourceFileName, makeSourceName(iniFile), sizeof sourceFileName - 1);
     Trace("sourceFileName = %s\n", sourceFileName);
 
@@ -305,6 +323,8 @@ int32_t setupProjectStuff(IniDocument *doc)
     normaliseProjectName(projectName);
     if (readProjectItem(doc, 70, "ProjectFileName", pFName) != 0)
         return 5;
+    if (const int32_t error = refuseFileName(pFName, "ProjectFileName"))
+        return error;
     StringNCopy(projectFileName, pFName, TEXT_CAPACITY);
     massageSrcFileName(projectFileName);
     massageSrcFileName(pFName);

@@ -173,7 +173,7 @@ constexpr Placeholder placeholderTable[] = {
           outputStr(projectName);
           outputStr(name + StringLength("$ProjectName"));
       } },
-    { "$SourceFileName", PM::Prefix, [](const char *) { outputStr(sourceFileName); } },
+    { "$SourceFileName", PM::Prefix, [](const char *) { writeCommentText(sourceFileName); } },
     { "$ProjectFileName", PM::Prefix, [](const char *) { writeCommentText(projectFileName); } },
     { "$ProjectVersion", PM::Exact, [](const char *) { writeCommentText(projectVersion); } },
     { "$ProjectAuthorName", PM::Exact, [](const char *) { writeCommentText(projectAuthorName); } },

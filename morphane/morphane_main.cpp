@@ -238,10 +238,8 @@ int main(int argc, char **argv)
     }
 
     output::SetReport(stdout);
-    const int32_t result = cwright(iniFile, templateName, makeFlag, localeFlag);
-    if (result != 0 || !makeDepend || output::Committed().empty())
-        return result;
-    const std::vector<std::string> &written = output::Committed();
-    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written,
-                        { iniFile, templateName });
+    // The dependency file is one of the run's outputs: written whole with the others, or none.
+    if (makeDepend)
+        output::RequestDepFile(depFileName ? depFileName : "", { iniFile, templateName });
+    return cwright(iniFile, templateName, makeFlag, localeFlag);
 }

@@ -366,6 +366,63 @@ TEST_F(SafeOutputs, OutputsNeverReplaceAnInput)
     }
 }
 
+// The dependency file is one of the run's files, and a name that would reach the program's
+// #include line or make's syntax is refused: either way nothing of the run replaces anything.
+TEST_F(SafeOutputs, RunsThatCannotWriteEveryFileReplaceNone)
+{
+    const std::string dir = folder("run");
+    writeFile(dir + "/in.gui", readFile(kExamples + "/dialog.gui"));
+    ASSERT_EQ(gleanor(dir, { "in.gui", "dialog.ini" }).status, 0);
+    writeFile(dir + "/GenC.template", readFile(kTemplate));
+    const std::string description = readFile(dir + "/dialog.ini");
+    const auto named = [&](const std::string &file, const std::string &projectFileName) {
+        const std::string item = "ProjectFileName = dialog.ini\n";
+        std::string text = description;
+        const size_t at = text.find(item);
+        ASSERT_NE(at, std::string::npos);
+        writeFile(dir + "/" + file, text.replace(at, item.size(), "ProjectFileName = " + projectFileName + "\n"));
+    };
+    named("make.ini", "CC=touch${IFS}x;true${IFS}a.ini");
+    named("quote.ini", "x\"\rdialog.ini");
+    named("cr.ini", "cr\rdialog.ini");
+    named("new\nline.ini", "dialog.ini");
+    for (const char *ext : { ".c", ".smake", ".cd", ".ini.d", ".c.d" })
+        writeFile(dir + "/dialog" + ext, std::string("old dialog") + ext + "\n");
+
+    const std::vector<std::string> generate = { "--template", "GenC.template", "--make", "--locale" };
+    const struct {
+        const char *what;
+        bool scanner;
+        std::vector<std::string> args;
+        int status;
+        const char *message;
+    } cases[] = {
+        { "-MF into a missing folder", false, { "--generate", "dialog.ini", "-MD", "-MF", "no/dir/x.d" },
+          ENOENT, "Could NOT write the dependency file no/dir/x.d" },
+        { "scanner -MF into a missing folder", true, { "--batch", "-MD", "-MF", "no/x.d", "in.gui", "dialog.ini" },
+          ENOENT, "Could NOT write the dependency file no/x.d" },
+        { "a name make cannot read back", false, { "--generate", "make.ini", "-MD" }, EINVAL,
+          "cannot be written in make syntax" },
+        { "a quote and a CR in ProjectFileName", false, { "--generate", "quote.ini" }, EINVAL,
+          "The file name \"x\\\"\\015dialog.ini\" (ProjectFileName) holds a control character" },
+        { "a CR in ProjectFileName", false, { "--generate", "cr.ini" }, EINVAL, "(ProjectFileName)" },
+        { "a line end in the description's name", false, { "--generate", "new\nline.ini" }, EINVAL,
+          "(the description's own name)" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot(dir);
+        std::vector<std::string> args = c.args;
+        if (!c.scanner)
+            args.insert(args.end(), generate.begin(), generate.end());
+        const Outcome r = c.scanner ? gleanor(dir, args) : morphane(dir, args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        expectUntouched(dir, before);
+    }
+}
+
 // A description that can be read only once (a FIFO, standard input) gives the same files as
 // the file itself, the catalog description included.
 TEST_F(SafeOutputs, DescriptionFromAFifoIsReadOnce)
