@@ -330,7 +330,7 @@ int SetupProgram(const char *fileName)
         fprintf(stderr, CMsg(56, "%s function FAILED!\n"), "OpenIFF()");
         ShutdownProgram();
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
-        return 20;
+        return error == IFFERR_NOMEM ? 103 : 20;
     }
     return 0;
 }
@@ -421,7 +421,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         if (error == IFFERR_EOF)
             break;
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
-        result = 20;
+        // Running out of memory says nothing about the file: it has its own status.
+        result = error == IFFERR_NOMEM ? 103 : 20;
         break;
     }
 

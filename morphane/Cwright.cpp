@@ -231,7 +231,9 @@ int32_t SetupProgram(char *iniFile)
 {
     int32_t error;
 
+    errno = 0;
     IniDocument *document = iniOpenFile(iniFile, 1, "= &|");
+    const bool outOfMemory = !document && errno == ENOMEM;
     dropCarriageReturns(document);
     // Recorded at once, so that the shut-down releases it also when the libraries fail.
     aicopy = document;
@@ -243,7 +245,7 @@ int32_t SetupProgram(char *iniFile)
 
     if (!document) {
         fprintf(stderr, "iniOpenFile() returned a NULL!\n");
-        return 9;
+        return outOfMemory ? 103 : 9;
     }
 
     if ((error = setupProjectStuff(aicopy)) != 0) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <string>
@@ -117,9 +118,7 @@ int unreadable(const char *path)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int morphaneMain(int argc, char **argv)
 {
     const char *program = cli::ProgramName(argc, argv, "morphane");
     const char *iniName = nullptr;
@@ -242,4 +241,19 @@ int main(int argc, char **argv)
     if (makeDepend)
         output::RequestDepFile(depFileName ? depFileName : "", { iniFile, templateName });
     return cwright(iniFile, templateName, makeFlag, localeFlag);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Running out of memory anywhere ends the run with its own status; unwinding to here has
+    // removed the run's temporary files already, and nothing replaced an earlier output.
+    try {
+        return morphaneMain(argc, argv);
+    } catch (const std::bad_alloc &) {
+        output::DiscardAll();
+        fputs("morphane: out of memory; nothing was written\n", stderr);
+        return 103;
+    }
 }

@@ -30,6 +30,7 @@ struct Launch {
     std::string program, dir, ram;
     std::vector<std::string> args;
     rlim_t fileLimit = 0;
+    rlim_t memoryLimit = 0;   // address space in bytes, 0 for none
     int signal = 0;
     std::chrono::microseconds delay{ 0 };
 };
@@ -59,6 +60,10 @@ pid_t start(const Launch &run, const std::string &logs)
         signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit = { run.fileLimit, run.fileLimit };
         setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (run.memoryLimit) {
+        const struct rlimit limit = { run.memoryLimit, run.memoryLimit };
+        setrlimit(RLIMIT_AS, &limit);
     }
     setenv("SOURCE_DATE_EPOCH", kSourceDateEpoch, 1);
     setenv("FORMLOOM_RAM", run.ram.c_str(), 1);
@@ -421,6 +426,59 @@ TEST_F(SafeOutputs, RunsThatCannotWriteEveryFileReplaceNone)
         EXPECT_EQ(r.out, "");
         expectUntouched(dir, before);
     }
+}
+
+// Out of memory at any point of a run: the out-of-memory status, never a crash or another
+// error, and nothing replaced or left behind. A row of address-space limits finds the points
+// where each program's allocations fail for a large input.
+TEST_F(SafeOutputs, OutOfMemoryEndsWithItsStatusAndLeavesNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limits leave";
+#else
+    const std::string dir = folder("run");
+    std::string gadgets;
+    g::GadgetRecord button;
+    for (uint32_t i = 0; i < 60000; i++) {
+        button.id = i;
+        gadgets += g::chunk("GADA", g::gadgetData(button));
+    }
+    g::WindowRecord window;
+    window.name = "Big";
+    writeFile(dir + "/big.gui", g::guiFile(g::screenData("S", 640, 256, 0, "topaz.font", 8),
+                                           g::windowForm(window, g::form("GXGA", gadgets))));
+    ASSERT_EQ(gleanor(dir, { "--batch", "big.gui", "big.ini" }).status, 0);
+    writeFile(dir + "/GenC.template", readFile(kTemplate));
+    for (const char *ext : { ".c", ".smake", ".cd" })
+        writeFile(dir + "/Big" + ext, std::string("old") + ext + "\n");
+    writeFile(dir + "/big.ini", readFile(dir + "/big.ini") + " ");   // differs from a new scan
+
+    const struct {
+        const char *what;
+        std::string program;
+        std::vector<std::string> args;
+    } programs[] = {
+        { "scanner", kGleanor, { "--batch", "big.gui", "big.ini" } },
+        { "generator", kMorphane, { "--generate", "big.ini", "--template", "GenC.template", "--make", "--locale", "-MD" } },
+    };
+    for (const auto &p : programs) {
+        int outOfMemory = 0;
+        for (rlim_t megabytes = 8; megabytes <= 256; megabytes += 8) {
+            SCOPED_TRACE(std::string(p.what) + " within " + std::to_string(megabytes) + " MB");
+            const auto before = snapshot(dir);
+            Launch run{ p.program, dir, base + "/ram", p.args };
+            run.memoryLimit = megabytes << 20;
+            const Outcome r = runOnce(run, base + "/log");
+            ASSERT_EQ(r.signal, 0) << r.err;
+            if (r.status == 0)
+                break;
+            EXPECT_EQ(r.status, 103) << r.err;
+            outOfMemory++;
+            expectUntouched(dir, before);
+        }
+        EXPECT_GT(outOfMemory, 0) << p.what << " never ran out of memory";
+    }
+#endif
 }
 
 // A description that can be read only once (a FIFO, standard input) gives the same files as
