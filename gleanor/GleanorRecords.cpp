@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -141,6 +142,15 @@ void PrintScreenInfo(const uint8_t *data, int32_t size)
         const int error = IoErr();
         snprintf(ErrMsg, sizeof ErrMsg, CMsg(53, "Could NOT open temporary file (Error # = %d)\n"), error);
         UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
+        // Without its screen group every description would be incomplete: the scan ends here
+        // and replaces nothing.
+        const char *ram = std::getenv("FORMLOOM_RAM");
+        fprintf(stderr, "gleanor: RAM:%s%s%s cannot hold the scan's temporary file (%s); the scan "
+                        "stops and nothing is written. Set FORMLOOM_RAM to a folder of yours.\n",
+                ram && *ram ? " (" : "", ram && *ram ? ram : "", ram && *ram ? ")" : "",
+                std::strerror(error ? error : EIO));
+        if (!writeError)
+            writeError = error ? error : EIO;
         return;
     }
     const ChunkData screen = { data, size };

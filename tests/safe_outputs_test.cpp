@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -31,6 +32,7 @@ struct Launch {
     std::vector<std::string> args;
     rlim_t fileLimit = 0;
     rlim_t memoryLimit = 0;   // address space in bytes, 0 for none
+    std::map<std::string, std::string> env;   // set after the others; an empty value unsets
     int signal = 0;
     std::chrono::microseconds delay{ 0 };
 };
@@ -69,6 +71,12 @@ pid_t start(const Launch &run, const std::string &logs)
     setenv("FORMLOOM_RAM", run.ram.c_str(), 1);
     setenv("FORMLOOM_AUTHOR", "Tester", 1);
     unsetenv("FORMLOOM_EMAIL");
+    for (const auto &[name, value] : run.env) {
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
     std::vector<char *> argv = { const_cast<char *>(run.program.c_str()) };
     for (const std::string &a : run.args)
         argv.push_back(const_cast<char *>(a.c_str()));
@@ -479,6 +487,41 @@ TEST_F(SafeOutputs, OutOfMemoryEndsWithItsStatusAndLeavesNothing)
         EXPECT_GT(outOfMemory, 0) << p.what << " never ran out of memory";
     }
 #endif
+}
+
+// A RAM: that cannot hold the scanner's temporary file stops the scan with a message and a
+// non-zero status; the earlier description stays as it was.
+TEST_F(SafeOutputs, UnusableRamStopsTheScan)
+{
+    const std::string dir = folder("run");
+    writeFile(dir + "/in.gui", readFile(kExamples + "/dialog.gui"));
+    ASSERT_EQ(gleanor(dir, { "--batch", "in.gui", "dialog.ini" }).status, 0);
+    writeFile(dir + "/dialog.ini", readFile(dir + "/dialog.ini") + "; edited by hand\n");
+    writeFile(base + "/plainfile", "x");
+    const std::string shared = folder("runtime") + "/formloom";
+    mkdir(shared.c_str(), 0700);
+    chmod(shared.c_str(), 0777);
+    const struct {
+        const char *what;
+        std::map<std::string, std::string> env;
+        int status;
+    } cases[] = {
+        { "missing folder", { { "FORMLOOM_RAM", base + "/no/such/ram" } }, ENOENT },
+        { "a file, not a folder", { { "FORMLOOM_RAM", base + "/plainfile" } }, ENOTDIR },
+        { "a default folder others may write into",
+          { { "FORMLOOM_RAM", "" }, { "XDG_RUNTIME_DIR", base + "/runtime" } }, EACCES },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot(dir);
+        Launch run{ kGleanor, dir, base + "/ram", { "--batch", "in.gui", "dialog.ini" } };
+        run.env = c.env;
+        const Outcome r = runOnce(run, base + "/log");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("cannot hold the scan's temporary file"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        expectUntouched(dir, before);
+    }
 }
 
 // A description that can be read only once (a FIFO, standard input) gives the same files as
