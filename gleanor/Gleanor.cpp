@@ -40,6 +40,7 @@ Interface *ILocale;
 namespace {
 
 bool openedLocale;
+uint32_t windowItem;       // the number of the window record printed last; 0 before the first
 
 constexpr const char *errIFFDefaults[12] = {
     "IFF ERROR: End of file (not an error).",
@@ -293,6 +294,7 @@ void ResetScannerState()
     printedCSI = 0;
     printedCWI = 0;
     prevCPrj[0] = '\0';
+    windowItem = 0;
     pCount = 0;
     longFName[0] = '\0';
     FontName[0] = '\0';
@@ -373,8 +375,13 @@ void PrintFileInfo()
     if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENA))
         PrintAssyGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
-    if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA))
-        PrintWindowInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA)) {
+        // Every stop inside a window finds its record again; a record not seen before is a
+        // new window, whatever its name.
+        const bool newWindow = ci->ci_Number != windowItem;
+        windowItem = ci->ci_Number;
+        PrintWindowInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size, newWindow);
+    }
 
     if (CollectionItem *ci = FindCollection(iff, ID_GXBX, ID_BBOX))
         PrintBevelBoxInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);

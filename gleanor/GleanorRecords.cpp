@@ -279,19 +279,27 @@ void appendScreenInfo(FILE *file, const char *tempPath)
     fclose(temp);
 }
 
-void PrintWindowInfo(const uint8_t *data, int32_t size)
+void PrintWindowInfo(const uint8_t *data, int32_t size, bool newWindow)
 {
     const ChunkData window = { data, size };
     char windowName[LINE_CAPACITY + 1];
     ChunkText(window, 0, windowName, LINE_CAPACITY);
 
-    // The first window goes to outFileName; every further window name gets a file of its own.
-    char *fileName = outFileName;
-    if (printedCWI && StringNComp(prevCPrj, windowName, 33) != 0)
-        fileName = MakeUniqueFileName(outFileName, windowName);
-
-    if (printedCWI && StringNComp(prevCPrj, windowName, 33) == 0)
+    // The first window goes to outFileName; every further window gets a file of its own, also
+    // one named like the window before it: its title, size and gadgets stay its own.
+    const bool sameName = printedCWI && StringNComp(prevCPrj, windowName, 33) == 0;
+    if (sameName && !newWindow)
         return;
+    char *fileName = outFileName;
+    if (printedCWI)
+        fileName = MakeUniqueFileName(outFileName, windowName);
+    if (sameName) {
+        char shown[FILENAME_CAPACITY + 1];
+        StringNCopy(shown, fileName, FILENAME_CAPACITY);
+        GTBProject::MassageFileName(shown);
+        fprintf(stderr, "gleanor: two windows one after the other have the same name; the second "
+                        "is kept apart, in %s\n", shown);
+    }
 
     // A window never overwrites the input or a description this scan has written.
     char target[FILENAME_CAPACITY + 1];

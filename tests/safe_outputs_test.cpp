@@ -727,4 +727,45 @@ TEST_F(SafeOutputs, HostileWindowNamesGiveEachWindowItsOwnSafeFile)
     }
 }
 
+// Windows named alike, one after the other: each keeps its own description with its title and
+// gadgets, and the scan says so.
+TEST_F(SafeOutputs, WindowsOfTheSameNameStayApart)
+{
+    const std::vector<std::vector<std::string>> cases = { { "Same", "Same" }, { "A", "A", "A" }, { "x", "y", "y" } };
+    for (const auto &names : cases) {
+        SCOPED_TRACE(names[0] + " ... " + names.back());
+        const std::string dir = folder("run");
+        std::string windows;
+        for (size_t i = 0; i < names.size(); i++) {
+            g::WindowRecord w;
+            w.name = names[i];
+            w.title = "Title " + std::to_string(i);
+            std::string gadgets;
+            for (size_t k = 0; k <= i; k++)
+                gadgets += g::chunk("GADA", g::gadgetData(g::GadgetRecord()));
+            windows += g::windowForm(w, g::form("GXGA", gadgets));
+        }
+        writeFile(dir + "/in.gui", g::guiFile(g::screenData("S", 640, 256, 0, "topaz.font", 8), windows));
+        const Outcome r = gleanor(dir, { "--batch", "in.gui", "out.ini" });
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("have the same name"), std::string::npos) << r.err;
+        const std::vector<std::string> written = filesIn(dir, ".ini");
+        ASSERT_EQ(written.size(), names.size()) << r.out;
+        // Each title once, with as many gadgets as its window has.
+        std::map<std::string, size_t> gadgetsOf;
+        for (const std::string &file : written) {
+            const std::string text = readFile(file);
+            const size_t at = text.find("WA_Title        = ");
+            ASSERT_NE(at, std::string::npos) << file;
+            const std::string title = text.substr(at + 18, text.find('\n', at) - at - 18);
+            size_t gadgets = 0;
+            for (size_t p = 0; (p = text.find("[GadgetDataTags]", p)) != std::string::npos; p++)
+                gadgets++;
+            EXPECT_TRUE(gadgetsOf.emplace(title, gadgets).second) << title << " twice";
+        }
+        for (size_t i = 0; i < names.size(); i++)
+            EXPECT_EQ(gadgetsOf["Title " + std::to_string(i)], i + 1) << i;
+    }
+}
+
 } // namespace
