@@ -359,7 +359,9 @@ int32_t setupProjectStuff(IniDocument *doc)
         fprintf(stderr, "Failed to find ScreenFontSize!\n");
         return 5;
     }
-    screenFontSize = myAtoi(currentItemValue);
+    // The size is a UWORD in the program's TextAttr and part of an identifier: a negative or
+    // larger value in a hand-edited description is taken as the UWORD it would become there.
+    screenFontSize = static_cast<int32_t>(static_cast<uint16_t>(myAtoi(currentItemValue)));
 
     return 0;
 }
