@@ -129,6 +129,24 @@ TEST_F(TemplateTest, TextEndingInABackslashNeverJoinsTheNextLine)
     }
 }
 
+// The texts that templates place in comments, the description's own file name among them,
+// cannot end the comment, put a line of code after it, or splice the next line into it.
+TEST_F(TemplateTest, CommentTextsStayInTheirComment)
+{
+    StringCopy(projectVersion, "1.0\rint evil;");
+    StringCopy(projectAuthorName, "*/ int evil; /*");
+    StringCopy(projectFileName, "x??/");
+    StringCopy(sourceFileName, "src\x01*x.c");
+    const struct { const char *in, *out; } cases[] = {
+        {"// $ProjectVersion\nint x;\n", "// 1.0 int evil;\nint x;\n"},
+        {"/* $ProjectAuthorName */\n", "/* * / int evil; /* */\n"},
+        {"// $ProjectFileName\nint x;\n", "// x?? /\nint x;\n"},
+        {"// $SourceFileName\n", "// src *x.c\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(translate(c.in), c.out) << c.in;
+}
+
 TEST_F(TemplateTest, EmptySourceFileNameWritesNothing)
 {
     sourceFileName[0] = '\0';
