@@ -41,6 +41,7 @@ Interface *ILocale;
 namespace {
 
 bool openedLocale;
+uint32_t windowItem;       // the number of the window record printed last; 0 before the first
 
 constexpr const char *errIFFDefaults[12] = {
     "IFF ERROR: End of file (not an error).",
@@ -295,6 +296,7 @@ void ResetScannerState()
     printedCSI = 0;
     printedCWI = 0;
     prevCPrj[0] = '\0';
+    windowItem = 0;
     pCount = 0;
     longFName[0] = '\0';
     FontName[0] = '\0';
@@ -332,7 +334,7 @@ int SetupProgram(const char *fileName)
         fprintf(stderr, CMsg(56, "%s function FAILED!\n"), "OpenIFF()");
         ShutdownProgram();
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
-        return 20;
+        return error == IFFERR_NOMEM ? 103 : 20;
     }
     return 0;
 }
@@ -375,8 +377,13 @@ void PrintFileInfo()
     if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENA))
         PrintAssyGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
-    if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA))
-        PrintWindowInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA)) {
+        // Every stop inside a window finds its record again; a record not seen before is a
+        // new window, whatever its name.
+        const bool newWindow = ci->ci_Number != windowItem;
+        windowItem = ci->ci_Number;
+        PrintWindowInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size, newWindow);
+    }
 
     if (CollectionItem *ci = FindCollection(iff, ID_GXBX, ID_BBOX))
         PrintBevelBoxInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
@@ -423,7 +430,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         if (error == IFFERR_EOF)
             break;
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
-        result = 20;
+        // Running out of memory says nothing about the file: it has its own status.
+        result = error == IFFERR_NOMEM ? 103 : 20;
         break;
     }
 
@@ -514,6 +522,22 @@ int GleanorMain(int argc, char **argv)
         return 116;
     }
 
+    // The output's name becomes the description's ProjectFileName, which the generator puts in
+    // an #include line and its outputs' names: a name it would refuse is refused here.
+    {
+        const char *slash = std::strrchr(names[1], '/');
+        const char *base = slash ? slash + 1 : names[1];
+        if (const char *colon = std::strrchr(base, ':'))
+            base = colon + 1;
+        for (const unsigned char *c = reinterpret_cast<const unsigned char *>(base); *c; c++) {
+            if (*c < 0x20 || *c == 0x7F || *c == '"' || *c == '\\') {
+                fprintf(stderr, "%s: the output's file name holds a control character, a double "
+                                "quote or a backslash; nothing was read or written.\n", program);
+                return EINVAL;
+            }
+        }
+    }
+
     // An empty --author or --email is taken as given (the check below refuses an empty author).
     if (author)
         StringNCopy(GTBProject::DefAuthorName, author, GTBProject::AUTHOR_CAPACITY);
@@ -584,13 +608,13 @@ int GleanorMain(int argc, char **argv)
     }
 
     output::SetReport(stdout);
+    // The dependency file is one of the run's outputs: written whole with the others, or none.
+    if (makeDepend)
+        output::RequestDepFile(depFileName ? depFileName : "", { names[0] });
     const int result = ScanGuiFile(names[0], names[1]);
     if (const int broken = GTBProject::ProjectInfoBreak())
         return broken;
-    if (result != 0 || !makeDepend || output::Committed().empty())
-        return result;
-    const std::vector<std::string> &written = output::Committed();
-    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written, { names[0] });
+    return result;
 }
 
 } // namespace gleanor

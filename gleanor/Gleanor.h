@@ -94,7 +94,9 @@ void  PrintScreenInfo(const uint8_t *data, int32_t size);
 void  PrintAuthorInfo(const uint8_t *data, int32_t size);
 void  PrintCGenInfo(const uint8_t *data, int32_t size);
 void  PrintAssyGenInfo(const uint8_t *data, int32_t size);
-void  PrintWindowInfo(const uint8_t *data, int32_t size);
+// newWindow: the record is another window's, though its name may be the same as the last one's
+// (which otherwise means the same window again, seen at a later stop).
+void  PrintWindowInfo(const uint8_t *data, int32_t size, bool newWindow = false);
 char *fontName(const char *text);
 char *MakeUniqueFileName(const char *baseName, const char *windowName);
 void  appendScreenInfo(FILE *file, const char *tempPath);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +171,15 @@ void PrintScreenInfo(const uint8_t *data, int32_t size)
         const int error = IoErr();
         snprintf(ErrMsg, sizeof ErrMsg, CMsg(53, "Could NOT open temporary file (Error # = %d)\n"), error);
         UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
+        // Without its screen group every description would be incomplete: the scan ends here
+        // and replaces nothing.
+        const char *ram = std::getenv("FORMLOOM_RAM");
+        fprintf(stderr, "gleanor: RAM:%s%s%s cannot hold the scan's temporary file (%s); the scan "
+                        "stops and nothing is written. Set FORMLOOM_RAM to a folder of yours.\n",
+                ram && *ram ? " (" : "", ram && *ram ? ram : "", ram && *ram ? ")" : "",
+                std::strerror(error ? error : EIO));
+        if (!writeError)
+            writeError = error ? error : EIO;
         return;
     }
     const ChunkData screen = { data, size };
@@ -298,19 +308,27 @@ void appendScreenInfo(FILE *file, const char *tempPath)
     fclose(temp);
 }
 
-void PrintWindowInfo(const uint8_t *data, int32_t size)
+void PrintWindowInfo(const uint8_t *data, int32_t size, bool newWindow)
 {
     const ChunkData window = { data, size };
     char windowName[LINE_CAPACITY + 1];
     ChunkText(window, 0, windowName, LINE_CAPACITY);
 
-    // The first window goes to outFileName; every further window name gets a file of its own.
-    char *fileName = outFileName;
-    if (printedCWI && StringNComp(prevCPrj, windowName, 33) != 0)
-        fileName = MakeUniqueFileName(outFileName, windowName);
-
-    if (printedCWI && StringNComp(prevCPrj, windowName, 33) == 0)
+    // The first window goes to outFileName; every further window gets a file of its own, also
+    // one named like the window before it: its title, size and gadgets stay its own.
+    const bool sameName = printedCWI && StringNComp(prevCPrj, windowName, 33) == 0;
+    if (sameName && !newWindow)
         return;
+    char *fileName = outFileName;
+    if (printedCWI)
+        fileName = MakeUniqueFileName(outFileName, windowName);
+    if (sameName) {
+        char shown[FILENAME_CAPACITY + 1];
+        StringNCopy(shown, fileName, FILENAME_CAPACITY);
+        GTBProject::MassageFileName(shown);
+        fprintf(stderr, "gleanor: two windows one after the other have the same name; the second "
+                        "is kept apart, in %s\n", shown);
+    }
 
     // A window never overwrites the input or a description this scan has written.
     char target[FILENAME_CAPACITY + 1];

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "CLiteral.h"
 #include "Dos.h"
 #include "Exec.h"
 #include "GTBGenMiscC.h"
@@ -120,6 +121,21 @@ void noteWriteFailure(int error, const char *what, int32_t *result)
 
 } // namespace
 
+int32_t refuseFileName(const char *path, const char *what)
+{
+    const char *name = FileNamePart(path ? path : "");
+    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(name); *c; c++) {
+        if (*c < 0x20 || *c == 0x7F || *c == '"' || *c == '\\') {
+            fprintf(stderr, "The file name \"%s\" (%s) holds a control character, a double quote "
+                            "or a backslash: it would reach the program's #include line and the "
+                            "names of its files. Nothing was written.\n",
+                    EscapeCString(name).c_str(), what);
+            return EINVAL;
+        }
+    }
+    return 0;
+}
+
 // Test hook: makes openLibraries() fail as if the GadTools library were missing.
 void SimulateMissingGadTools(int missing) { gadToolsMissing = missing != 0; }
 
@@ -144,6 +160,8 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     generateLocaleFileFlg = localeFlag;
     resetModelCounts();
 
+    if ((result = refuseFileName(iniFile, "the description's own name")) != 0)
+        return result;
     StringNCopy(sourceFileName, makeSourceName(iniFile), sizeof sourceFileName - 1);
     Trace("sourceFileName = %s\n", sourceFileName);
 
@@ -213,7 +231,9 @@ int32_t SetupProgram(char *iniFile)
 {
     int32_t error;
 
+    errno = 0;
     IniDocument *document = iniOpenFile(iniFile, 1, "= &|");
+    const bool outOfMemory = !document && errno == ENOMEM;
     dropCarriageReturns(document);
     // Recorded at once, so that the shut-down releases it also when the libraries fail.
     aicopy = document;
@@ -225,7 +245,7 @@ int32_t SetupProgram(char *iniFile)
 
     if (!document) {
         fprintf(stderr, "iniOpenFile() returned a NULL!\n");
-        return 9;
+        return outOfMemory ? 103 : 9;
     }
 
     if ((error = setupProjectStuff(aicopy)) != 0) {
@@ -305,6 +325,8 @@ int32_t setupProjectStuff(IniDocument *doc)
     normaliseProjectName(projectName);
     if (readProjectItem(doc, 70, "ProjectFileName", pFName) != 0)
         return 5;
+    if (const int32_t error = refuseFileName(pFName, "ProjectFileName"))
+        return error;
     StringNCopy(projectFileName, pFName, TEXT_CAPACITY);
     massageSrcFileName(projectFileName);
     massageSrcFileName(pFName);
@@ -337,7 +359,9 @@ int32_t setupProjectStuff(IniDocument *doc)
         fprintf(stderr, "Failed to find ScreenFontSize!\n");
         return 5;
     }
-    screenFontSize = myAtoi(currentItemValue);
+    // The size is a UWORD in the program's TextAttr and part of an identifier: a negative or
+    // larger value in a hand-edited description is taken as the UWORD it would become there.
+    screenFontSize = static_cast<int32_t>(static_cast<uint16_t>(myAtoi(currentItemValue)));
 
     return 0;
 }

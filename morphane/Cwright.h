@@ -95,6 +95,10 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
 int32_t SetupProgram(char *iniFile);
 void    ShutdownProgram();
 int32_t setupProjectStuff(IniDocument *doc);
+// EINVAL, after a message naming what, when the file-name part of path (after the last "/" or
+// ":") holds a control character, a double quote or a backslash; else 0. Such a name would
+// reach #include "<name>Locale.h" and the outputs' names.
+int32_t refuseFileName(const char *path, const char *what);
 int32_t setupProgramFlags(IniDocument *doc);
 int32_t openLibraries();
 void    closeLibraries();

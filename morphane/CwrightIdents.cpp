@@ -1,5 +1,7 @@
 #include "CwrightIdents.h"
 
+#include "CLiteral.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -257,15 +259,7 @@ std::string fontIdentifier()
 
 std::string commentText(const char *text)
 {
-    std::string out;
-    for (const char *c = text; c && *c; c++) {
-        if (c[0] == '/' && c > text && c[-1] == '*')
-            out += ' ';
-        // A C compiler ends a line at a lone carriage return too, so inside a line comment it
-        // would turn the rest of the text into code.
-        out += *c == '\r' ? ' ' : *c;
-    }
-    return out;
+    return EscapeCComment(text);
 }
 
 ProgramNames buildProgramNames()

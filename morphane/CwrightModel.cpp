@@ -494,19 +494,30 @@ int32_t setupNGadTags(IniDocument *doc, int32_t firstLine, int gadget)
             quotedEntry(entry, tagName, value.c_str());
             break;
         case GTCY_Labels:
-            std::snprintf(entry, sizeof entry, "%s, (ULONG) &CY_%dLbls, ", tagName, g->ng_GadgetID);
+        case GTMX_Labels: {
+            // Only a gadget of the tag's own kind has a label array to point at; on any other
+            // (a hand-edited tag or GA_Type) the reference would not compile.
+            const int kind = tag == GTCY_Labels ? CYCLE_KIND : MX_KIND;
+            if (g->kind != kind) {
+                std::fprintf(stderr, "Gadget %d (%s) is no %s gadget: its tag %s is left out\n", gadget,
+                             EscapeCString(g->ng_UserData ? g->ng_UserData : "no source label").c_str(),
+                             kind == CYCLE_KIND ? "cycle" : "radio button", tagName);
+                continue;
+            }
+            std::snprintf(entry, sizeof entry, "%s, (ULONG) &%s_%dLbls, ", tagName,
+                          kind == CYCLE_KIND ? "CY" : "MX", g->ng_GadgetID);
             break;
-        case GTMX_Labels:
-            std::snprintf(entry, sizeof entry, "%s, (ULONG) &MX_%dLbls, ", tagName, g->ng_GadgetID);
-            break;
+        }
         case GTLV_Labels:
             break;
         default:
+            // No name for it in any header: the program would not compile with it.
+            if (std::strcmp(tagName, "GT_UNKNOWN_TAG_ERROR") == 0) {
+                std::fprintf(stderr, "Gadget %d (%s) has the unknown tag 0x%08X: it is left out\n", gadget,
+                             EscapeCString(g->ng_UserData ? g->ng_UserData : "no source label").c_str(), tag);
+                continue;
+            }
             std::snprintf(entry, sizeof entry, "%s, %d, ", tagName, static_cast<int32_t>(data));
-            // The entry stops the program's build on purpose; say where it came from.
-            if (std::strcmp(tagName, "GT_UNKNOWN_TAG_ERROR") == 0)
-                std::fprintf(stderr, "Gadget %d (%s) has the unknown tag 0x%08X: written as GT_UNKNOWN_TAG_ERROR\n",
-                             gadget, g->ng_UserData ? g->ng_UserData : "no source label", tag);
             break;
         }
         appendToTagText(tagText, entry);

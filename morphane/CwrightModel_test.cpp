@@ -452,10 +452,6 @@ TEST_F(ModelTest, TagEntries)
         {"0x80080040  = 0x0000000A\n", "GT_Underscore, '\\012', "},
         {"0x8003000E  = 0x00000001\n", "GA_Disabled, 1, "},
         {"0x8008000F  = 0xFFFFFFFF\n", "GTCY_Active, -1, "},
-        {"0x80030099  = 0x00000005\n", "GT_UNKNOWN_TAG_ERROR, 5, "},
-        {"0xZZ  = 0x00000005\n", "GT_UNKNOWN_TAG_ERROR, 5, "},
-        {"0x8008000E  = 0x00000000\n", "GTCY_Labels, (ULONG) &CY_7Lbls, "},
-        {"0x80080009  = 0x00000000\n", "GTMX_Labels, (ULONG) &MX_7Lbls, "},
         {"0x80080006  = 0x00000000\n", ""},
         {"0x80032010  = 0x00000002\n", "STRINGA_Justification, GTJ_CENTER, "},
         {"0x80032010  = 0x00000009\n", "STRINGA_Justification, GTJ_LEFT, "},
@@ -477,18 +473,38 @@ TEST_F(ModelTest, TagEntries)
     }
 }
 
-// An unknown tag still writes GT_UNKNOWN_TAG_ERROR, which stops the program's build, and the
-// generator says which gadget and tag on standard error.
-TEST_F(ModelTest, UnknownTagIsWrittenAndReported)
+// Tags the gadget's kind cannot take would stop the program's build: an unknown tag, and a label
+// array reference on a gadget of another kind (a hand-edited tag or GA_Type). They are left out,
+// and the generator names the gadget and the tag on standard error; the gadget's own kind keeps
+// its reference.
+TEST_F(ModelTest, TagsTheKindCannotTakeAreLeftOutAndReported)
 {
-    std::string err;
-    load(kProject + gadget(12, 7, "Gad", "gad", "0x8003000E  = 0x00000001\n0x80030099  = 0x00000005\n")
-         + bevelBox(1, 2, 3, 4, 1));
-    ASSERT_EQ(buildModelQuietly(&err), 0);
-    EXPECT_STREQ(gtags[0], "GA_Disabled, 1, GT_UNKNOWN_TAG_ERROR, 5, TAG_DONE,\n");
-    EXPECT_NE(err.find("Gadget 0 (gad) has the unknown tag 0x80030099: written as GT_UNKNOWN_TAG_ERROR\n"),
-              std::string::npos) << err;
-    EXPECT_EQ(err.find("0x8003000E"), std::string::npos) << err;
+    struct Case {
+        int kind;
+        const char *tail, *tags, *message;
+    } cases[] = {
+        {12, "0x8003000E  = 0x00000001\n0x80030099  = 0x00000005\n", "GA_Disabled, 1, ",
+         "Gadget 0 (gad) has the unknown tag 0x80030099: it is left out\n"},
+        {12, "0xZZ  = 0x00000005\n", "", "has the unknown tag 0x00000000: it is left out\n"},
+        {1, "0x80080009  = 0x00000000\n0x8003000E  = 0x00000001\n", "GA_Disabled, 1, ",
+         "Gadget 0 (gad) is no radio button gadget: its tag GTMX_Labels is left out\n"},
+        {5, "0x8008000E  = 0x00000000\n", "", "Gadget 0 (gad) is no cycle gadget: its tag GTCY_Labels is left out\n"},
+        {7, "0x8008000E  = 0x00000000\n", "GTCY_Labels, (ULONG) &CY_7Lbls, ", ""},
+        {5, "0x80080009  = 0x00000000\n", "GTMX_Labels, (ULONG) &MX_7Lbls, ", ""},
+    };
+    for (const Case &c : cases) {
+        std::string err;
+        load(kProject + gadget(c.kind, 7, "Gad", "gad", c.tail) + bevelBox(1, 2, 3, 4, 1));
+        ASSERT_EQ(buildModelQuietly(&err), 0);
+        EXPECT_EQ(std::string(gtags[0]), std::string(c.tags) + "TAG_DONE,\n") << c.tail;
+        if (*c.message) {
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err.find("left out"), std::string::npos) << err;
+        }
+        freeMultChoiceStrings();
+        freeMemorySpace();
+    }
 }
 
 // A quoted text is cut inside its quotes, between escape sequences, to a 79-character entry.
@@ -648,8 +664,8 @@ TEST_F(ModelTest, BadGadgetInputStaysInBounds)
     EXPECT_EQ(g.ng_GadgetID, 65533);
     EXPECT_EQ(g.ng_Flags, 0u);
     EXPECT_STREQ(g.ng_GadgetText, "NO_LABEL");
-    EXPECT_STREQ(gtags[1], "GT_Underscore, '\\000', GT_UNKNOWN_TAG_ERROR, 0, TAG_DONE,\n");
-    EXPECT_EQ(g.tagCount, 2);
+    EXPECT_STREQ(gtags[1], "GT_Underscore, '\\000', TAG_DONE,\n");    // the unknown tag left out
+    EXPECT_EQ(g.tagCount, 1);
     EXPECT_EQ(g.numChoices, 0);
 
     EXPECT_EQ(ngads[2].ng_LeftEdge, 5);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <string>
@@ -117,9 +118,7 @@ int unreadable(const char *path)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int morphaneMain(int argc, char **argv)
 {
     const char *program = cli::ProgramName(argc, argv, "morphane");
     const char *iniName = nullptr;
@@ -238,10 +237,23 @@ int main(int argc, char **argv)
     }
 
     output::SetReport(stdout);
-    const int32_t result = cwright(iniFile, templateName, makeFlag, localeFlag);
-    if (result != 0 || !makeDepend || output::Committed().empty())
-        return result;
-    const std::vector<std::string> &written = output::Committed();
-    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written,
-                        { iniFile, templateName });
+    // The dependency file is one of the run's outputs: written whole with the others, or none.
+    if (makeDepend)
+        output::RequestDepFile(depFileName ? depFileName : "", { iniFile, templateName });
+    return cwright(iniFile, templateName, makeFlag, localeFlag);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Running out of memory anywhere ends the run with its own status; unwinding to here has
+    // removed the run's temporary files already, and nothing replaced an earlier output.
+    try {
+        return morphaneMain(argc, argv);
+    } catch (const std::bad_alloc &) {
+        output::DiscardAll();
+        fputs("morphane: out of memory; nothing was written\n", stderr);
+        return 103;
+    }
 }

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "DepFile.h"
 #include "Dos.h"
 
 namespace output {
@@ -36,6 +37,12 @@ std::vector<std::string> committed, differing;
 std::vector<std::string> live;
 FILE *report = nullptr;
 bool handlersInstalled = false;
+
+struct DepRequest {
+    bool wanted = false;
+    std::string path;                        // empty: the first output's name with ".d"
+    std::vector<std::string> prerequisites;
+} depRequest;
 
 struct Input {
     dev_t       device;
@@ -393,10 +400,68 @@ bool IsPending(const char *amigaPath)
     return !target.empty() && findPending(target) != nullptr;
 }
 
+namespace {
+
+// Adds the requested dependency file to the pending outputs; 0, or the error that ends the
+// run (the caller then discards every output).
+int addDepFile()
+{
+    const DepRequest request = std::move(depRequest);
+    depRequest = DepRequest();
+    if (!request.wanted || pending.empty())
+        return 0;
+    const std::string path = request.path.empty() ? pending.front().shown + ".d" : request.path;
+    std::vector<std::string> targets, hostTargets, hostPrerequisites;
+    for (const Pending &p : pending)
+        targets.push_back(p.shown);
+    std::vector<std::string> named = request.prerequisites;
+    named.insert(named.end(), targets.begin(), targets.end());
+    if (const int clash = DepFileClash(path, named))
+        return clash;
+    for (const std::string &name : targets)
+        hostTargets.push_back(HostPath(name.c_str()));
+    for (const std::string &name : request.prerequisites)
+        hostPrerequisites.push_back(HostPath(name.c_str()));
+    std::string text, badName;
+    if (!FormatDepFile(hostTargets, hostPrerequisites, &text, &badName)) {
+        fprintf(stderr, "Could NOT write the dependency file %s: the name \"%s\" cannot be written "
+                        "in make syntax\n", path.c_str(), badName.c_str());
+        return EINVAL;
+    }
+    FILE *file = Create(path.c_str());
+    int error = file ? 0 : (errno ? errno : ENOENT);
+    if (file) {
+        if (fwrite(text.data(), 1, text.size(), file) != text.size() || fflush(file) != 0)
+            error = errno ? errno : EIO;
+        if (fclose(file) != 0 && !error)
+            error = errno ? errno : EIO;
+    }
+    if (error)
+        fprintf(stderr, "Could NOT write the dependency file %s: %s\n", path.c_str(), strerror(error));
+    return error;
+}
+
+} // namespace
+
+void RequestDepFile(const std::string &path, const std::vector<std::string> &prerequisites)
+{
+    depRequest.wanted = true;
+    depRequest.path = path;
+    depRequest.prerequisites = prerequisites;
+}
+
 int CommitAll()
 {
     committed.clear();
     differing.clear();
+    if (runMode == Mode::Write) {
+        if (const int error = addDepFile()) {
+            DiscardAll();
+            return error;
+        }
+    } else {
+        depRequest = DepRequest();
+    }
     if (runMode != Mode::Write) {
         std::unordered_set<std::string> temps;
         for (const Pending &p : pending) {
@@ -441,6 +506,7 @@ int CommitAll()
 void DiscardAll()
 {
     SignalBlock block;
+    depRequest = DepRequest();
     std::unordered_set<std::string> temps;
     for (const Pending &p : pending)
         if (!p.temp.empty()) {

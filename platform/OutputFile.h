@@ -40,6 +40,13 @@ bool IsPending(const char *amigaPath);
 // first rename that failed (the outputs after it are removed).
 int CommitAll();
 
+// Makes the next CommitAll (in Write mode) add a make dependency file to the run's outputs
+// before it renames any: every pending output depends on prerequisites (Amiga paths). path
+// empty means the first output's name with ".d" added. When that file cannot be made (its
+// folder is missing, a name cannot be written in make syntax, it is a file of the run), the
+// commit fails with that error after a message, and no output replaces its target.
+void RequestDepFile(const std::string &path, const std::vector<std::string> &prerequisites);
+
 // Removes every pending output's temporary file; the targets stay as they were.
 void DiscardAll();
 

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <spawn.h>
 #include <string>
@@ -418,9 +419,7 @@ Layout findLayout()
     return l;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int previewMain(int argc, char **argv)
 {
     Options o;
     const char *cc = std::getenv("CC");
@@ -731,4 +730,16 @@ int main(int argc, char **argv)
         }
     }
     return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Running out of memory ends the preview with its own status, its private folder removed.
+    try {
+        return previewMain(argc, argv);
+    } catch (const std::bad_alloc &) {
+        fail("out of memory", 103);
+    }
 }
