@@ -13,7 +13,8 @@
 
 // The generator's entry (Cwright.h), declared here because that header's gadget-kind numbers
 // are named like the window services' own.
-int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag);
+int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag,
+                const char *outputDir = nullptr);
 
 namespace Morphane {
 
