@@ -103,23 +103,6 @@ int usageError(const char *program, const std::string &message)
     return ERROR_REQUIRED_ARG_MISSING;
 }
 
-// 0 when path names a file this process may read, else the system's error code.
-int unreadable(const char *path)
-{
-    errno = 0;
-    const std::string host = HostPath(path);
-    if (host.empty())
-        return errno ? errno : ENOENT;
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0)
-        return errno;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (access(host.c_str(), R_OK) != 0)
-        return errno;
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,7 +197,7 @@ int main(int argc, char **argv)
 
     // A mistyped name is reported as such, and nothing is created for it. The file is only
     // looked at, not opened: a FIFO must keep its bytes for the generator.
-    if (const int error = unreadable(iniFile)) {
+    if (const int error = UnreadableFile(iniFile)) {
         fprintf(stderr, "%s: cannot read the description %s: %s\n", program, iniFile, strerror(error));
         return DESCRIPTION_NOT_OPENED;
     }
