@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <string>
 
 #include "Dos.h"
@@ -394,6 +395,21 @@ std::string outputPathFor(const char *outputDir, const char *name, int32_t *erro
 {
     if (!outputDir)
         return name;
+    errno = 0;
+    const std::string folder = HostPath(outputDir);
+    struct stat st;
+    int problem = 0;
+    if (folder.empty())
+        problem = errno ? errno : ENOENT;
+    else if (stat(folder.c_str(), &st) != 0)
+        problem = errno;
+    else if (!S_ISDIR(st.st_mode))
+        problem = ENOTDIR;
+    if (problem) {
+        fprintf(stderr, "Could NOT use the output folder %s: %s!\n", outputDir, strerror(problem));
+        *error = problem;
+        return {};
+    }
     std::string path = outputDir;
     if (!path.empty() && path.back() != '/' && path.back() != ':')
         path += '/';

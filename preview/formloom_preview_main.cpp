@@ -641,6 +641,7 @@ int main(int argc, char **argv)
 
     int result = 0;
     for (size_t k = 0; k < chosen.size(); k++) {
+        stopIfSignalled();
         const Window &w = windows[chosen[k]];
         std::vector<std::string> runEnv = env;
         std::string title = preview::caption(namesOf(windows), chosen[k]);
@@ -731,5 +732,6 @@ int main(int argc, char **argv)
             break;
         }
     }
+    stopIfSignalled();
     return result;
 }

@@ -133,6 +133,12 @@ TEST_F(MorphaneCli, ExitStatusIsTheGeneratorsResult)
          "Failed to find [ProjectDataTags]!\n"},
         {"description not opened", {"--generate", "no/dir/x.ini"}, 9,
          "morphane: cannot read the description no/dir/x.ini: No such file or directory\n"},
+        {"output folder missing", {"--generate", "project.ini", "--template", "project.template",
+                                   "--output-dir", "nowhere"}, ENOENT,
+         "Could NOT use the output folder nowhere: No such file or directory!\n"},
+        {"output folder a file", {"--generate", "project.ini", "--template", "project.template",
+                                  "--output-dir", "project.template"}, ENOTDIR,
+         "Could NOT use the output folder project.template: Not a directory!\n"},
         {"default template", {"--generate=project.ini", "--verbose"}, -1,
          "fopen( \"Dravik:Formloom/GenC.template\", \"r\" )"},
     };
