@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct IniDocument;
 struct Catalog;
@@ -91,8 +92,17 @@ extern int32_t listviewGCount, mxGCount, cycleGCount;
 extern int32_t numListStrings, numMxStrings, numCycleStrings;
 
 // ---- Generator driver ---------------------------------------------------------------------
-int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag);
-int32_t SetupProgram(char *iniFile);
+// With outputDir the caller chooses where the outputs go: only the file-name part of
+// ProjectFileName is used, in that folder, and an output that would land outside it (through a
+// link) is refused. Without it ProjectFileName's own folder part says where they go.
+int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag,
+                const char *outputDir = nullptr);
+int32_t SetupProgram(char *iniFile, const char *outputDir = nullptr);
+// Cuts projectFileName and pFName to their file-name parts (an output folder was chosen).
+void    keepFileNameParts();
+// Where the output name goes: name itself without outputDir, else its file-name part in
+// outputDir. Empty, with a message and *error set, when that resolves outside outputDir.
+std::string outputPathFor(const char *outputDir, const char *name, int32_t *error);
 void    ShutdownProgram();
 int32_t setupProjectStuff(IniDocument *doc);
 // EINVAL, after a message naming what, when the file-name part of path (after the last "/" or

@@ -34,8 +34,8 @@ void printUsageLine(FILE *stream, const char *program)
 {
     fprintf(stream,
             "Usage: %s --generate INI [--template TEMPLATE] [--make] [--locale] [--verbose]\n"
-            "                [-MD [-MF FILE]] [--check]\n"
-            "       %s --list-outputs INI [--make] [--locale]\n"
+            "                [--output-dir DIR] [-MD [-MF FILE]] [--check]\n"
+            "       %s --list-outputs INI [--make] [--locale] [--output-dir DIR]\n"
             "       %s --lint TEMPLATE\n",
             program, program, program);
 }
@@ -51,6 +51,9 @@ void printHelp(const char *program)
            "  --template TEMPLATE  the C template (default %s)\n"
            "  --make               also write the make file (<ProjectFileName>.smake)\n"
            "  --locale             also write the catalog description (<ProjectFileName>.cd)\n"
+           "  --output-dir DIR     write the outputs into the folder DIR: only the file-name\n"
+           "                       part of ProjectFileName is used, and an output that would\n"
+           "                       land outside DIR (through a link) is refused (status 13)\n"
            "  --verbose            trace the generator's steps (files opened and closed) on\n"
            "                       standard error\n"
            "  -MD                  also write a make dependency file: the files written depend\n"
@@ -101,23 +104,6 @@ int usageError(const char *program, const std::string &message)
     return ERROR_REQUIRED_ARG_MISSING;
 }
 
-// 0 when path names a file this process may read, else the system's error code.
-int unreadable(const char *path)
-{
-    errno = 0;
-    const std::string host = HostPath(path);
-    if (host.empty())
-        return errno ? errno : ENOENT;
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0)
-        return errno;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (access(host.c_str(), R_OK) != 0)
-        return errno;
-    return 0;
-}
-
 int morphaneMain(int argc, char **argv)
 {
     const char *program = cli::ProgramName(argc, argv, "morphane");
@@ -126,7 +112,7 @@ int morphaneMain(int argc, char **argv)
     bool help = false, version = false, make = false, locale = false, verbose = false;
     bool generate = false, templateGiven = false;
     bool makeDepend = false, check = false, listOutputs = false, lint = false;
-    const char *depFileName = nullptr, *lintName = nullptr;
+    const char *depFileName = nullptr, *lintName = nullptr, *outputDir = nullptr;
 
     const cli::Option options[] = {
         { "--help", "-h", false, &help, nullptr },
@@ -141,6 +127,7 @@ int morphaneMain(int argc, char **argv)
         { "--check", nullptr, false, &check, nullptr },
         { "--list-outputs", nullptr, false, &listOutputs, nullptr },
         { "--lint", nullptr, true, &lint, &lintName },
+        { "--output-dir", nullptr, true, nullptr, &outputDir },
     };
     const cli::Parsed parsed = cli::Parse(argc, argv, options);
     if (help) {
@@ -155,7 +142,7 @@ int morphaneMain(int argc, char **argv)
         return usageError(program, parsed.error);
 
     if (lint) {
-        if (generate || listOutputs || check || !parsed.operands.empty())
+        if (generate || listOutputs || check || outputDir || !parsed.operands.empty())
             return usageError(program, "--lint takes one template and no other task");
         if (!*lintName)
             return usageError(program, "--lint needs a value");
@@ -174,9 +161,11 @@ int morphaneMain(int argc, char **argv)
         return usageError(program, "-MF needs -MD");
     if (depFileName && !*depFileName)
         return usageError(program, "-MF needs a value");
+    if (outputDir && !*outputDir)
+        return usageError(program, "--output-dir needs a value");
 
     if (!generate) {
-        if (make || locale || templateGiven || verbose || makeDepend || check || listOutputs)
+        if (make || locale || templateGiven || verbose || makeDepend || check || listOutputs || outputDir)
             return usageError(program, "--generate INI is missing");
         // The window needs a person at a terminal; anywhere else the batch command line is the way.
         std::string note = "standard input is not a terminal";
@@ -207,7 +196,7 @@ int morphaneMain(int argc, char **argv)
 
     // A mistyped name is reported as such, and nothing is created for it. The file is only
     // looked at, not opened: a FIFO must keep its bytes for the generator.
-    if (const int error = unreadable(iniFile)) {
+    if (const int error = UnreadableFile(iniFile)) {
         fprintf(stderr, "%s: cannot read the description %s: %s\n", program, iniFile, strerror(error));
         return DESCRIPTION_NOT_OPENED;
     }
@@ -221,14 +210,14 @@ int morphaneMain(int argc, char **argv)
 
     if (listOutputs) {
         std::vector<std::string> names;
-        const int32_t result = generatorOutputNames(iniFile, makeFlag, localeFlag, &names);
+        const int32_t result = generatorOutputNames(iniFile, makeFlag, localeFlag, &names, outputDir);
         for (const std::string &name : names)
             printf("%s\n", name.c_str());
         return result;
     }
     if (check) {
         output::SetMode(output::Mode::Check);
-        const int32_t result = cwright(iniFile, templateName, makeFlag, localeFlag);
+        const int32_t result = cwright(iniFile, templateName, makeFlag, localeFlag, outputDir);
         if (result != 0)
             return result;
         for (const std::string &name : output::Differing())
@@ -240,7 +229,7 @@ int morphaneMain(int argc, char **argv)
     // The dependency file is one of the run's outputs: written whole with the others, or none.
     if (makeDepend)
         output::RequestDepFile(depFileName ? depFileName : "", { iniFile, templateName });
-    return cwright(iniFile, templateName, makeFlag, localeFlag);
+    return cwright(iniFile, templateName, makeFlag, localeFlag, outputDir);
 }
 
 } // namespace

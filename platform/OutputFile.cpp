@@ -450,6 +450,26 @@ void RequestDepFile(const std::string &path, const std::vector<std::string> &pre
     depRequest.prerequisites = prerequisites;
 }
 
+bool ResolvesInside(const char *amigaPath, const char *amigaFolder)
+{
+    const int saved = errno;
+    const std::string target = targetOf(amigaPath);
+    errno = 0;
+    const std::string host = amigaFolder ? HostPath(amigaFolder) : std::string();
+    char folder[PATH_MAX];
+    const bool resolved = !host.empty() && realpath(host.c_str(), folder);
+    errno = saved;
+    if (target.empty() || !resolved)
+        return false;
+    std::string prefix = folder;
+    if (prefix.back() != '/')
+        prefix += '/';
+    if (target.size() <= prefix.size() || target.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string name = target.substr(prefix.size());
+    return name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 int CommitAll()
 {
     committed.clear();

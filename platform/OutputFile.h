@@ -35,6 +35,11 @@ std::string TemporaryOf(const char *amigaPath);
 // Whether this run has created an output for amigaPath (the same target, by host path).
 bool IsPending(const char *amigaPath);
 
+// Whether the file an output of amigaPath would replace (a link at it followed, as Create
+// follows it) is a file directly in the folder amigaFolder (resolved too): not the folder
+// itself, its parent, or a file elsewhere that a link or ".." leads to.
+bool ResolvesInside(const char *amigaPath, const char *amigaFolder);
+
 // Renames every pending output over its target, in the order they were created, and reports
 // each as "wrote NAME" when reporting is on. Returns 0, or the system's error code of the
 // first rename that failed (the outputs after it are removed).
