@@ -359,3 +359,47 @@ TEST(TerminalMode, WhatLiesOutsideTheWindowIsCutOffAtItsFrame)
 }
 
 } // namespace rt
+
+namespace rt {
+
+TEST(TerminalMode, LabelsAndTitlesGiveWayToFramesAndGadgets)
+{
+    amiga::Gadget *glist = nullptr;
+    amiga::CreateContext(&glist);
+    amiga::Gadget *last = glist;
+    auto add = [&](ULONG kind, const char *label, int left, int top, int width, ULONG place) {
+        NewGadget ng{};
+        ng.ng_LeftEdge = static_cast<WORD>(left);
+        ng.ng_TopEdge = static_cast<WORD>(top);
+        ng.ng_Width = static_cast<WORD>(width);
+        ng.ng_Height = 12;
+        ng.ng_GadgetText = label;
+        ng.ng_Flags = place;
+        ULONG none[] = { TAG_DONE };
+        last = amiga::CreateGadgetA(kind, last, &ng, reinterpret_cast<TagItem *>(none));
+    };
+    // Buttons that share a cell; a field whose left label would run over the field before it.
+    add(BUTTON_KIND, "Add", 16, 80, 96, PLACETEXT_IN);
+    add(BUTTON_KIND, "Delete", 104, 80, 96, PLACETEXT_IN);
+    add(INTEGER_KIND, nullptr, 16, 104, 64, PLACETEXT_LEFT);
+    add(STRING_KIND, "Min Baud", 120, 104, 80, PLACETEXT_LEFT);
+    Window *window = amiga::OpenWindowTags(nullptr, WA_Width, 300, WA_Height, 140, WA_Gadgets, glist,
+                                           WA_Title, "Labels", TAG_DONE);
+    ASSERT_NE(window, nullptr);
+    // A box whose title starts on its corner.
+    amiga::DrawBevelBox(window->RPort, 16, 16, 200, 40, TAG_DONE);
+    IntuiText title{ 1, 0, JAM2, 0, 0, nullptr, reinterpret_cast<UBYTE *>(const_cast<char *>("Destination")), nullptr };
+    amiga::PrintIText(window->RPort, &title, 16, 14);
+    std::vector<std::string> lines = WindowText(*CurrentWindow());
+    std::string all;
+    for (const std::string &l : lines)
+        all += l + "\n";
+    ASSERT_GT(lines.size(), 13u);
+    EXPECT_EQ(lines[2].substr(2, 13), "+Destination-") << all;
+    EXPECT_EQ(lines[10].substr(2, 23), "[   Add    |  Delete  ]") << all;
+    EXPECT_EQ(lines[13].substr(2, 14), "[0     ]Min B[") << all;
+    amiga::CloseWindow(window);
+    amiga::FreeGadgets(glist);
+}
+
+} // namespace rt
