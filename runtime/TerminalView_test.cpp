@@ -228,8 +228,8 @@ TEST(TerminalMode, TallWindowsScrollWithTheFocusAndTinyTerminalsGetAMessage)
 {
     Shown s(400);                               // 50 rows of cells
     std::string screen = s.show(60, 20);
-    EXPECT_NE(screen.find("Window of 50 x 50: PageUp/PageDown scroll."), std::string::npos)
-        << screen;
+    EXPECT_NE(screen.find("PageUp/PageDown scroll"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("F10 menus  Esc close"), std::string::npos) << "the keys out stay:\n" << screen;
     EXPECT_EQ(screen.find("Name"), std::string::npos) << "the string field is below the view";
     s.key(KEY_CODE_TAB);
     s.key(KEY_CODE_TAB);                         // to the string field at the bottom
@@ -400,6 +400,118 @@ TEST(TerminalMode, LabelsAndTitlesGiveWayToFramesAndGadgets)
     EXPECT_EQ(lines[13].substr(2, 14), "[0     ]Min B[") << all;
     amiga::CloseWindow(window);
     amiga::FreeGadgets(glist);
+}
+
+} // namespace rt
+
+namespace rt {
+
+// A window of 600 x 400 pixels (75 x 50 cells) whose first gadget lies at its bottom right,
+// a vertical scroller on its left; with or without a close gadget.
+struct Large {
+    amiga::Gadget *glist = nullptr;
+    Window *window = nullptr;
+    explicit Large(bool closeGadget)
+    {
+        amiga::CreateContext(&glist);
+        NewGadget ng{};
+        ng.ng_LeftEdge = 480;
+        ng.ng_TopEdge = 360;
+        ng.ng_Width = 80;
+        ng.ng_Height = 12;
+        ng.ng_GadgetText = "Far";
+        ULONG none[] = { TAG_DONE };
+        amiga::Gadget *g = amiga::CreateGadgetA(BUTTON_KIND, glist, &ng, reinterpret_cast<TagItem *>(none));
+        ng = NewGadget{};
+        ng.ng_LeftEdge = 16;
+        ng.ng_TopEdge = 40;
+        ng.ng_Width = 16;
+        ng.ng_Height = 80;
+        ng.ng_GadgetID = 1;
+        ULONG vertical[] = { GTSC_Total, 10, GTSC_Visible, 2, GTSC_Top, 3, PGA_Freedom, LORIENT_VERT, TAG_DONE };
+        amiga::CreateGadgetA(SCROLLER_KIND, g, &ng, reinterpret_cast<TagItem *>(vertical));
+        window = amiga::OpenWindowTags(nullptr, WA_Width, 600, WA_Height, 400, WA_Gadgets, glist,
+                                       WA_IDCMP, IDCMP_GADGETUP | IDCMP_CLOSEWINDOW | IDCMP_MOUSEMOVE,
+                                       WA_Flags, closeGadget ? WFLG_CLOSEGADGET : 0, WA_Title, "Large", TAG_DONE);
+    }
+    ~Large()
+    {
+        while (IntuiMessage *m = amiga::GT_GetIMsg(window->UserPort))
+            amiga::GT_ReplyIMsg(m);
+        amiga::CloseWindow(window);
+        amiga::FreeGadgets(glist);
+    }
+    std::string show(int cols = 40, int rows = 12)
+    {
+        wincore::Canvas canvas;
+        canvas.reset(cols, rows);
+        TerminalDraw(*CurrentWindow(), canvas);
+        return canvas.asText();
+    }
+    bool key(int k)
+    {
+        InputEvent e;
+        e.type = InputEvent::KEY;
+        e.key = k;
+        return TerminalInput(*CurrentWindow(), e);
+    }
+    GadgetState &scroller() { return *CurrentWindow()->gadgets[1]; }
+    static std::string lastLine(const std::string &screen)
+    {
+        std::string s = screen.substr(0, screen.size() - 1);
+        return s.substr(s.rfind('\n') + 1);
+    }
+};
+
+TEST(TerminalMode, LargeWindowsOpenAtTheirTopLeftAndScrollBothWays)
+{
+    Large l(true);
+    std::string screen = l.show();
+    EXPECT_NE(screen.find("[x] Large"), std::string::npos) << "the title shows at the start:\n" << screen;
+    std::string help = Large::lastLine(screen);
+    EXPECT_NE(help.find("Esc close"), std::string::npos) << help;
+    EXPECT_NE(help.find("PageUp/PageDown scroll"), std::string::npos) << help;
+    EXPECT_EQ(help.find("F10"), std::string::npos) << "no menus, no F10: " << help;
+    EXPECT_LE(help.size(), 40u);
+    l.key(KEY_CODE_END);
+    l.key(KEY_CODE_END);
+    screen = l.show();
+    EXPECT_EQ(screen.find("[x] Large"), std::string::npos) << "scrolled sideways:\n" << screen;
+    EXPECT_NE(screen.find("-+"), std::string::npos) << "the right edge shows:\n" << screen;
+    l.key(KEY_CODE_HOME);
+    l.key(KEY_CODE_HOME);
+    EXPECT_NE(l.show().find("[x] Large"), std::string::npos);
+    // Moving the focus to the far gadget brings it into view.
+    l.key(KEY_CODE_BACKTAB);
+    l.key(KEY_CODE_TAB);
+    EXPECT_NE(l.show().find("[  Far"), std::string::npos) << l.show();
+}
+
+TEST(TerminalMode, AVerticalScrollerTakesUpAndDown)
+{
+    Large l(true);
+    l.key(KEY_CODE_TAB);                       // to the scroller
+    ASSERT_EQ(l.scroller().value, 3);
+    l.key(KEY_CODE_DOWN);
+    EXPECT_EQ(l.scroller().value, 4);
+    l.key(KEY_CODE_UP);
+    l.key(KEY_CODE_UP);
+    EXPECT_EQ(l.scroller().value, 2);
+    l.key(KEY_CODE_RIGHT);
+    EXPECT_EQ(l.scroller().value, 2) << "Right does not move a vertical scroller";
+}
+
+TEST(TerminalMode, WithoutACloseGadgetEscSaysWhyAndTheHelpNamesCtrlC)
+{
+    Large l(false);
+    std::string help = Large::lastLine(l.show(80, 24));
+    EXPECT_NE(help.find("Ctrl-C quit"), std::string::npos) << help;
+    EXPECT_EQ(help.find("Esc"), std::string::npos) << help;
+    EXPECT_FALSE(l.key(KEY_CODE_ESC));
+    EXPECT_EQ(CurrentWindow()->queue.size(), 0u);
+    help = Large::lastLine(l.show(80, 24));
+    EXPECT_NE(help.find("no close gadget"), std::string::npos) << help;
+    EXPECT_NE(help.find("Ctrl-C"), std::string::npos) << help;
 }
 
 } // namespace rt
