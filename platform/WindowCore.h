@@ -123,6 +123,8 @@ struct GadgetRec {
     int         maxChars = 64;
     size_t      cursor = 0;                // byte offset
     size_t      scroll = 0;                // first shown cell
+    bool        textSelected = false;      // the whole text, as entering the field leaves it:
+                                           // typing replaces it, a move or a click drops it
     // numbers, choices, lists
     long        number = 0, minimum = 0, maximum = 15, level = 0;
     long        top = 0, total = 0, visible = 2, active = 0;
