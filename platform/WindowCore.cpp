@@ -1285,6 +1285,15 @@ void SetWindowAsleep(Window *window, bool asleep)
         rec->asleep = asleep;
 }
 
+void FocusFirst(Window *window)
+{
+    if (WindowRec *rec = recordOf(window)) {
+        rec->focus = -1;
+        moveFocus(rec, 1);
+        rec->editing = false;
+    }
+}
+
 void RefreshGadgets(Window *) {}
 
 void BeginRefresh(Window *window)

@@ -188,6 +188,9 @@ int32_t RunEasyRequester(const std::string &title, const std::string &text, cons
 // A sleeping window is shown inactive, without its focus or text cursor, and takes no input
 // (a requester in front of it asked for that).
 void SetWindowAsleep(Window *window, bool asleep);
+// The first gadget in reading order that takes the focus gets it; a text field is not yet
+// being edited (Enter starts that, with its text selected).
+void FocusFirst(Window *window);
 // Draws a requester frame with title, for modal boxes.
 void DrawBox(Canvas &canvas, const Rect &box, const std::string &title);
 
