@@ -78,6 +78,13 @@ bool stringGet(const GadgetRec &g, uint32_t tag, uintptr_t &value)
     return true;
 }
 
+// A text longer than its field ends in '>' at the field's last cell, so that it shows it is cut.
+void showCut(const std::vector<uint32_t> &cells, DrawContext &c, uint16_t attr)
+{
+    if (c.rect.cols > 1 && static_cast<int>(cells.size()) > c.rect.cols)
+        c.canvas.put(c.rect.col + c.rect.cols - 1, c.rect.row, '>', static_cast<uint16_t>(attr | AT_BOLD));
+}
+
 void stringDraw(const GadgetRec &g, DrawContext &c)
 {
     auto &rec = const_cast<GadgetRec &>(g);
@@ -105,6 +112,8 @@ void stringDraw(const GadgetRec &g, DrawContext &c)
     std::vector<uint32_t> shown(cells.begin() + static_cast<long>(std::min(rec.scroll, cells.size())), cells.end());
     // A selected text stands out of the reversed field in plain bold.
     c.canvas.text(c.rect.col, c.rect.row, shown, width, c.editing && g.textSelected ? AT_BOLD : attr);
+    if (!c.editing)
+        showCut(cells, c, attr);
     if (c.editing) {
         const int at = c.rect.col + static_cast<int>(cursorCell - rec.scroll);
         if (Cell *cell = c.canvas.at(at, c.rect.row))
@@ -181,7 +190,9 @@ void textSet(GadgetRec &g, const TagItem &tag)
 
 void textDraw(const GadgetRec &g, DrawContext &c)
 {
-    c.canvas.text(c.rect.col, c.rect.row, SafeCells(g.text), c.rect.cols, g.border ? AT_BOLD : 0);
+    const std::vector<uint32_t> cells = SafeCells(g.text);
+    c.canvas.text(c.rect.col, c.rect.row, cells, c.rect.cols, g.border ? AT_BOLD : 0);
+    showCut(cells, c, g.border ? AT_BOLD : 0);
 }
 
 // ---- check box -----------------------------------------------------------------------------

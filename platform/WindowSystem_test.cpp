@@ -260,6 +260,20 @@ TEST_F(GadgetWindow, StringFieldsShowTheirExtentAndTheCursor)
     }
 }
 
+TEST_F(GadgetWindow, TextsTooLongForTheirFieldShowTheyAreCut)
+{
+    const std::string name = "abcdefghijklmnopqrstuvwxyz0123";    // 30 characters, 20 cells
+    open(name.c_str(), 64);
+    const TagItem tags[] = { { GTTX_Text, reinterpret_cast<uintptr_t>("a text much too long for it") }, { TAG_DONE, 0 } };
+    GT_SetGadgetAttrsA(gadgets[4], window, nullptr, tags);
+    const std::string screen = ScreenText();
+    EXPECT_NE(screen.find("Name: abcdefghijklmnopqrs> "), std::string::npos) << screen;
+    const wincore::Rect shown = wincore::RecordOf(gadgets[4])->rect;
+    const std::string cut = std::string("a text much too long for it").substr(0, static_cast<size_t>(shown.cols - 1)) + ">";
+    EXPECT_NE(screen.find(cut), std::string::npos) << screen;
+    EXPECT_EQ(text(), name) << "only the picture is cut";
+}
+
 TEST_F(GadgetWindow, ScreenShowsLabelsAndTextsSafely)
 {
     open("fi\teld\x07");
