@@ -368,6 +368,14 @@ bool IsPending(const char *amigaPath)
     return !target.empty() && findPending(target) != nullptr;
 }
 
+std::vector<std::string> PendingNames()
+{
+    std::vector<std::string> names;
+    for (const Pending &p : pending)
+        names.push_back(p.shown);
+    return names;
+}
+
 int CommitAll()
 {
     committed.clear();

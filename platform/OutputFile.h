@@ -35,6 +35,9 @@ std::string TemporaryOf(const char *amigaPath);
 // Whether this run has created an output for amigaPath (the same target, by host path).
 bool IsPending(const char *amigaPath);
 
+// The names the run gave its pending outputs, in the order they were created.
+std::vector<std::string> PendingNames();
+
 // Renames every pending output over its target, in the order they were created, and reports
 // each as "wrote NAME" when reporting is on. Returns 0, or the system's error code of the
 // first rename that failed (the outputs after it are removed).

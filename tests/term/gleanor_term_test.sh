@@ -180,6 +180,9 @@ break_in_second_window)
     wait_for "Project Name: About"
     keys C-c
     [ "$(wait_status)" = 130 ] || fail "exit status $(cat "$work/status")"
+    tmx capture-pane -p -J -S - > "$work/screen.txt"
+    grep -q 'the description of "About" was not written' "$work/screen.txt" || fail "the window ended in is not named"
+    grep -q 'made before it were not written either: ".*two' "$work/screen.txt" || fail "the first window's description is not named"
     [ -z "$(ls "$work"/*.ini "$work"/.*ini* 2>/dev/null)" ] || fail "an output was left: $(ls -a "$work")"
     ;;
 no_term)
