@@ -435,6 +435,8 @@ int runPrjWindow(const char *windowData, const char *fileName)
     GT_SetGadgetAttrsA(PrjGadgets[FILENAME_TXT], PrjWnd, nullptr, fileTags);
     readGadgets();
     setupChkFlags();
+    // The dialog starts at its first field, the author: Enter edits it.
+    FocusFirstGadget(PrjWnd);
 
     const int result = HandlePrjIDCMP();
     // The window is gone before another one owns the requesters, so none is left pointing at it.

@@ -435,6 +435,17 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         break;
     }
 
+    // A run ended in a project window writes nothing: say which descriptions made before it
+    // are dropped too, and that the windows after it were not reached.
+    if (GTBProject::ProjectInfoBreak()) {
+        std::string dropped;
+        for (const std::string &name : output::PendingNames())
+            dropped += (dropped.empty() ? "\"" : ", \"") + name + "\"";
+        if (!dropped.empty())
+            fprintf(stderr, "gleanor: the descriptions made before it were not written either: %s.\n", dropped.c_str());
+        fprintf(stderr, "gleanor: any windows after it were not scanned.\n");
+    }
+
     // In a batch run the closing notice is one more line on standard error: shown on request.
     // A person at the project window sees it as a requester.
     if (!GTBProject::ProjectInfoBreak() && (Verbose() || GTBProject::interactive))

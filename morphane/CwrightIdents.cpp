@@ -194,7 +194,8 @@ void addMessageNames(NameSet &names)
     const std::string p = projectName;
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         const GadgetRecord &g = ngads[i];
-        if (g.ng_UserData && *g.ng_UserData)
+        // Only a gadget with text has a message of its own.
+        if (g.ng_GadgetText && *g.ng_GadgetText && g.ng_UserData && *g.ng_UserData)
             add(std::string("MSG_GAD_") + g.ng_UserData);
         const char *kind = g.kind == MX_KIND ? "_MXLBL" : g.kind == CYCLE_KIND ? "_CYLBL"
                            : g.kind == LISTVIEW_KIND ? "_LVLBL" : nullptr;

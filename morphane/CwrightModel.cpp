@@ -594,11 +594,11 @@ void setupNewGadgets(IniDocument *doc)
             g->ng_Flags = hexToI(valueAt(doc, line + 5));
         }
 
+        // An unlabelled gadget has no text at all: a stand-in word would show on the user's
+        // screen beside it. A one-character label ("+") is a label like any other.
         line = iniFindItem(doc, "GA_Label");
-        if (found(line) && StringLength(currentItemValue) >= 2)
-            g->ng_GadgetText = allocGField(currentItemValue);
-        else
-            g->ng_GadgetText = allocGField("NO_LABEL");
+        g->ng_GadgetText = found(line) && StringLength(currentItemValue) > 0
+                               ? allocGField(currentItemValue) : nullptr;
 
         line = iniFindItem(doc, "GA_SrcLabel");
         if (found(line)) {

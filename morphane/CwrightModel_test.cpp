@@ -408,23 +408,26 @@ TEST_F(ModelTest, GadgetRecordFromItemsAndPositions)
     EXPECT_EQ(g.ng_VisualInfo, nullptr);
 }
 
-TEST_F(ModelTest, ShortOrMissingLabels)
+TEST_F(ModelTest, ShortEmptyOrMissingLabels)
 {
-    load(kProject + gadget(1, 1, "X", "Y") +
+    // A one-character label is kept; an empty or missing one gives the gadget no text.
+    load(kProject + gadget(1, 1, "+", "Y") +
          "[GadgetDataTags]\nGA_Left = 1\nGA_Top = 2\nGA_Width = 3\nGA_Height = 4\nGA_ID = 5\n"
          "GA_Flags = 0x0\nGA_Type = 1\n" +
-         gadget(1, 3, "Ok", "ok"));
+         gadget(1, 3, "Ok", "ok") + gadget(1, 4, "", "blank"));
     EXPECT_EQ(buildModelQuietly(), 0);
-    EXPECT_STREQ(ngads[0].ng_GadgetText, "NO_LABEL");
+    EXPECT_STREQ(ngads[0].ng_GadgetText, "+");
     EXPECT_EQ(ngads[0].ng_UserData, nullptr);
     // Without "GA_SrcLabel": no user data, kind 0, no tag lines, no choices.
-    EXPECT_STREQ(ngads[1].ng_GadgetText, "NO_LABEL");
+    EXPECT_EQ(ngads[1].ng_GadgetText, nullptr);
     EXPECT_EQ(ngads[1].ng_UserData, nullptr);
     EXPECT_EQ(ngads[1].kind, 0);
     EXPECT_STREQ(gtags[1], "");
     EXPECT_EQ(ngads[1].numChoices, 0);
     EXPECT_STREQ(ngads[2].ng_GadgetText, "Ok");
     EXPECT_STREQ(ngads[2].ng_UserData, "ok");
+    EXPECT_EQ(ngads[3].ng_GadgetText, nullptr);
+    EXPECT_STREQ(ngads[3].ng_UserData, "blank");
 }
 
 TEST_F(ModelTest, GadgetWithoutTagLinesHasAnEmptyTagText)
@@ -663,13 +666,13 @@ TEST_F(ModelTest, BadGadgetInputStaysInBounds)
     EXPECT_EQ(g.ng_Height, static_cast<uint16_t>(70000));
     EXPECT_EQ(g.ng_GadgetID, 65533);
     EXPECT_EQ(g.ng_Flags, 0u);
-    EXPECT_STREQ(g.ng_GadgetText, "NO_LABEL");
+    EXPECT_STREQ(g.ng_GadgetText, "L");
     EXPECT_STREQ(gtags[1], "GT_Underscore, '\\000', TAG_DONE,\n");    // the unknown tag left out
     EXPECT_EQ(g.tagCount, 1);
     EXPECT_EQ(g.numChoices, 0);
 
     EXPECT_EQ(ngads[2].ng_LeftEdge, 5);
-    EXPECT_STREQ(ngads[2].ng_GadgetText, "NO_LABEL");
+    EXPECT_EQ(ngads[2].ng_GadgetText, nullptr);
     EXPECT_EQ(ngads[2].ng_UserData, nullptr);
     EXPECT_EQ(ngads[2].kind, 0);
     EXPECT_STREQ(gtags[2], "");

@@ -470,6 +470,14 @@ bool ResolvesInside(const char *amigaPath, const char *amigaFolder)
     return name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+std::vector<std::string> PendingNames()
+{
+    std::vector<std::string> names;
+    for (const Pending &p : pending)
+        names.push_back(p.shown);
+    return names;
+}
+
 int CommitAll()
 {
     committed.clear();

@@ -40,6 +40,9 @@ bool IsPending(const char *amigaPath);
 // itself, its parent, or a file elsewhere that a link or ".." leads to.
 bool ResolvesInside(const char *amigaPath, const char *amigaFolder);
 
+// The names the run gave its pending outputs, in the order they were created.
+std::vector<std::string> PendingNames();
+
 // Renames every pending output over its target, in the order they were created, and reports
 // each as "wrote NAME" when reporting is on. Returns 0, or the system's error code of the
 // first rename that failed (the outputs after it are removed).
