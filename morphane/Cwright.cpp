@@ -14,6 +14,7 @@
 #include "OutputFile.h"
 #include "StringFuncs.h"
 #include "Trace.h"
+#include "ExitCodes.h"
 
 // ---- Run state ----------------------------------------------------------------------------
 char     projectName[80]        = "";
@@ -59,7 +60,7 @@ int32_t readProjectItem(IniDocument *doc, int id, const char *defaultName, char 
     const char *name = CMsg(id, defaultName);
     if (iniFindItem(doc, name) == 0) {
         fprintf(stderr, "Failed to find %s!\n", name);
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     StringNCopy(destination, currentItemValue, TEXT_CAPACITY);
     return 0;
@@ -225,7 +226,7 @@ int32_t SetupProgram(char *iniFile)
 
     if (!document) {
         fprintf(stderr, "iniOpenFile() returned a NULL!\n");
-        return 9;
+        return exitcode::DESCRIPTION_UNREADABLE;
     }
 
     if ((error = setupProjectStuff(aicopy)) != 0) {
@@ -296,38 +297,38 @@ int32_t setupProjectStuff(IniDocument *doc)
     iniFindGroup(doc, projectGroup);
     if (StringNComp(currentGroupName, projectGroup, 512) != 0) {
         fprintf(stderr, "Failed to find %s!\n", projectGroup);
-        return 4;
+        return exitcode::NO_PROJECT_GROUP;
     }
 
     if (readProjectItem(doc, 69, "ProjectName", projectName) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     // Every name of the generated program starts from it.
     normaliseProjectName(projectName);
     if (readProjectItem(doc, 70, "ProjectFileName", pFName) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     StringNCopy(projectFileName, pFName, TEXT_CAPACITY);
     massageSrcFileName(projectFileName);
     massageSrcFileName(pFName);
     StringCat(pFName, ".c");
     if (readProjectItem(doc, 71, "ProjectAuthorName", projectAuthorName) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     if (readProjectItem(doc, 72, "ProjectAuthorEMail", projectAuthorEMail) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     if (readProjectItem(doc, 73, "ProjectVersion", projectVersion) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
 
     // Forward from the project group: a screen group standing before it is not found.
     iniFindGroup(doc, screenGroup);
     if (iniFindItem(doc, "ScreenFontName") == 0) {
         fprintf(stderr, "Failed to find ScreenFontName!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     StringNCopy(screenFontName, currentItemValue, TEXT_CAPACITY);
 
     iniFirstGroup(doc);
     iniFindGroup(doc, projectGroup);
     if (setupProgramFlags(doc) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
 
     makeCatalogName(pFName);
 
@@ -335,7 +336,7 @@ int32_t setupProjectStuff(IniDocument *doc)
     iniFindGroup(doc, screenGroup);
     if (iniFindItem(doc, "ScreenFontSize") == 0) {
         fprintf(stderr, "Failed to find ScreenFontSize!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     screenFontSize = myAtoi(currentItemValue);
 
@@ -353,7 +354,7 @@ int32_t setupProgramFlags(IniDocument *doc)
         || !readFlag(doc, 78, "ProjectGenerateUnrolledGadgetLoop", &unrollGadgetLoop)
         || !readFlag(doc, 80, "ProjectGeneratePragmas", &usePragmas)
         || !readFlag(doc, 79, "ProjectGenerateImageCode", &useBoopsiImage))
-        return 20;
+        return exitcode::FAIL;
 
     return 0;
 }
@@ -363,7 +364,7 @@ int32_t setupProgramFlags(IniDocument *doc)
 int32_t openLibraries()
 {
     if (gadToolsMissing)
-        return 122;
+        return exitcode::NO_LIBRARY;
     gadToolsOpenedHere = true;
     return 0;
 }

@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ExitCodes.h"
+
 extern char **environ;
 
 namespace fs = std::filesystem;
@@ -63,11 +65,13 @@ const char USAGE[] =
     "  --timeout SECONDS  end a window's program after this time (default 600;\n"
     "                     0: no limit)\n"
     "  --help             show this text\n"
+    "  --version          show the version\n"
     "\n"
-    "  The status is the program's own; the first window that ends with another\n"
-    "  status than 0 ends the run. 1: the description could not be generated or\n"
-    "  compiled, 2: wrong use, an unknown window, or a script line that names\n"
-    "  nothing, 124: a program ran out of time.\n";
+    "  Exit status: the program's own; the first window that ends with another\n"
+    "  status than 0 ends the run. Besides: 1 the input could not be scanned or\n"
+    "  generated, or its program does not compile; 2 wrong use, an unknown window,\n"
+    "  or a script line that names nothing; 124 a program ran out of time; 127 a\n"
+    "  program could not be started; 128+N a program ended with signal N.\n";
 
 struct Options {
     std::string input, keep, cc, png, script, window;
@@ -96,7 +100,7 @@ void removePrivateFolder()
     privateFolder.clear();
 }
 
-[[noreturn]] void fail(const std::string &message, int status = 1)
+[[noreturn]] void fail(const std::string &message, int status = exitcode::NOT_BUILT)
 {
     std::fprintf(stderr, "formloom-preview: %s\n", message.c_str());
     removePrivateFolder();
@@ -125,18 +129,18 @@ pid_t start(const std::vector<std::string> &argv, const std::string &dir, const 
     if (pid != 0)
         return pid;
     if (!dir.empty() && chdir(dir.c_str()) != 0)
-        _exit(127);
+        _exit(exitcode::NOT_STARTED);
     if (!out.empty()) {
         int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int fe = err.empty() ? fd : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0 || fe < 0)
-            _exit(127);
+            _exit(exitcode::NOT_STARTED);
         dup2(fd, 1);
         dup2(fe, 2);
     }
     execvp(args[0], args.data());
     (void) !write(2, failed.data(), failed.size());
-    _exit(127);
+    _exit(exitcode::NOT_STARTED);
 }
 
 // The exit status of a started child, or -1.
@@ -372,10 +376,10 @@ void splitScript(const std::string &path, std::vector<Window> &windows, const st
                 key = key.substr(1, key.size() - 2);
             std::string where = "script line " + std::to_string(i + 1) + ": ";
             if (key.empty())
-                fail(where + "window needs a window name or number", 2);
+                fail(where + "window needs a window name or number", exitcode::PREVIEW_USAGE);
             current = findWindow(windows, key);
             if (current < 0)
-                fail(where + "no window \"" + printable(key) + "\"; the windows are:\n" + windowList(windows), 2);
+                fail(where + "no window \"" + printable(key) + "\"; the windows are:\n" + windowList(windows), exitcode::PREVIEW_USAGE);
             any = header[i] = true;
             continue;
         }
@@ -429,12 +433,15 @@ int main(int argc, char **argv)
         std::string a = argv[i];
         auto value = [&](const char *name) -> std::string {
             if (i + 1 >= argc)
-                fail(std::string(name) + " needs a value\n\n" + USAGE, 2);
+                fail(std::string(name) + " needs a value\n\n" + USAGE, exitcode::PREVIEW_USAGE);
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
             std::fputs(USAGE, stdout);
-            return 0;
+            return exitcode::OK;
+        } else if (a == "--version") {
+            std::puts("formloom-preview (Formloom) 0.1");
+            return exitcode::OK;
         } else if (a == "--keep") o.keep = value("--keep");
         else if (a == "--cc") o.cc = value("--cc");
         else if (a == "--png") o.png = value("--png");
@@ -449,18 +456,18 @@ int main(int argc, char **argv)
             char *end = nullptr;
             o.timeout = std::strtod(t.c_str(), &end);
             if (t.empty() || *end || o.timeout < 0)
-                fail("--timeout needs a number of seconds, not \"" + t + "\"", 2);
+                fail("--timeout needs a number of seconds, not \"" + t + "\"", exitcode::PREVIEW_USAGE);
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            fail("unknown option " + a + "\n\n" + USAGE, 2);
+            fail("unknown option " + a + "\n\n" + USAGE, exitcode::PREVIEW_USAGE);
         } else if (o.input.empty()) {
             o.input = a;
         } else {
-            fail("one description at a time (" + o.input + ", " + a + ")", 2);
+            fail("one description at a time (" + o.input + ", " + a + ")", exitcode::PREVIEW_USAGE);
         }
     }
     if (o.input.empty()) {
         std::fputs(USAGE, stderr);
-        return 2;
+        return exitcode::PREVIEW_USAGE;
     }
     std::error_code ec;
     // The compiler runs in the private folder; a path to it means the caller's folder.
@@ -542,7 +549,7 @@ int main(int argc, char **argv)
     if (o.oneWindow) {
         int n = findWindow(windows, o.window);
         if (n < 0)
-            fail(o.input + " has no window \"" + printable(o.window) + "\"; its windows are:\n" + windowList(windows), 2);
+            fail(o.input + " has no window \"" + printable(o.window) + "\"; its windows are:\n" + windowList(windows), exitcode::PREVIEW_USAGE);
         chosen.push_back(static_cast<size_t>(n));
     } else {
         for (size_t n = 0; n < windows.size(); n++)
@@ -638,7 +645,7 @@ int main(int argc, char **argv)
                      removeWork ? "; use --keep DIR to keep it" : "");
     }
     if (!compiled)
-        return 1;
+        return exitcode::NOT_BUILT;
 
     // Run: the settings go to the runtime in the environment.
     std::vector<std::string> env;
@@ -715,7 +722,7 @@ int main(int argc, char **argv)
         if (stopped) {
             std::fprintf(stderr, "formloom-preview: %s did not end within %g seconds and was stopped%s\n",
                          which.c_str(), o.timeout, rest.c_str());
-            return 124;
+            return exitcode::TIMED_OUT;
         }
         if (WIFSIGNALED(status)) {
             std::fprintf(stderr, "formloom-preview: %s ended with signal %d (%s)%s\n", which.c_str(),
