@@ -15,6 +15,7 @@
 #include "OutputFile.h"
 #include "StringFuncs.h"
 #include "Window.h"
+#include "ExitCodes.h"
 
 namespace GTBProject {
 
@@ -277,7 +278,7 @@ int SetupPrjWindow()
 {
     if (!(PrjGadToolsBase = OpenLibrary("gadtools.library", 50)) ||
         !(PrjIGadTools = GetInterface(PrjGadToolsBase, "main", 1, nullptr))) {
-        setupErrorNum = 122;
+        setupErrorNum = exitcode::NO_LIBRARY;
         ShutdownPrjWindow();
         return setupErrorNum;
     }
@@ -507,7 +508,7 @@ int getProjectInfo(const char *windowData, const char *fileName)
     int result = 0;
     if (DoneBtClicked() != 0) {
         // Without a person to fill in the author the dialog could never close.
-        result = 116;
+        result = exitcode::WRONG_ARGUMENTS;
     }
 
     SetNotifyWindow(GetActiveWindow());

@@ -21,6 +21,7 @@
 #include "Trace.h"
 #include "CommandLine.h"
 #include "Window.h"
+#include "ExitCodes.h"
 
 namespace gleanor {
 
@@ -187,7 +188,8 @@ std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
 
 void printHelp(const char *program)
 {
-    printUsage(stdout, program);
+    // The help names the options too; a wrong command line gets the plain usage line above.
+    printf("USAGE: %s [OPTIONS] <inputFile.gui> <outputFile.ini>\n", program);
     printf("Reads a GadToolsBox .gui file and writes a GUI description (.ini) for each of its\n"
            "windows: the first to OUTPUT.ini, each further one beside it, named from it and the\n"
            "window's name (OUTPUTPrefs0.ini ...). A run prints \"wrote NAME\" for each file; files\n"
@@ -227,7 +229,8 @@ void printHelp(const char *program)
            "\"?\" first argument; 17 a window's file (or the dependency file) would overwrite\n"
            "the input or another file of the scan; 20 the file is not IFF or the scan ended\n"
            "with an IFF error (nothing was replaced); 116 wrong command line or no author; 122\n"
-           "a missing library; otherwise the system's error number (errno: 2 missing, 13\n"
+           "a missing library; 129 the terminal went away, 130 Ctrl-C, in a project window\n"
+           "(nothing was replaced); otherwise the system's error number (errno: 2 missing, 13\n"
            "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
            "could not be opened or written.\n");
 }
@@ -265,7 +268,7 @@ int openLibraries()
     if (failed) {
         fprintf(stderr, CMsg(55, "Could NOT open %s V%s!\n"), failed, "50");
         closeLibraries();
-        return 122;
+        return exitcode::NO_LIBRARY;
     }
     return 0;
 }
@@ -334,7 +337,7 @@ int SetupProgram(const char *fileName)
         fprintf(stderr, CMsg(56, "%s function FAILED!\n"), "OpenIFF()");
         ShutdownProgram();
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
-        return error == IFFERR_NOMEM ? 103 : 20;
+        return error == IFFERR_NOMEM ? exitcode::NO_MEMORY : exitcode::FAIL;
     }
     return 0;
 }
@@ -431,7 +434,7 @@ int ScanGuiFile(const char *inputName, const char *outputName)
             break;
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
         // Running out of memory says nothing about the file: it has its own status.
-        result = error == IFFERR_NOMEM ? 103 : 20;
+        result = error == IFFERR_NOMEM ? exitcode::NO_MEMORY : exitcode::FAIL;
         break;
     }
 
@@ -512,16 +515,16 @@ int GleanorMain(int argc, char **argv)
     if (!parsed.error.empty()) {
         fprintf(stderr, "%s: %s (see --help)\n", program, parsed.error.c_str());
         printUsage(stderr, program);
-        return 116;
+        return exitcode::WRONG_ARGUMENTS;
     }
     const std::vector<const char *> &names = parsed.operands;
     if (!names.empty() && names[0][0] == '?') {
         printUsage(stderr, program);
-        return 5;
+        return exitcode::USAGE_ASKED;
     }
     if (names.size() != 2) {
         printUsage(stderr, program);
-        return 116;
+        return exitcode::WRONG_ARGUMENTS;
     }
     const char *misuse = check && listOutputs  ? "--check and --list-outputs do not go together"
                          : depFileName && !makeDepend ? "-MF needs -MD"
@@ -530,7 +533,7 @@ int GleanorMain(int argc, char **argv)
     if (misuse) {
         fprintf(stderr, "%s: %s (see --help)\n", program, misuse);
         printUsage(stderr, program);
-        return 116;
+        return exitcode::WRONG_ARGUMENTS;
     }
 
     // The output's name becomes the description's ProjectFileName, which the generator puts in
@@ -593,7 +596,7 @@ int GleanorMain(int argc, char **argv)
                 "%s: the project author is empty, and the project information needs one: give\n"
                 "--author NAME or set FORMLOOM_AUTHOR (nothing was read or written).\n",
                 program);
-        return 116;
+        return exitcode::WRONG_ARGUMENTS;
     }
     if (makeDepend && depFileName && !check && !listOutputs)
         if (const int clash = DepFileClash(depFileName, { names[0] }))

@@ -14,6 +14,6 @@ int main(int argc, char **argv)
     } catch (const std::bad_alloc &) {
         output::DiscardAll();
         std::fputs("gleanor: out of memory; nothing was written\n", stderr);
-        return 103;
+        return exitcode::NO_MEMORY;
     }
 }

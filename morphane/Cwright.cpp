@@ -16,6 +16,7 @@
 #include "OutputFile.h"
 #include "StringFuncs.h"
 #include "Trace.h"
+#include "ExitCodes.h"
 
 // ---- Run state ----------------------------------------------------------------------------
 char     projectName[80]        = "";
@@ -61,7 +62,7 @@ int32_t readProjectItem(IniDocument *doc, int id, const char *defaultName, char 
     const char *name = CMsg(id, defaultName);
     if (iniFindItem(doc, name) == 0) {
         fprintf(stderr, "Failed to find %s!\n", name);
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     StringNCopy(destination, currentItemValue, TEXT_CAPACITY);
     return 0;
@@ -250,7 +251,7 @@ int32_t SetupProgram(char *iniFile, const char *outputDir)
 
     if (!document) {
         fprintf(stderr, "iniOpenFile() returned a NULL!\n");
-        return outOfMemory ? 103 : 9;
+        return outOfMemory ? exitcode::NO_MEMORY : exitcode::DESCRIPTION_UNREADABLE;
     }
 
     if ((error = setupProjectStuff(aicopy)) != 0) {
@@ -326,15 +327,15 @@ int32_t setupProjectStuff(IniDocument *doc)
     iniFindGroup(doc, projectGroup);
     if (StringNComp(currentGroupName, projectGroup, 512) != 0) {
         fprintf(stderr, "Failed to find %s!\n", projectGroup);
-        return 4;
+        return exitcode::NO_PROJECT_GROUP;
     }
 
     if (readProjectItem(doc, 69, "ProjectName", projectName) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     // Every name of the generated program starts from it.
     normaliseProjectName(projectName);
     if (readProjectItem(doc, 70, "ProjectFileName", pFName) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     if (const int32_t error = refuseFileName(pFName, "ProjectFileName"))
         return error;
     StringNCopy(projectFileName, pFName, TEXT_CAPACITY);
@@ -342,24 +343,24 @@ int32_t setupProjectStuff(IniDocument *doc)
     massageSrcFileName(pFName);
     StringCat(pFName, ".c");
     if (readProjectItem(doc, 71, "ProjectAuthorName", projectAuthorName) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     if (readProjectItem(doc, 72, "ProjectAuthorEMail", projectAuthorEMail) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     if (readProjectItem(doc, 73, "ProjectVersion", projectVersion) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
 
     // Forward from the project group: a screen group standing before it is not found.
     iniFindGroup(doc, screenGroup);
     if (iniFindItem(doc, "ScreenFontName") == 0) {
         fprintf(stderr, "Failed to find ScreenFontName!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     StringNCopy(screenFontName, currentItemValue, TEXT_CAPACITY);
 
     iniFirstGroup(doc);
     iniFindGroup(doc, projectGroup);
     if (setupProgramFlags(doc) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
 
     makeCatalogName(pFName);
 
@@ -367,7 +368,7 @@ int32_t setupProjectStuff(IniDocument *doc)
     iniFindGroup(doc, screenGroup);
     if (iniFindItem(doc, "ScreenFontSize") == 0) {
         fprintf(stderr, "Failed to find ScreenFontSize!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     // The size is a UWORD in the program's TextAttr and part of an identifier: a negative or
     // larger value in a hand-edited description is taken as the UWORD it would become there.
@@ -387,7 +388,7 @@ int32_t setupProgramFlags(IniDocument *doc)
         || !readFlag(doc, 78, "ProjectGenerateUnrolledGadgetLoop", &unrollGadgetLoop)
         || !readFlag(doc, 80, "ProjectGeneratePragmas", &usePragmas)
         || !readFlag(doc, 79, "ProjectGenerateImageCode", &useBoopsiImage))
-        return 20;
+        return exitcode::FAIL;
 
     return 0;
 }
@@ -397,7 +398,7 @@ int32_t setupProgramFlags(IniDocument *doc)
 int32_t openLibraries()
 {
     if (gadToolsMissing)
-        return 122;
+        return exitcode::NO_LIBRARY;
     gadToolsOpenedHere = true;
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "IniFuncs.h"
 #include "StringFuncs.h"
 #include "Trace.h"
+#include "ExitCodes.h"
 
 GadgetRecord   *ngads = nullptr;
 char          **gtags = nullptr;
@@ -193,7 +194,7 @@ int32_t checkForBevelBoxes(IniDocument *doc)
             allocTable(bboxCount, sizeof(BevelBoxRecord), "checkForBevelBoxes( bbox )"));
         if (!bbox) {
             fprintf(stderr, "NO Memory for BevelBoxes!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -207,7 +208,7 @@ int32_t checkForIntuiTexts(IniDocument *doc)
             allocTable(itextCount, sizeof(ITextRecord), "checkForIntuiTexts( itxt )"));
         if (!itxt) {
             fprintf(stderr, "NO Memory for IntuiTexts!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -240,7 +241,7 @@ int32_t allocCycleChoices()
         cycleStrings = allocMultStrings(CYCLE_KIND);
         if (!cycleStrings) {
             fprintf(stderr, "NO Memory for Cycle Gadget Strings!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -252,7 +253,7 @@ int32_t allocListViewChoices()
         listStrings = allocMultStrings(LISTVIEW_KIND);
         if (!listStrings) {
             fprintf(stderr, "NO Memory for ListView Gadget Strings!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -264,7 +265,7 @@ int32_t allocMxChoices()
         mxStrings = allocMultStrings(MX_KIND);
         if (!mxStrings) {
             fprintf(stderr, "NO Memory for Mx Gadget Strings!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -279,7 +280,7 @@ int32_t checkForGadgets(IniDocument *doc)
     gtags = static_cast<char **>(allocTable(gadgetCount, sizeof(char *), "checkForGadgets( gtags )"));
     if (!gtags) {
         fprintf(stderr, "NO Memory for Gadgets!\n");
-        return 103;
+        return exitcode::NO_MEMORY;
     }
     // Every gadget has a tag text, empty until its tags are read.
     static char noTags[1] = "";
@@ -290,7 +291,7 @@ int32_t checkForGadgets(IniDocument *doc)
         allocTable(gadgetCount, sizeof(GadgetRecord), "checkForGadgets( ngads )"));
     if (!ngads) {
         fprintf(stderr, "NO Memory for NewGadgets!\n");
-        return 103;
+        return exitcode::NO_MEMORY;
     }
     int32_t rc;
     if ((rc = allocCycleChoices()) != 0 || (rc = allocListViewChoices()) != 0 ||
@@ -307,7 +308,7 @@ int32_t checkForMenus(IniDocument *doc)
             allocTable(menuCount, sizeof(MenuRecord), "checkForMenus( nmenus )"));
         if (!nmenus) {
             fprintf(stderr, "NO Memory for NewMenus!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -352,7 +353,7 @@ int32_t getWindowTags(IniDocument *doc)
     int32_t line = iniFindItem(doc, "WA_Left");
     if (!found(line)) {
         fprintf(stderr, "Did NOT find \"WA_Left\" item!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     winLeft = static_cast<uint16_t>(myAtoi(currentItemValue));
     winTop = static_cast<uint16_t>(numberAt(doc, line + 1));
@@ -363,12 +364,12 @@ int32_t getWindowTags(IniDocument *doc)
     iniFindGroup(doc, windowGroup);
     if (!found(iniFindItem(doc, "WA_IDCMP"))) {
         fprintf(stderr, "Did NOT find \"WA_IDCMP\" item!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     windowIDCMP = hexToI(currentItemValue);
     if (!found(iniFindItem(doc, "WA_Flags"))) {
         fprintf(stderr, "Did NOT find \"WA_Flags\" item!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     windowFlags = hexToI(currentItemValue);
     return 0;

@@ -1,6 +1,6 @@
 #include "Cwright.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -686,9 +686,11 @@ TEST_F(ModelTest, ThousandsOfGadgetsLoadInLinearTime)
         text += gadget(7, i, "Gadget", "g" + std::to_string(i),
                        "0x8008000E  = 0x00000000\n0x8003000E  = 0x00000001\n" + choices({"a", "b"}));
     load(text);
-    auto start = std::chrono::steady_clock::now();
+    // Processor time, not the clock on the wall: a busy machine or valgrind's slower run must
+    // not fail it, only work that grows faster than the gadget count.
+    const std::clock_t start = std::clock();
     EXPECT_EQ(buildModelQuietly(), 0);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     EXPECT_EQ(gadgetCount, count);
     EXPECT_EQ(numCycleStrings, 2 * count);
     EXPECT_STREQ(ngads[count - 1].ng_UserData, ("g" + std::to_string(count - 1)).c_str());

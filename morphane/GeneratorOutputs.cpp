@@ -4,6 +4,7 @@
 
 #include "Cwright.h"
 #include "IniFuncs.h"
+#include "ExitCodes.h"
 
 int32_t generatorOutputNames(char *iniFile, int16_t makeFlag, int16_t localeFlag,
                              std::vector<std::string> *names, const char *outputDir)
@@ -11,7 +12,7 @@ int32_t generatorOutputNames(char *iniFile, int16_t makeFlag, int16_t localeFlag
     IniDocument *document = iniOpenFile(iniFile, 1, "= &|");
     if (!document) {
         fprintf(stderr, "iniOpenFile() returned a NULL!\n");
-        return 9;
+        return exitcode::DESCRIPTION_UNREADABLE;
     }
     const int32_t error = setupProjectStuff(document);
     iniExit(document);

@@ -10,6 +10,7 @@
 #include "Dos.h"
 #include "Locale.h"
 #include "StringFuncs.h"
+#include "ExitCodes.h"
 
 // The generator's entry (Cwright.h), declared here because that header's gadget-kind numbers
 // are named like the window services' own.
@@ -343,11 +344,11 @@ int SetupProgram()
 {
     if (!GadToolsBase) {
         if (!(GadToolsBase = OpenLibrary("gadtools.library", 50)))
-            return 122;
+            return exitcode::NO_LIBRARY;
         if (!(IGadTools = GetInterface(GadToolsBase, "main", 1, nullptr))) {
             CloseLibrary(GadToolsBase);
             GadToolsBase = nullptr;
-            return 122;
+            return exitcode::NO_LIBRARY;
         }
         openedGadTools = true;
     }

@@ -22,13 +22,11 @@
 #include "StringFuncs.h"
 #include "TemplateLint.h"
 #include "Trace.h"
+#include "ExitCodes.h"
 
 namespace {
 
 constexpr const char *CTEMPLATEFILE = "Dravik:Formloom/GenC.template";
-constexpr int RETURN_FAIL = 20;
-constexpr int DESCRIPTION_NOT_OPENED = 9;
-constexpr int ERROR_REQUIRED_ARG_MISSING = 116;
 
 void printUsageLine(FILE *stream, const char *program)
 {
@@ -62,7 +60,8 @@ void printHelp(const char *program)
            "  --check              make the files in a private place and compare them with the\n"
            "                       files on disk: print the names of those that differ or are\n"
            "                       missing; exit 1 when any does, 0 when none does; nothing on\n"
-           "                       disk changes\n"
+           "                       disk changes (set SOURCE_DATE_EPOCH as when they were made:\n"
+           "                       the default template writes the date)\n"
            "  --list-outputs       print the names of the files a generation would write and\n"
            "                       write nothing (no template is read)\n"
            "  --lint TEMPLATE      print each $Identifier of TEMPLATE that no placeholder takes,\n"
@@ -89,7 +88,7 @@ void printHelp(const char *program)
            "otherwise: 4 the description has no [ProjectDataTags] group; 5 an item\n"
            "is missing; 9 the description could not be read; 17 an output (or the dependency\n"
            "file) would replace the description, the template or another file of the run;\n"
-           "20 failure; 103 out of memory;\n"
+           "20 failure (the front end: no settings file); 103 out of memory;\n"
            "116 wrong command line; 122 library missing; otherwise the system's error number\n"
            "(errno: 2 a missing file such as the template, 13 permission denied, 27 file too\n"
            "large, 28 disk full) of a file that could not be opened or written. The status is\n"
@@ -101,7 +100,7 @@ int usageError(const char *program, const std::string &message)
 {
     fprintf(stderr, "%s: %s\n", program, message.c_str());
     printUsageLine(stderr, program);
-    return ERROR_REQUIRED_ARG_MISSING;
+    return exitcode::WRONG_ARGUMENTS;
 }
 
 int morphaneMain(int argc, char **argv)
@@ -173,7 +172,7 @@ int morphaneMain(int argc, char **argv)
             fprintf(stderr, "%s: the front-end window needs a terminal (%s); use --generate INI\n"
                             "to run the generator without it (see --help).\n",
                     program, note.c_str());
-            return RETURN_FAIL;
+            return exitcode::FAIL;
         }
         const int result = Morphane::MorphaneMain(argc, argv);
         EndWindowBackend();
@@ -190,7 +189,7 @@ int morphaneMain(int argc, char **argv)
     if (strlen(iniName) > sizeof iniFile - 1) {
         fprintf(stderr, "%s: the description's path is longer than %d characters\n", program,
                 static_cast<int>(sizeof iniFile - 1));
-        return ERROR_REQUIRED_ARG_MISSING;
+        return exitcode::WRONG_ARGUMENTS;
     }
     StringNCopy(iniFile, iniName, sizeof iniFile - 1);
 
@@ -198,7 +197,7 @@ int morphaneMain(int argc, char **argv)
     // looked at, not opened: a FIFO must keep its bytes for the generator.
     if (const int error = UnreadableFile(iniFile)) {
         fprintf(stderr, "%s: cannot read the description %s: %s\n", program, iniFile, strerror(error));
-        return DESCRIPTION_NOT_OPENED;
+        return exitcode::DESCRIPTION_UNREADABLE;
     }
 
     if (makeDepend && depFileName && !check && !listOutputs)
@@ -243,6 +242,6 @@ int main(int argc, char **argv)
     } catch (const std::bad_alloc &) {
         output::DiscardAll();
         fputs("morphane: out of memory; nothing was written\n", stderr);
-        return 103;
+        return exitcode::NO_MEMORY;
     }
 }

@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ExitCodes.h"
 #include "Preview.h"
 
 extern char **environ;
@@ -69,15 +70,17 @@ const char USAGE[] =
     "  --timeout SECONDS  end a window's program after this time (default 600;\n"
     "                     0: no limit)\n"
     "  --help             show this text\n"
+    "  --version          show the version\n"
     "\n"
     "  Everything is made in a new private folder, which is removed at the end and\n"
     "  on Ctrl-C, SIGTERM and SIGHUP (the compilers still running end too); a path\n"
     "  that resolves outside it is refused.\n"
     "\n"
-    "  The status is the program's own; the first window that ends with another\n"
-    "  status than 0 ends the run. 1: the description could not be generated or\n"
-    "  compiled, 2: wrong use, an unknown window, or a script line that names\n"
-    "  nothing, 124: a program ran out of time.\n";
+    "  Exit status: the program's own; the first window that ends with another\n"
+    "  status than 0 ends the run. Besides: 1 the input could not be scanned or\n"
+    "  generated, or its program does not compile; 2 wrong use, an unknown window,\n"
+    "  or a script line that names nothing; 124 a program ran out of time; 127 a\n"
+    "  program could not be started; 128+N a program ended with signal N.\n";
 
 struct Options {
     std::string input, keep, png, script, window;
@@ -131,7 +134,7 @@ void removeLeftovers()
     }
 }
 
-[[noreturn]] void fail(const std::string &message, int status = 1)
+[[noreturn]] void fail(const std::string &message, int status = exitcode::NOT_BUILT)
 {
     std::fprintf(stderr, "formloom-preview: %s\n", message.c_str());
     removeLeftovers();
@@ -196,18 +199,18 @@ pid_t start(const std::vector<std::string> &argv, const std::string &dir, const 
     for (int sig : { SIGINT, SIGTERM, SIGHUP })
         signal(sig, SIG_DFL);
     if (!dir.empty() && chdir(dir.c_str()) != 0)
-        _exit(127);
+        _exit(exitcode::NOT_STARTED);
     if (!out.empty()) {
         int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
         int fe = err.empty() ? fd : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
         if (fd < 0 || fe < 0)
-            _exit(127);
+            _exit(exitcode::NOT_STARTED);
         dup2(fd, 1);
         dup2(fe, 2);
     }
     execvp(args[0], args.data());
     (void) !write(2, failed.data(), failed.size());
-    _exit(127);
+    _exit(exitcode::NOT_STARTED);
 }
 
 // The exit status of a started child, or -1. An interruption meanwhile ends the run.
@@ -371,12 +374,15 @@ int previewMain(int argc, char **argv)
         std::string a = argv[i];
         auto value = [&](const char *name) -> std::string {
             if (i + 1 >= argc)
-                fail(std::string(name) + " needs a value\n\n" + USAGE, 2);
+                fail(std::string(name) + " needs a value\n\n" + USAGE, exitcode::PREVIEW_USAGE);
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
             std::fputs(USAGE, stdout);
-            return 0;
+            return exitcode::OK;
+        } else if (a == "--version") {
+            std::puts("formloom-preview (Formloom) 0.1");
+            return exitcode::OK;
         } else if (a == "--keep") o.keep = value("--keep");
         else if (a == "--cc") compiler = value("--cc");
         else if (a == "--png") o.png = value("--png");
@@ -391,25 +397,25 @@ int previewMain(int argc, char **argv)
             char *end = nullptr;
             o.timeout = std::strtod(t.c_str(), &end);
             if (t.empty() || *end || o.timeout < 0)
-                fail("--timeout needs a number of seconds, not \"" + t + "\"", 2);
+                fail("--timeout needs a number of seconds, not \"" + t + "\"", exitcode::PREVIEW_USAGE);
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            fail("unknown option " + a + "\n\n" + USAGE, 2);
+            fail("unknown option " + a + "\n\n" + USAGE, exitcode::PREVIEW_USAGE);
         } else if (o.input.empty()) {
             o.input = a;
         } else {
-            fail("one description at a time (" + o.input + ", " + a + ")", 2);
+            fail("one description at a time (" + o.input + ", " + a + ")", exitcode::PREVIEW_USAGE);
         }
     }
     if (o.input.empty()) {
         std::fputs(USAGE, stderr);
-        return 2;
+        return exitcode::PREVIEW_USAGE;
     }
     std::error_code ec;
     // $(CC) as make reads it: "gcc -O0" is a compiler and a flag. It runs in the private
     // folder; a path to it means the caller's folder.
     o.cc = preview::compilerWords(compiler);
     if (o.cc.empty())
-        fail("the C compiler \"" + preview::printable(compiler) + "\" names no program", 2);
+        fail("the C compiler \"" + preview::printable(compiler) + "\" names no program", exitcode::PREVIEW_USAGE);
     if (o.cc[0].find('/') != std::string::npos)
         o.cc[0] = fs::absolute(o.cc[0], ec).string();
     fs::path input = fs::absolute(o.input, ec);
@@ -424,7 +430,7 @@ int previewMain(int argc, char **argv)
     // A picture replaces only a regular file, and a refusal comes before any work.
     if (!o.png.empty()) {
         if (std::string problem = pictureTargetProblem(o.png); !problem.empty())
-            fail("cannot write the picture " + o.png + ": " + problem, 2);
+            fail("cannot write the picture " + o.png + ": " + problem, exitcode::PREVIEW_USAGE);
     }
     catchStopSignals();
     Layout layout = findLayout();
@@ -506,7 +512,7 @@ int previewMain(int argc, char **argv)
         int n = preview::findWindow(namesOf(windows), o.window);
         if (n < 0)
             fail(o.input + " has no window \"" + preview::printable(o.window) + "\"; its windows are:\n" +
-                 preview::windowList(namesOf(windows)), 2);
+                 preview::windowList(namesOf(windows)), exitcode::PREVIEW_USAGE);
         chosen.push_back(static_cast<size_t>(n));
     } else {
         for (size_t n = 0; n < windows.size(); n++)
@@ -518,7 +524,7 @@ int previewMain(int argc, char **argv)
         std::string text = readFile(o.script);
         preview::ScriptParts split = preview::splitScript(text, namesOf(windows));
         if (!split.error.empty())
-            fail(split.error, 2);
+            fail(split.error, exitcode::PREVIEW_USAGE);
         // A script without window parts is the user's file itself, unless it could be read
         // only once (a FIFO): then every window runs the copy.
         if (split.parts.empty() && !plainFile)
@@ -625,7 +631,7 @@ int previewMain(int argc, char **argv)
                      removeWork ? "; use --keep DIR to keep it" : "");
     }
     if (!compiled)
-        return 1;
+        return exitcode::NOT_BUILT;
 
     // Run: the settings go to the runtime in the environment.
     std::vector<std::string> env;
@@ -712,7 +718,7 @@ int previewMain(int argc, char **argv)
         if (stopped) {
             std::fprintf(stderr, "formloom-preview: %s did not end within %g seconds and was stopped%s\n",
                          which.c_str(), o.timeout, rest.c_str());
-            return 124;
+            return exitcode::TIMED_OUT;
         }
         if (WIFSIGNALED(status)) {
             std::fprintf(stderr, "formloom-preview: %s ended with signal %d (%s)%s\n", which.c_str(),
@@ -743,6 +749,6 @@ int main(int argc, char **argv)
     try {
         return previewMain(argc, argv);
     } catch (const std::bad_alloc &) {
-        fail("out of memory", 103);
+        fail("out of memory", exitcode::NO_MEMORY);
     }
 }

@@ -131,12 +131,12 @@ std::map<std::string, std::string> snapshot(const std::string &dir)
 }
 
 // A writer for a FIFO: opens it (waiting for a reader) and writes bytes; gives up after a
-// few seconds when no reader comes.
+// minute when no reader comes (the reader may start slowly on a busy machine or under valgrind).
 pid_t feedFifo(const std::string &path, const std::string &bytes)
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        alarm(10);
+        alarm(60);
         const int fd = open(path.c_str(), O_WRONLY);
         if (fd >= 0)
             (void)!write(fd, bytes.data(), bytes.size());
