@@ -34,5 +34,15 @@ for entry in gleanor:gleanor/Gleanor.cpp morphane:morphane/morphane_main.cpp; do
         names "$help" "$option" || { echo "FAIL: $page --help does not list $option"; status=1; }
     done
 done
+# formloom-amiga is a script: every option its argument loop takes is named in its page.
+file=$source_dir/man/formloom-amiga.1
+warnings=$(groff -ww -man -z "$file" 2>&1)
+[ -z "$warnings" ] || { echo "FAIL: formloom-amiga.1 warns:"; echo "$warnings"; status=1; }
+text=$(sed 's/\\-/-/g; s/\\f[BIRP]//g' "$file")
+for script in formloom-amiga formloom-amiga-cc; do
+    for option in $(grep -oE '^ +-[-a-zA-Z|]+\)' "$source_dir/amiga/$script" | tr -d ' )' | tr '|' '\n' | grep -v -- '^-\*$' | grep -vx -- '-h'); do
+        names "$text" "$option" || { echo "FAIL: formloom-amiga.1 does not name $option of $script"; status=1; }
+    done
+done
 [ $status -eq 0 ] && echo "OK: manual pages"
 exit $status

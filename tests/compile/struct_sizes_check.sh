@@ -1,7 +1,12 @@
 #!/bin/bash
-# struct_sizes.c against the AROS m68k tree: it must compile there, and must not compile when
-# the tree is set up as the earlier staging was (the SMP fields of the i386 config.h), so the
-# compile check would catch such a tree.
+# The two settings of the AROS m68k tree that programs need at run time, which no compile of a
+# program shows. struct_sizes.c must compile there, and must not compile when the tree is set
+# up as the earlier staging was (the SMP fields of the i386 config.h), so the compile check
+# would catch such a tree. And aros/m68k/cpu.h must name a6 as the frame-pointer register: the
+# library call macros load the base into a6, and with another register named there gcc, whose
+# frame pointer on the 68k is a6, took a base loaded for one call as its frame pointer later,
+# so that programs built at -O1 and above (formloom-amiga-cc builds at -O2) opened their
+# windows without the tags, or crashed.
 #   struct_sizes_check.sh SOURCE_DIR   FORMLOOM_AROS=DIR (the unpacked trees)
 set -u
 source_dir=$1
@@ -33,4 +38,9 @@ if [ $status -eq 0 ] || ! grep -q size_of_Library <<< "$out"; then
     echo "FAIL: a tree with 42-byte libraries was not caught by the size of struct Library"
     exit 1
 fi
-echo "OK: the sizes hold, and a 42-byte struct Library is caught"
+if ! grep -qE '^#define[[:space:]]+__AROS_FP_REG[[:space:]]+A6' "$tree/aros/m68k/cpu.h"; then
+    grep -n __AROS_FP_REG "$tree/aros/m68k/cpu.h"
+    echo "FAIL: aros/m68k/cpu.h does not name A6 as the frame-pointer register"
+    exit 1
+fi
+echo "OK: the sizes hold, a 42-byte struct Library is caught, and a6 is the frame-pointer register"
