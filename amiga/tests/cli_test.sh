@@ -58,5 +58,10 @@ status=$?
 cmp -s out/menus menus.old || fail "a failed build changed the older executable"
 [ -z "$(cd out && ls -A | grep -v '^menus$')" ] || fail "a failed build left files behind: $(ls -A out)"
 
+# Image buttons need boopsi.o, which is not ours: refused with a message, nothing written.
+sed 's/^ProjectGenerateImageCode = 0/ProjectGenerateImageCode = 1/' menus.ini > image.ini
+expect 20 "" -- "$work/image.ini" -o out
+grep -q "image buttons" log || fail "a description with image buttons is not refused with a reason"
+
 [ $failed -eq 0 ] && echo "OK: formloom-amiga's command line"
 exit $failed
