@@ -37,6 +37,7 @@ expect 116 ""                  -- "$two" -o out --window Nothing
 expect 116 ""                  -- -o out
 expect 116 ""                  -- "$two" "$two" -o out
 expect 116 ""                  -- "$two" -o out --timeout soon
+expect 116 ""                  -- "$two" -o out -O 3
 expect 2   ""                  -- "$work/missing.gui" -o out
 expect 2   ""                  -- "$two" -o "$work/no-such-folder"
 if [ ! -x "$bin/formloom-amiga-run" ]; then
