@@ -6,15 +6,21 @@
  * diskfont.library and locale.library are not in every ROM (the AROS ROM has neither on a bare
  * disk). When one cannot be opened the program gets a stand-in base: OpenDiskFont() becomes
  * graphics' OpenFont(), which finds the ROM fonts, and the locale calls find no catalog, so
- * the program shows its built-in texts. */
+ * the program shows its built-in texts. Without diskfont.library no font of a disk can be
+ * loaded at all, so a font the ROM lacks is replaced by the system's default font (under the
+ * name asked for, see addFontStandIn), the font whose size Corvane's layout (ComputeFont) uses
+ * anyway. */
 #include <exec/types.h>
 #include <exec/memory.h>
 #include <exec/execbase.h>
 #include <dos/dos.h>
 #include <dos/dosextens.h>
 #include <workbench/startup.h>
+#include <graphics/gfxbase.h>
+#include <graphics/text.h>
 #include <proto/exec.h>
 #include <proto/dos.h>
+#include <proto/graphics.h>
 
 #include <stdarg.h>
 #include <stddef.h>
@@ -70,6 +76,87 @@ static struct Library *makeStandIn(struct StandIn *standIn, int specialOffset,
     return &standIn->base;
 }
 
+/* Stand-ins of disk fonts: the default font under the name a program asked for, added to the
+ * system's font list so that GadTools and Intuition, which open the program's TextAttr with
+ * graphics' OpenFont() too, find it. They share the default font's glyphs (a ROM font). */
+#define MAX_FONT_STANDINS 8
+struct FontStandIn {
+    struct TextFont font;
+    char            name[64];
+};
+static struct FontStandIn *fontStandIns[MAX_FONT_STANDINS];
+
+static struct TextFont *addFontStandIn(const char *name)
+{
+    struct TextFont *model = GfxBase->DefaultFont;
+    struct FontStandIn *standIn;
+    int slot, i;
+    for (slot = 0; slot < MAX_FONT_STANDINS && fontStandIns[slot]; slot++)
+        ;
+    if (!model || !name || slot == MAX_FONT_STANDINS)
+        return NULL;
+    standIn = AllocVec(sizeof *standIn, MEMF_PUBLIC | MEMF_CLEAR);
+    if (!standIn)
+        return NULL;
+    for (i = 0; name[i] && i < (int) sizeof standIn->name - 1; i++)
+        standIn->name[i] = name[i];
+    standIn->font = *model;
+    standIn->font.tf_Message.mn_Node.ln_Name = standIn->name;
+    standIn->font.tf_Message.mn_ReplyPort = NULL;      /* no font extension of its own */
+    standIn->font.tf_Style &= ~FSF_TAGGED;
+    standIn->font.tf_Flags &= ~(FPF_ROMFONT | FPF_DISKFONT);
+    standIn->font.tf_Accessors = 0;
+    AddFont(&standIn->font);
+    fontStandIns[slot] = standIn;
+    /* An access of our own, held to the end: graphics drops a font that is not in the ROM
+     * from its list when its last user closes it. */
+    {
+        struct TextAttr own;
+        own.ta_Name = (STRPTR) standIn->name;
+        own.ta_YSize = standIn->font.tf_YSize;
+        own.ta_Style = 0;
+        own.ta_Flags = 0;
+        if (OpenFont(&own) != &standIn->font) {
+            Forbid();
+            RemFont(&standIn->font);
+            Permit();
+            FreeVec(standIn);
+            fontStandIns[slot] = NULL;
+            return NULL;
+        }
+    }
+    return &standIn->font;
+}
+
+static void removeFontStandIns(void)
+{
+    int i;
+    for (i = 0; i < MAX_FONT_STANDINS; i++) {
+        struct FontStandIn *standIn = fontStandIns[i];
+        if (!standIn)
+            continue;
+        Forbid();
+        /* One still open elsewhere stays in the list, and its memory with it. */
+        if (standIn->font.tf_Accessors <= 1) {
+            RemFont(&standIn->font);
+            Permit();
+            FreeVec(standIn);
+        } else
+            Permit();
+        fontStandIns[i] = NULL;
+    }
+}
+
+/* OpenDiskFont() of the stand-in diskfont base (called from its vector in startup.S): the font
+ * from the ROM or already loaded, else the default font under the name asked for. */
+struct TextFont *__fl_openDiskFont(struct TextAttr *textAttr)
+{
+    struct TextFont *font = OpenFont(textAttr);
+    if (!font && textAttr && addFontStandIn((const char *) textAttr->ta_Name))
+        font = OpenFont(textAttr);
+    return font;
+}
+
 /* ---- Start and exit -------------------------------------------------------------------- */
 
 static struct WBStartup *wbMessage;
@@ -86,6 +173,8 @@ static void writeOut(const char *text)
 static void closeAll(void)
 {
     if (libsOpen) {
+        if (GfxBase)
+            removeFontStandIns();
         if (openedLocale)
             CloseLibrary(openedLocale);
         if (openedDiskfont)

@@ -29,14 +29,13 @@ __fl_return:
 | Library vectors of the stand-in bases (see amigart.c). Each follows the library's register
 | convention: arguments in the registers its call macros load, result in d0, a6 the base.
 
-| diskfont OpenDiskFont(textAttr a0): graphics' OpenFont with the same argument, which finds
-| the fonts of the ROM and those already loaded.
+| diskfont OpenDiskFont(textAttr a0): __fl_openDiskFont(textAttr) in amigart.c, a C function,
+| which keeps d2-d7/a2-a6 as a library function must.
         .globl  __fl_standin_OpenDiskFont
 __fl_standin_OpenDiskFont:
-        move.l  %a6,-(%sp)
-        move.l  GfxBase,%a6
-        jsr     -72(%a6)
-        move.l  (%sp)+,%a6
+        move.l  %a0,-(%sp)
+        jsr     __fl_openDiskFont
+        addq.l  #4,%sp
         rts
 
 | locale GetCatalogStr(catalog a0, id d0, default a1): the built-in text.

@@ -59,6 +59,8 @@ expected='args=3|probe|one|two words
 format=[   42|ab  |beef|-7|z|xy]
 truncated=8|abcd
 romfont=topaz 8
+diskfont=default font 8
+openfont=found
 catalog=none|built-in text
 layout=123
 itoa=3|-45
@@ -69,4 +71,4 @@ if [ "$got" != "$expected" ]; then
     echo "FAIL: the probe's report differs from what the run-time promises"
     exit 1
 fi
-echo "OK: start-up, arguments, formatting, ROM font without diskfont, built-in texts without a catalog, return code"
+echo "OK: start-up, arguments, formatting, ROM font and the default font for a disk font without diskfont, built-in texts without a catalog, return code"

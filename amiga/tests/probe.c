@@ -4,6 +4,7 @@
 #include <string.h>
 #include <exec/types.h>
 #include <graphics/text.h>
+#include <graphics/gfxbase.h>
 #include <proto/exec.h>
 #include <proto/diskfont.h>
 #include <proto/graphics.h>
@@ -35,6 +36,21 @@ int main(int argc, char **argv)
     fprintf(f, "romfont=%s\n", font ? "topaz 8" : "none");
     if (font)
         CloseFont(font);
+    {
+        /* Not in the ROM: without diskfont.library the default font stands in. */
+        struct TextAttr helvetica = { (STRPTR) "helvetica.font", 11, 0, 0 };
+        font = OpenDiskFont(&helvetica);
+        fprintf(f, "diskfont=%s %d\n", !font ? "none"
+                : font->tf_CharData == GfxBase->DefaultFont->tf_CharData ? "default font" : "another font",
+                font ? font->tf_YSize : 0);
+        if (font)
+            CloseFont(font);
+        /* GadTools and Intuition open it by graphics' OpenFont: it must be found there too. */
+        font = OpenFont(&helvetica);
+        fprintf(f, "openfont=%s\n", font ? "found" : "none");
+        if (font)
+            CloseFont(font);
+    }
     catalog = OpenCatalog(NULL, (STRPTR) "probe.catalog", OC_BuiltInLanguage, (IPTR) "english", TAG_DONE);
     fprintf(f, "catalog=%s|%s\n", catalog ? "found" : "none",
             (char *) GetCatalogStr(catalog, 3, (STRPTR) "built-in text"));
