@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -241,9 +242,10 @@ bool ReadPicture(const std::string &bytes, Picture &picture, std::string &error)
         return false;
     }
     std::istringstream head(bytes.substr(8, eol - 8));
-    long left, top, width, height, colours;
+    long left, top, width, height, colours, closable;
     std::string rest;
-    if (!(head >> left >> top >> width >> height >> colours) || (head >> rest)) {
+    if (!(head >> left >> top >> width >> height >> colours >> closable) || (head >> rest) || closable < 0 ||
+        closable > 1) {
         error = "the picture file's WINSHOT line is damaged";
         return false;
     }
@@ -263,6 +265,7 @@ bool ReadPicture(const std::string &bytes, Picture &picture, std::string &error)
     picture.top = static_cast<int>(top);
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
+    picture.closable = closable == 1;
     picture.palette.assign(at, at + colours * 3);
     picture.pens.assign(at + colours * 3, at + need);
     for (uint8_t pen : picture.pens)
@@ -358,12 +361,16 @@ bool Run(const Options &options, const std::vector<Program> &programs, std::vect
         !writeFile(root / "amiga.fs-uae", configuration(drive, state), error))
         return false;
 
-    // No display: the emulator runs headless, with no sound.
+    // No display: the emulator runs headless, with no sound. Its home is the private folder:
+    // fs-uae writes a log and a tree of folders into the home before it reads its settings.
+    fs::create_directories(root / "home", ec);
     std::vector<std::string> env;
     for (char **e = environ; *e; e++)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "SDL_", 4) != 0)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "SDL_", 4) != 0 &&
+            std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_", 4) != 0)
             env.push_back(*e);
     env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back("HOME=" + (root / "home").string());
     std::vector<char *> envp;
     for (std::string &s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -400,8 +407,14 @@ bool Run(const Options &options, const std::vector<Program> &programs, std::vect
     auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
     // Waits until the file is there; false on a signal, an ended emulator or the time limit.
     std::string why;
-    auto await = [&](const std::string &name, double limit, Clock::time_point from) {
-        while (!there(name)) {
+    // giveUp: checked now and then; true ends the wait as if the time were up.
+    auto await = [&](const std::string &name, double limit, Clock::time_point from,
+                     const std::function<bool()> &giveUp = nullptr) {
+        for (int round = 1; !there(name); round++) {
+            if (giveUp && round % 25 == 0 && giveUp()) {
+                why = "given up";
+                return false;
+            }
             if (interrupted) {
                 why = std::string("interrupted by ") + strsignal(interrupted);
                 return false;
@@ -436,12 +449,20 @@ bool Run(const Options &options, const std::vector<Program> &programs, std::vect
             break;
         }
         Clock::time_point started = Clock::now();
-        if (!await(n + ".rc", options.timeout, started)) {
+        // A window that takes no close message (a requester) never lets the program end.
+        auto unclosable = [&]() {
+            Picture picture;
+            std::string ignored;
+            return ReadPicture(readFile(out / (n + ".pic")), picture, ignored) && !picture.closable;
+        };
+        if (!await(n + ".rc", options.timeout, started, unclosable)) {
             r.seconds = since(started);
-            if (why == "timeout") {
+            if (why == "timeout" || why == "given up") {
                 r.state = Result::Stopped;
-                r.message = "did not end within " + std::to_string(static_cast<int>(options.timeout)) +
-                            " seconds and was stopped";
+                r.message = why == "timeout" ? "did not end within " + std::to_string(static_cast<int>(options.timeout)) +
+                                                   " seconds and was stopped"
+                                             : "its window takes no close message (a requester?) and the program "
+                                               "was stopped";
             } else {
                 ok = false;
                 error = why;

@@ -47,10 +47,11 @@ bool EmulatorAvailable(const Options &options);
 // FILE for the first of several pictures, FILE with -2, -3 ... before the extension after it.
 std::string NumberedPicture(const std::string &file, size_t index);
 
-// The helper's picture file: "WINSHOT left top width height colours\n", the palette as RGB
-// triples, then width x height pens. False with a message for anything else.
+// The helper's picture file: "WINSHOT left top width height colours closable\n", the palette
+// as RGB triples, then width x height pens. False with a message for anything else.
 struct Picture {
     int left = 0, top = 0, width = 0, height = 0;
+    bool closable = true;              // the window takes IDCMP_CLOSEWINDOW (a requester does not)
     std::vector<uint8_t> palette;      // colours x 3
     std::vector<uint8_t> pens;         // width x height, each below the number of colours
 };

@@ -60,9 +60,10 @@ bool readPng(const fs::path &file, int &width, int &height, std::vector<uint8_t>
 
 } // namespace
 
-// One boot for every ending: the window's program is pictured, closed and returns 7; the quiet
-// one ends with no window; the hanging one is stopped at the time limit and the one after it
-// never runs. The private folder is gone afterwards.
+// Every ending, in two boots: the window's program is pictured, closed and returns 7; the
+// requester, which takes no close message, is pictured and stopped at once, and the program
+// after it never runs; the quiet one ends with no window; the hanging one is stopped at the
+// time limit. The private folder is gone afterwards.
 TEST(AmigaRun, ReportsEveryEndingAndPicturesTheWindow)
 {
     REQUIRE_EMULATOR();
@@ -73,15 +74,12 @@ TEST(AmigaRun, ReportsEveryEndingAndPicturesTheWindow)
     options.workBase = scratch.path.string();
     fs::path png = scratch.path / "shot.png";
     std::vector<Program> programs = { { PROGRAMS + "/window", png.string() },
-                                      { PROGRAMS + "/quiet", (scratch.path / "quiet.png").string() },
-                                      { PROGRAMS + "/hang", "" },
-                                      { PROGRAMS + "/window", "" } };
+                                      { PROGRAMS + "/requester", "" },
+                                      { PROGRAMS + "/quiet", "" } };
     std::vector<Result> results;
     std::string error;
-    auto begun = std::chrono::steady_clock::now();
     ASSERT_TRUE(amigarun::Run(options, programs, results, error)) << error;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-    ASSERT_EQ(4u, results.size());
+    ASSERT_EQ(3u, results.size());
 
     EXPECT_EQ(Result::Ended, results[0].state);
     EXPECT_EQ(7, results[0].status);
@@ -91,16 +89,26 @@ TEST(AmigaRun, ReportsEveryEndingAndPicturesTheWindow)
     EXPECT_EQ(200, results[0].width);
     EXPECT_EQ(80, results[0].height);
 
-    EXPECT_EQ(Result::Ended, results[1].state);
-    EXPECT_EQ(0, results[1].status);
-    EXPECT_FALSE(results[1].window);
-    EXPECT_EQ("no window opened", results[1].message);
-    EXPECT_FALSE(fs::exists(scratch.path / "quiet.png"));
+    EXPECT_EQ(Result::Stopped, results[1].state);
+    EXPECT_TRUE(results[1].window);
+    EXPECT_NE(std::string::npos, results[1].message.find("takes no close message")) << results[1].message;
+    EXPECT_LT(results[1].seconds, 8);
 
-    EXPECT_EQ(Result::Stopped, results[2].state);
-    EXPECT_GE(results[2].seconds, 8);
-    EXPECT_LT(seconds, 8 + 60);
-    EXPECT_EQ(Result::NotRun, results[3].state);
+    EXPECT_EQ(Result::NotRun, results[2].state);
+
+    // Second boot: the quiet one, then the hanging one, and one that never runs.
+    programs = { { PROGRAMS + "/quiet", (scratch.path / "quiet.png").string() },
+                 { PROGRAMS + "/hang", "" },
+                 { PROGRAMS + "/window", "" } };
+    ASSERT_TRUE(amigarun::Run(options, programs, results, error)) << error;
+    EXPECT_EQ(Result::Ended, results[0].state);
+    EXPECT_EQ(0, results[0].status);
+    EXPECT_FALSE(results[0].window);
+    EXPECT_EQ("no window opened", results[0].message);
+    EXPECT_FALSE(fs::exists(scratch.path / "quiet.png"));
+    EXPECT_EQ(Result::Stopped, results[1].state);
+    EXPECT_GE(results[1].seconds, 8);
+    EXPECT_EQ(Result::NotRun, results[2].state);
 
     // The picture is the window at its size, one pixel per Amiga pixel: the box the program
     // filled with pen 3 at 10,20 - 49,39 is one colour, and differs from the pixel beside it.
