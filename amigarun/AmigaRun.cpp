@@ -242,10 +242,10 @@ bool ReadPicture(const std::string &bytes, Picture &picture, std::string &error)
         return false;
     }
     std::istringstream head(bytes.substr(8, eol - 8));
-    long left, top, width, height, colours, closable;
+    long left, top, width, height, colours, closable, gadtools;
     std::string rest;
-    if (!(head >> left >> top >> width >> height >> colours >> closable) || (head >> rest) || closable < 0 ||
-        closable > 1) {
+    if (!(head >> left >> top >> width >> height >> colours >> closable >> gadtools) || (head >> rest) ||
+        closable < 0 || closable > 1 || gadtools < 0 || gadtools > 1) {
         error = "the picture file's WINSHOT line is damaged";
         return false;
     }
@@ -266,6 +266,7 @@ bool ReadPicture(const std::string &bytes, Picture &picture, std::string &error)
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
     picture.closable = closable == 1;
+    picture.gadtools = gadtools == 1;
     picture.palette.assign(at, at + colours * 3);
     picture.pens.assign(at + colours * 3, at + need);
     for (uint8_t pen : picture.pens)
@@ -301,27 +302,17 @@ std::string StartupSequence(const std::vector<std::string> &amigaNames)
     return s;
 }
 
-bool Run(const Options &options, const std::vector<Program> &programs, std::vector<Result> &results,
-         std::string &error)
-{
-    results.assign(programs.size(), Result());
-    std::string emulator = findInPath(options.emulator);
-    if (emulator.empty()) {
-        error = options.emulator + " is not installed (Debian package fs-uae)";
-        return false;
-    }
-    std::string helper = options.helper.empty() ? DefaultHelper() : options.helper;
-    if (helper.empty() || access(helper.c_str(), R_OK) != 0) {
-        error = "the Amiga helper winshot is missing (" + helper + ")";
-        return false;
-    }
-    for (const Program &p : programs)
-        if (access(p.executable.c_str(), R_OK) != 0) {
-            error = "cannot read " + p.executable + ": " + std::strerror(errno);
-            return false;
-        }
+namespace {
 
-    SignalGuard signals;
+// One boot of the emulated machine for programs[first] on; next is where a further boot goes on
+// (after a program that had to be ended), or the number of programs.
+bool boot(const Options &options, const std::string &emulator, const std::string &helper,
+          const std::vector<Program> &all, size_t first, std::vector<Result> &allResults, std::string &error,
+          size_t &next)
+{
+    next = all.size();
+    const std::vector<Program> programs(all.begin() + static_cast<long>(first), all.end());
+    Result *results = allResults.data() + first;
     std::string base = options.workBase;
     if (base.empty()) {
         const char *tmp = std::getenv("TMPDIR");
@@ -375,7 +366,8 @@ bool Run(const Options &options, const std::vector<Program> &programs, std::vect
     for (std::string &s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
     std::string config = (root / "amiga.fs-uae").string(), log = (root / "emulator.log").string();
-    std::vector<char *> argv = { emulator.data(), config.data(), nullptr };
+    std::string program = emulator;
+    std::vector<char *> argv = { program.data(), config.data(), nullptr };
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -449,20 +441,25 @@ bool Run(const Options &options, const std::vector<Program> &programs, std::vect
             break;
         }
         Clock::time_point started = Clock::now();
-        // A window that takes no close message (a requester) never lets the program end.
+        // A window that takes no close message never lets the program end: a GadTools window
+        // without a close gadget is ended after its picture and the next program gets a new
+        // boot; a requester stops the run.
+        Picture shown;
         auto unclosable = [&]() {
-            Picture picture;
             std::string ignored;
-            return ReadPicture(readFile(out / (n + ".pic")), picture, ignored) && !picture.closable;
+            return ReadPicture(readFile(out / (n + ".pic")), shown, ignored) && !shown.closable;
         };
         if (!await(n + ".rc", options.timeout, started, unclosable)) {
             r.seconds = since(started);
-            if (why == "timeout" || why == "given up") {
+            if (why == "given up" && shown.gadtools) {
+                r.state = Result::Unclosable;
+                next = first + i + 1;
+            } else if (why == "timeout" || why == "given up") {
                 r.state = Result::Stopped;
                 r.message = why == "timeout" ? "did not end within " + std::to_string(static_cast<int>(options.timeout)) +
                                                    " seconds and was stopped"
-                                             : "its window takes no close message (a requester?) and the program "
-                                               "was stopped";
+                                             : "its window takes no close message and holds no GadTools gadget (a "
+                                               "requester?); the program was stopped";
             } else {
                 ok = false;
                 error = why;
@@ -484,6 +481,8 @@ bool Run(const Options &options, const std::vector<Program> &programs, std::vect
     for (size_t i = 0; i < programs.size(); i++) {
         Result &r = results[i];
         fs::path file = out / (std::to_string(i + 1) + ".pic");
+        if (i + first >= next)
+            break;
         if (r.state == Result::NotRun)
             continue;
         if (!fs::exists(file, ec)) {
@@ -511,6 +510,34 @@ bool Run(const Options &options, const std::vector<Program> &programs, std::vect
         }
     }
     return ok;
+}
+
+} // namespace
+
+bool Run(const Options &options, const std::vector<Program> &programs, std::vector<Result> &results,
+         std::string &error)
+{
+    results.assign(programs.size(), Result());
+    std::string emulator = findInPath(options.emulator);
+    if (emulator.empty()) {
+        error = options.emulator + " is not installed (Debian package fs-uae)";
+        return false;
+    }
+    std::string helper = options.helper.empty() ? DefaultHelper() : options.helper;
+    if (helper.empty() || access(helper.c_str(), R_OK) != 0) {
+        error = "the Amiga helper winshot is missing (" + helper + ")";
+        return false;
+    }
+    for (const Program &p : programs)
+        if (access(p.executable.c_str(), R_OK) != 0) {
+            error = "cannot read " + p.executable + ": " + std::strerror(errno);
+            return false;
+        }
+    SignalGuard signals;
+    for (size_t first = 0, next = 0; first < programs.size(); first = next)
+        if (!boot(options, emulator, helper, programs, first, results, error, next))
+            return false;
+    return true;
 }
 
 } // namespace amigarun

@@ -24,7 +24,10 @@ struct Program {
 };
 
 struct Result {
-    enum State { NotRun, Ended, Stopped } state = NotRun;   // Stopped: over the time limit
+    // Stopped: over the time limit, or its window (a requester?) takes no close message.
+    // Unclosable: its GadTools window has no close gadget, so no user could end the program
+    // either; it was ended after the picture (as formloom-preview --png ends it).
+    enum State { NotRun, Ended, Stopped, Unclosable } state = NotRun;
     int status = 0;                    // the return code when Ended
     bool window = false;               // a window opened, was pictured and sent the close
     int left = 0, top = 0, width = 0, height = 0;   // on its screen, in pixels
@@ -32,7 +35,8 @@ struct Result {
     std::string message;               // what went wrong, for this program
 };
 
-// Runs the programs one after the other in one boot. False (with error) when the run itself
+// Runs the programs one after the other in one boot (a new boot after a program that had to
+// be ended, so the ones after it still run). False (with error) when the run itself
 // failed: no emulator, no helper, a file that cannot be prepared, the machine did not boot,
 // an interrupting signal. Results holds one entry per program either way.
 bool Run(const Options &options, const std::vector<Program> &programs, std::vector<Result> &results,
@@ -47,11 +51,12 @@ bool EmulatorAvailable(const Options &options);
 // FILE for the first of several pictures, FILE with -2, -3 ... before the extension after it.
 std::string NumberedPicture(const std::string &file, size_t index);
 
-// The helper's picture file: "WINSHOT left top width height colours closable\n", the palette
-// as RGB triples, then width x height pens. False with a message for anything else.
+// The helper's picture file: "WINSHOT left top width height colours closable gadtools\n", the
+// palette as RGB triples, then width x height pens. False with a message for anything else.
 struct Picture {
     int left = 0, top = 0, width = 0, height = 0;
-    bool closable = true;              // the window takes IDCMP_CLOSEWINDOW (a requester does not)
+    bool closable = true;              // the window takes IDCMP_CLOSEWINDOW
+    bool gadtools = true;              // it holds a GadTools gadget (a system requester does not)
     std::vector<uint8_t> palette;      // colours x 3
     std::vector<uint8_t> pens;         // width x height, each below the number of colours
 };

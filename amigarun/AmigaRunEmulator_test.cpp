@@ -96,19 +96,26 @@ TEST(AmigaRun, ReportsEveryEndingAndPicturesTheWindow)
 
     EXPECT_EQ(Result::NotRun, results[2].state);
 
-    // Second boot: the quiet one, then the hanging one, and one that never runs.
-    programs = { { PROGRAMS + "/quiet", (scratch.path / "quiet.png").string() },
+    // Next: a GadTools window without a close gadget is pictured and ended, and the programs
+    // after it run in a new boot: the quiet one, then the hanging one, and one that never runs.
+    programs = { { PROGRAMS + "/noclose", (scratch.path / "noclose.png").string() },
+                 { PROGRAMS + "/quiet", (scratch.path / "quiet.png").string() },
                  { PROGRAMS + "/hang", "" },
                  { PROGRAMS + "/window", "" } };
     ASSERT_TRUE(amigarun::Run(options, programs, results, error)) << error;
-    EXPECT_EQ(Result::Ended, results[0].state);
-    EXPECT_EQ(0, results[0].status);
-    EXPECT_FALSE(results[0].window);
-    EXPECT_EQ("no window opened", results[0].message);
+    EXPECT_EQ(Result::Unclosable, results[0].state);
+    EXPECT_TRUE(results[0].window);
+    EXPECT_EQ(160, results[0].width);
+    EXPECT_TRUE(fs::exists(scratch.path / "noclose.png"));
+    EXPECT_LT(results[0].seconds, 8);
+    EXPECT_EQ(Result::Ended, results[1].state);
+    EXPECT_EQ(0, results[1].status);
+    EXPECT_FALSE(results[1].window);
+    EXPECT_EQ("no window opened", results[1].message);
     EXPECT_FALSE(fs::exists(scratch.path / "quiet.png"));
-    EXPECT_EQ(Result::Stopped, results[1].state);
-    EXPECT_GE(results[1].seconds, 8);
-    EXPECT_EQ(Result::NotRun, results[2].state);
+    EXPECT_EQ(Result::Stopped, results[2].state);
+    EXPECT_GE(results[2].seconds, 8);
+    EXPECT_EQ(Result::NotRun, results[3].state);
 
     // The picture is the window at its size, one pixel per Amiga pixel: the box the program
     // filled with pen 3 at 10,20 - 49,39 is one colour, and differs from the pixel beside it.

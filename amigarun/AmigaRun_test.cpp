@@ -19,7 +19,7 @@ TEST(ReadPicture, TakesTheHelpersFile)
 {
     Picture p;
     std::string error;
-    ASSERT_TRUE(ReadPicture(picture("WINSHOT 40 30 3 2 4 1\n", 4, 6, 3), p, error)) << error;
+    ASSERT_TRUE(ReadPicture(picture("WINSHOT 40 30 3 2 4 1 1\n", 4, 6, 3), p, error)) << error;
     EXPECT_EQ(40, p.left);
     EXPECT_EQ(30, p.top);
     EXPECT_EQ(3, p.width);
@@ -27,8 +27,9 @@ TEST(ReadPicture, TakesTheHelpersFile)
     EXPECT_EQ(12u, p.palette.size());
     EXPECT_EQ(std::vector<uint8_t>(6, 3), p.pens);
     EXPECT_TRUE(p.closable);
-    ASSERT_TRUE(ReadPicture(picture("WINSHOT -5 0 1 1 2 0\n", 2, 1), p, error)) << error;
+    ASSERT_TRUE(ReadPicture(picture("WINSHOT -5 0 1 1 2 0 0\n", 2, 1), p, error)) << error;
     EXPECT_FALSE(p.closable);
+    EXPECT_FALSE(p.gadtools);
     EXPECT_EQ(-5, p.left);
 }
 
@@ -37,20 +38,21 @@ TEST(ReadPicture, RefusesDamagedFiles)
 {
     const struct { const char *name; std::string bytes; } cases[] = {
         { "empty", "" },
-        { "no line end", "WINSHOT 0 0 1 1 2 1" },
-        { "other tag", picture("WINSHOX 0 0 1 1 2 1\n", 2, 1) },
+        { "no line end", "WINSHOT 0 0 1 1 2 1 1" },
+        { "other tag", picture("WINSHOX 0 0 1 1 2 1 1\n", 2, 1) },
         { "missing number", picture("WINSHOT 0 0 1 1 2\n", 2, 1) },
-        { "extra word", picture("WINSHOT 0 0 1 1 2 1 9\n", 2, 1) },
-        { "not a number", picture("WINSHOT 0 0 x 1 2 1\n", 2, 1) },
-        { "zero width", picture("WINSHOT 0 0 0 1 2 1\n", 2, 0) },
-        { "huge window", picture("WINSHOT 0 0 100000 100000 2 1\n", 2, 0) },
-        { "one colour", picture("WINSHOT 0 0 1 1 1 1\n", 1, 1, 0) },
-        { "too many colours", picture("WINSHOT 0 0 1 1 512 1\n", 512, 1) },
-        { "closable not 0 or 1", picture("WINSHOT 0 0 1 1 2 2\n", 2, 1) },
-        { "short pixels", picture("WINSHOT 0 0 2 2 2 1\n", 2, 3) },
-        { "long pixels", picture("WINSHOT 0 0 2 2 2 1\n", 2, 5) },
-        { "pen beyond palette", picture("WINSHOT 0 0 2 2 2 0\n", 2, 4, 2) },
-        { "overflowing size", picture("WINSHOT 0 0 4294967297 1 2 1\n", 2, 1) },
+        { "extra word", picture("WINSHOT 0 0 1 1 2 1 1 9\n", 2, 1) },
+        { "not a number", picture("WINSHOT 0 0 x 1 2 1 1\n", 2, 1) },
+        { "zero width", picture("WINSHOT 0 0 0 1 2 1 1\n", 2, 0) },
+        { "huge window", picture("WINSHOT 0 0 100000 100000 2 1 1\n", 2, 0) },
+        { "one colour", picture("WINSHOT 0 0 1 1 1 1 1\n", 1, 1, 0) },
+        { "too many colours", picture("WINSHOT 0 0 1 1 512 1 1\n", 512, 1) },
+        { "closable not 0 or 1", picture("WINSHOT 0 0 1 1 2 2 1\n", 2, 1) },
+        { "gadtools not 0 or 1", picture("WINSHOT 0 0 1 1 2 1 -1\n", 2, 1) },
+        { "short pixels", picture("WINSHOT 0 0 2 2 2 1 1\n", 2, 3) },
+        { "long pixels", picture("WINSHOT 0 0 2 2 2 1 1\n", 2, 5) },
+        { "pen beyond palette", picture("WINSHOT 0 0 2 2 2 0 1\n", 2, 4, 2) },
+        { "overflowing size", picture("WINSHOT 0 0 4294967297 1 2 1 1\n", 2, 1) },
     };
     for (const auto &c : cases) {
         Picture p;

@@ -14,12 +14,13 @@ const char USAGE[] =
     "usage: formloom-amiga-run [--png FILE] [--timeout SECONDS] PROGRAM...\n"
     "  Runs each AmigaOS executable in turn on fs-uae with its built-in AROS ROM, with no\n"
     "  display. Each program's first window is pictured once it is drawn and then closed as\n"
-    "  its user would close it; the program's return code is reported.\n"
+    "  its user would close it; the program's return code is reported. A window with no close\n"
+    "  gadget is ended after its picture, as no user could close it either.\n"
     "  --png FILE         the first program's window to FILE, the next ones to FILE-2,\n"
     "                     FILE-3 ... (before the extension)\n"
     "  --timeout SECONDS  for each program (default 60)\n"
-    "Exit status: 0 every program opened a window and ended with 0 after the close; 1 one did\n"
-    "not; 2 the run failed (the message says why); 77 fs-uae is not installed; 116 wrong\n"
+    "Exit status: 0 every program opened a window and ended with 0 after the close (or had no\n"
+    "close gadget); 1 one did not; 2 the run failed (the message says why); 77 fs-uae is not installed; 116 wrong\n"
     "command line.\n";
 
 } // namespace
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
         switch (r.state) {
         case amigarun::Result::NotRun: what = "not run"; break;
         case amigarun::Result::Stopped: what = "stopped"; break;
+        case amigarun::Result::Unclosable: what = "no close gadget, ended after the picture"; break;
         case amigarun::Result::Ended: what = "status " + std::to_string(r.status); break;
         }
         std::string window = r.window ? "window " + std::to_string(r.width) + "x" + std::to_string(r.height) + " at " +
@@ -89,7 +91,8 @@ int main(int argc, char **argv)
             window += " (" + programs[i].picture + ")";
         std::printf("%s: %s, %s, %.1f s%s%s\n", programs[i].executable.c_str(), what.c_str(), window.c_str(), r.seconds,
                     r.message.empty() ? "" : ": ", r.message.c_str());
-        if (r.state != amigarun::Result::Ended || r.status != 0 || !r.window || !r.message.empty())
+        bool ended = (r.state == amigarun::Result::Ended && r.status == 0) || r.state == amigarun::Result::Unclosable;
+        if (!ended || !r.window || !r.message.empty())
             good = false;
     }
     if (!ran) {

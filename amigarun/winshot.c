@@ -9,9 +9,10 @@
  * exists (the program has ended without a window). It creates READYFILE once it knows the
  * windows that were there before, so that the script starts the program only then.
  *
- * PICTURE: the line "WINSHOT left top width height colours closable\n" (closable: 1 when the
- * window takes IDCMP_CLOSEWINDOW, 0 when it does not, as a requester), then colours x 3 bytes
- * of RGB, then width x height pen numbers, row by row. Pixels come from the screen's own bitmap, so
+ * PICTURE: the line "WINSHOT left top width height colours closable gadtools\n" (closable: 1
+ * when the window takes IDCMP_CLOSEWINDOW; gadtools: 1 when it holds a GadTools gadget, which
+ * a system requester does not), then colours x 3 bytes of RGB, then width x height pen
+ * numbers, row by row. Pixels come from the screen's own bitmap, so
  * the mouse pointer (a sprite) is never in the picture and nothing is scaled.
  *
  * Plain C for the 68k with the AmigaOS API only, no C library and no startup code: the entry
@@ -51,7 +52,7 @@ struct Found {
     struct Screen *screen;
     struct Task *task;
     WORD left, top, width, height;
-    int closable;
+    int closable, gadtools;
 };
 
 static int known(const struct Known *k, const struct Window *w)
@@ -81,6 +82,7 @@ static int find(const struct Known *k, struct Window *want, struct Found *f)
 {
     struct Screen *s;
     struct Window *w;
+    struct Gadget *g;
     int hit = 0;
     ULONG lock = LockIBase(0);
     for (s = IntuitionBase->FirstScreen; s && !hit; s = s->NextScreen)
@@ -96,6 +98,10 @@ static int find(const struct Known *k, struct Window *want, struct Found *f)
             f->width = w->Width;
             f->height = w->Height;
             f->closable = w->UserPort && (w->IDCMPFlags & IDCMP_CLOSEWINDOW) ? 1 : 0;
+            f->gadtools = 0;
+            for (g = w->FirstGadget; g; g = g->NextGadget)
+                if (g->GadgetType & GTYP_GADTOOLS)
+                    f->gadtools = 1;
         }
     UnlockIBase(lock);
     return hit;
@@ -195,7 +201,8 @@ static int picture(const char *path, const struct Found *f)
     decimal(&p, f->width); *p++ = ' ';
     decimal(&p, f->height); *p++ = ' ';
     decimal(&p, (LONG)colours); *p++ = ' ';
-    decimal(&p, f->closable); *p++ = '\n';
+    decimal(&p, f->closable); *p++ = ' ';
+    decimal(&p, f->gadtools); *p++ = '\n';
     if (Write(out, head, p - head) != p - head || Write(out, bytes, colours * 3) != (LONG)(colours * 3))
         goto done;
     for (y = 0; y < f->height; y++) {
