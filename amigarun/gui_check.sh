@@ -27,9 +27,11 @@ status=$?
 cat "$work/log"
 built=$(grep -c '^wrote ' "$work/log")
 pictured=$(ls "$pictures/$name" | grep -c '\.png$')
-# formloom-amiga-run's line per program: "PATH: status N, window WxH at X,Y (FILE), S s".
-good=$(grep -c ': status 0, window [0-9]*x[0-9]* at .*\.png), [0-9.]* s$' "$work/log")
-echo "$name: $built built, $good ended with 0 after the close, $pictured pictures"
+# formloom-amiga-run's line per program: "PATH: status N, window WxH at X,Y (FILE), S s"; a
+# window without a close gadget cannot be closed by its user either, and is ended after its
+# picture ("PATH: no close gadget, ended after the picture, window ...").
+good=$(grep -Ec ': (status 0|no close gadget, ended after the picture), window [0-9]+x[0-9]+ at .*\.png\), [0-9.]+ s$' "$work/log")
+echo "$name: $built built, $good ended with 0 after the close (or had no close gadget), $pictured pictures"
 if [ "$status" -ne 0 ] || [ "$built" -eq 0 ] || [ "$good" -ne "$built" ] || [ "$pictured" -ne "$built" ]; then
     echo "FAIL: $gui on the emulated Amiga (formloom-amiga status $status)"
     exit 1
