@@ -183,7 +183,8 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     }
 
     if (!(InputFP = myFOpen(templateFile, "r", "cwright()"))) {
-        result = IoErr();
+        // Without memory for the stream the run ends as every out-of-memory run does.
+        result = IoErr() == ENOMEM ? 103 : IoErr();
         fprintf(stderr, "cwright() Could NOT open %s for input!\n", templateFile ? templateFile : "");
         if (IsDravikPath(templateFile))
             fprintf(stderr, "%s\n", DravikNote().c_str());
