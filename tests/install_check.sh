@@ -18,9 +18,16 @@ for f in bin/gleanor bin/morphane bin/morphane.info share/formloom/dravik/Formlo
          share/formloom/dravik/C/Gleanor share/formloom/dravik/C/Ed share/formloom/dravik/C/MultiView \
          share/man/man1/gleanor.1 share/man/man1/morphane.1 share/man/man1/formloom-preview.1 \
          bin/formloom-amiga bin/formloom-amiga-cc bin/formloom-elf2hunk share/man/man1/formloom-amiga.1 \
-         "share/formloom/amiga/include/CPGM:GlobalObjects/Corvane.c"; do
+         "share/formloom/amiga/include/CPGM:GlobalObjects/Corvane.c" \
+         bin/formloom-amiga-run share/man/man1/formloom-amiga-run.1; do
+
     [ -e "$prefix/$f" ] || { echo "FAIL: $f is not installed"; exit 1; }
 done
+
+# The Amiga helper goes beside the runner, where the installed runner looks for it.
+if [ -e "$build/share/formloom/amigarun/winshot" ] && [ ! -e "$prefix/share/formloom/amigarun/winshot" ]; then
+    echo "FAIL: share/formloom/amigarun/winshot is not installed"; exit 1
+fi
 
 cd "$work" || exit 1
 export FORMLOOM_RAM=$work/ram
