@@ -50,7 +50,7 @@ std::string linkProgram(const std::string &name, const std::string &extra)
     const std::string elf = kWork + "/" + name + ".elf";
     const std::string command = "m68k-linux-gnu-gcc-12 -m68020 -O1 -fno-common -c " + c + " -o " + kWork + "/" + name +
                                 ".o && m68k-linux-gnu-ld -T " + kSource + "/amiga/runtime/amiga.ld " + extra +
-                                " -o " + elf + " " + kWork + "/" + name + ".o";
+                                " -e entry --no-warn-rwx-segments -o " + elf + " " + kWork + "/" + name + ".o";
     return std::system(command.c_str()) == 0 ? elf : "";
 }
 

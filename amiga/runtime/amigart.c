@@ -235,7 +235,7 @@ static char *argVector[MAX_ARGS + 1];
 /* Splits the argument line into words; a word in double quotes may hold blanks. */
 static int splitArgs(const char *line, LONG length)
 {
-    int argc = 1, i = 0, n = 0;
+    int argc = 1, i;
     if (length > (LONG) sizeof argLine - 1)
         length = sizeof argLine - 1;
     for (i = 0; i < length; i++)
@@ -261,7 +261,6 @@ static int splitArgs(const char *line, LONG length)
             break;
         argLine[i++] = '\0';
     }
-    (void) n;
     argVector[argc] = NULL;
     return argc;
 }
