@@ -591,7 +591,11 @@ int GleanorMain(int argc, char **argv)
     if (result != 0 || !makeDepend || output::Committed().empty())
         return result;
     const std::vector<std::string> &written = output::Committed();
-    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written, { names[0] });
+    const std::string depFile = depFileName ? depFileName : written.front() + ".d";
+    const int error = WriteDepFile(depFile, written, { names[0] });
+    if (error == 0)
+        printf("wrote %s\n", depFile.c_str());
+    return error;
 }
 
 } // namespace gleanor

@@ -241,6 +241,9 @@ int main(int argc, char **argv)
     if (result != 0 || !makeDepend || output::Committed().empty())
         return result;
     const std::vector<std::string> &written = output::Committed();
-    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written,
-                        { iniFile, templateName });
+    const std::string depFile = depFileName ? depFileName : written.front() + ".d";
+    const int error = WriteDepFile(depFile, written, { iniFile, templateName });
+    if (error == 0)
+        printf("wrote %s\n", depFile.c_str());
+    return error;
 }
