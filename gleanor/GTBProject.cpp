@@ -54,11 +54,10 @@ const char *CMsg(long id, const char *defaultText)
     return catalog ? GetCatalogStr(catalog, id, defaultText) : defaultText;
 }
 
-// A confirmed text keeps one line: a line end would split its item in the description.
+// A confirmed text is the field's text as it stands, an empty one included, cut to one line:
+// a line end would split its item in the description.
 void takeOverField(char *confirmed, const char *field, int capacity)
 {
-    if (StringLength(field) == 0)
-        return;
     int length = 0;
     while (length < capacity && field[length] && field[length] != '\n' && field[length] != '\r')
         length++;
@@ -181,9 +180,12 @@ int DoneBtClicked()
         UserInfo(CMsg(101, "You have to at least enter the Author's name!"), CMsg(99, "User ERROR:"));
         return 1;
     }
+    // What is written is what the window shows now: every field and box, whether or not it
+    // was confirmed, and nothing that an earlier window left behind.
     AuthorStrClicked();
     EMailStrClicked();
     VersionStrClicked();
+    setupChkFlags();
     if (writeOutProjectInfo() != 0)
         UserInfo(CMsg(102, "The Project file did NOT get written correctly!"), CMsg(98, "System PROBLEM:"));
     return 0;
@@ -434,6 +436,8 @@ int runPrjWindow(const char *windowData, const char *fileName)
     GT_SetGadgetAttrsA(PrjGadgets[FILENAME_TXT], PrjWnd, nullptr, fileTags);
     readGadgets();
     setupChkFlags();
+    // The dialog starts at its first field, the author: Enter edits it.
+    FocusFirstGadget(PrjWnd);
 
     const int result = HandlePrjIDCMP();
     // The window is gone before another one owns the requesters, so none is left pointing at it.

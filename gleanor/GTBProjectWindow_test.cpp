@@ -74,30 +74,33 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
         std::vector<Requester> requesters;
         const char *file = "out.gui";
     } cases[] = {
-        { "author typed, D", "\t\x15" "Ann Example\rd", 0,
+        { "author typed, D", "\r\x15" "Ann Example\rd", 0,
           { { "ProjectAuthorName", "Ann Example" }, { "ProjectAuthorEMail", "" }, { "ProjectVersion", "1.0" },
             { "ProjectGenerateActiveScreenCode", "1" }, { "ProjectGenerateASLSupport", "0" } }, {} },
         { "upper-case D confirms too", "D", 0, { { "ProjectAuthorName", "Test Author" } }, {} },
-        { "empty author is refused, then given", "\t\x15\rD\r\rBob\rd", 0, { { "ProjectAuthorName", "Bob" } },
+        { "empty author is refused, then given", "\r\x15\rD\r\rBob\rd", 0, { { "ProjectAuthorName", "Bob" } },
           { { "User ERROR:", "You have to at least enter the Author's name!" } } },
-        { "a key typed into a field is no shortcut", "\t\x15zd\rd", 0, { { "ProjectAuthorName", "zd" } }, {} },
-        { "e-mail and version", "\t\t\x15me@example.org\t\x15" "2.0b\rd", 0,
+        { "a key typed into a field is no shortcut", "\r\x15zd\rd", 0, { { "ProjectAuthorName", "zd" } }, {} },
+        { "e-mail and version", "\t\x15me@example.org\t\x15" "2.0b\rd", 0,
           { { "ProjectAuthorEMail", "me@example.org" }, { "ProjectVersion", "2.0b" } }, {} },
-        { "version keeps to 32 characters", "\t\t\t\x15" + std::string(40, '9') + "\rd", 0,
+        { "version keeps to 32 characters", "\t\t\x15" + std::string(40, '9') + "\rd", 0,
           { { "ProjectVersion", std::string(32, '9') } }, {} },
-        { "check boxes with Space, Done with Enter", "\t\t\t\t \t \t \t\t\t \t\r", 0,
+        { "check boxes with Space, Done with Enter", "\t\t\t \t \t \t\t\t \t\r", 0,
           { { "ProjectGenerateASLSupport", "1" }, { "ProjectGenerateIconSupport", "1" },
             { "ProjectGenerateActiveScreenCode", "0" }, { "ProjectGenerateUnrolledGadgetLoop", "0" },
             { "ProjectGenerateImageCode", "0" }, { "ProjectGeneratePragmas", "1" } }, {} },
         { "Shift-Tab walks back to the Done button", "\b ", 0, { { "ProjectAuthorName", "Test Author" } }, {} },
-        { "a box toggled twice is clear again", "\t\t\t\t\r\rd", 0, { { "ProjectGenerateASLSupport", "0" } }, {} },
-        { "control characters never enter a field", "\t\x15" "A\x07\x01" "B\x05" "C\rd", 0,
+        { "a box toggled twice is clear again", "\t\t\t\r\rd", 0, { { "ProjectGenerateASLSupport", "0" } }, {} },
+        { "control characters never enter a field", "\r\x15" "A\x07\x01" "B\x05" "C\rd", 0,
           { { "ProjectAuthorName", "BAC" } }, {} },       // Ctrl-A and Ctrl-E move
-        { "UTF-8 is kept whole", "\t\x15Zo\xc3\xab\rd", 0, { { "ProjectAuthorName", "Zo\xc3\xab" } }, {} },
-        { "Escape ends editing and leaves the field", "\t\x15\x1b\x1b" "d\r\tEve\rd", 0,
+        { "UTF-8 is kept whole", "\r\x15Zo\xc3\xab\rd", 0, { { "ProjectAuthorName", "Zo\xc3\xab" } }, {} },
+        { "Escape ends editing and leaves the field", "\r\x15\x1b\x1b" "d\r\tEve\rd", 0,
           { { "ProjectAuthorName", "Eve" } }, { { "User ERROR:", "You have to at least enter the Author's name!" } } },
-        { "Ctrl-C ends the run", "\tAnn\x03", GTBProject::PROJECT_INTERRUPTED, {}, {} },
-        { "the terminal goes away", "\tAnn", GTBProject::PROJECT_HANGUP, {}, {} },
+        { "Ctrl-C ends the run", "\rAnn\x03", GTBProject::PROJECT_INTERRUPTED, {}, {} },
+        { "the terminal goes away", "\rAnn", GTBProject::PROJECT_HANGUP, {}, {} },
+        // The dialog starts at the author's field; entering it selects the preset, so typing
+        // replaces it.
+        { "typing replaces the preset author", "\rJane Doe\rd", 0, { { "ProjectAuthorName", "Jane Doe" } }, {} },
         { "an output that cannot be created", "d\r\r", 0, {},
           { { "System PROBLEM:", "Could NOT open %DIR%/no/such/x.ini file!" },
             { "System PROBLEM:", "The Project file did NOT get written correctly!" } }, "no/such/x" },
@@ -142,6 +145,67 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
         }
         EXPECT_EQ(GTBProject::ProjectInfoBreak(), c.result);
         EXPECT_EQ(HeadlessWindow(), ActiveWindowNow());       // the dialog's window is closed
+    }
+}
+
+// D writes exactly what the window shows: a field cleared after it was confirmed writes
+// empty, a field left without Enter writes its text, and nothing of one window's dialog leaks
+// into the next window's description.
+TEST_F(ProjectWindowTest, WhatTheWindowShowsIsWhatIsWritten)
+{
+    StringNCopy(GTBProject::DefAuthorEMail, "pre@set.org", 512);
+    const struct {
+        const char *name;
+        std::string script;
+        std::map<std::string, std::string> items;
+    } cases[] = {
+        { "e-mail confirmed, then cleared", "\t\t\x15me@example.org\r\r\x15\rd", { { "ProjectAuthorEMail", "" } } },
+        { "preset e-mail cleared", "\t\t\x15\rd", { { "ProjectAuthorEMail", "" } } },
+        { "version confirmed, then cleared", "\t\t\t\x15" "2.0\r\r\x15\rd", { { "ProjectVersion", "" } } },
+        { "author confirmed, then changed", "\t\x15" "Ann\r\r\x15" "Bob\rd", { { "ProjectAuthorName", "Bob" } } },
+        { "e-mail left with Tab, not Enter", "\t\t\x15x@y.org\t\tD", { { "ProjectAuthorEMail", "x@y.org" } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GTBProject::ResetProjectInfo();
+        ResetHeadless();
+        SetHeadlessScreenSize(80, 24);
+        const std::string file = dir / "shown.ini";
+        queueScript(c.script);
+        ASSERT_EQ(GTBProject::getProjectInfo("Dialog", file.c_str()), 0);
+        EXPECT_EQ(output::CommitAll(), 0);
+        const auto items = itemsOf(readFile(file));
+        for (const auto &item : c.items)
+            EXPECT_EQ(items.at(item.first), item.second) << item.first;
+    }
+
+    // Window 1 changes every field and box; window 2 is confirmed as it opens and writes its
+    // own presets, every one of them (an empty e-mail field included).
+    StringNCopy(GTBProject::DefAuthorEMail, "", 512);
+    GTBProject::ResetProjectInfo();
+    ResetHeadless();
+    SetHeadlessScreenSize(80, 24);
+    queueScript("\t\x15One\t\x15one@example.org\r\t\x15" "9.9\r\t \t \t \t \t \t d");
+    ASSERT_EQ(GTBProject::getProjectInfo("First", (dir / "one.ini").c_str()), 0);
+    queueScript("d");
+    ASSERT_EQ(GTBProject::getProjectInfo("Second", (dir / "two.ini").c_str()), 0);
+    EXPECT_EQ(output::CommitAll(), 0);
+    const auto first = itemsOf(readFile(dir / "one.ini"));
+    const auto second = itemsOf(readFile(dir / "two.ini"));
+    const std::map<std::string, std::pair<std::string, std::string>> expected = {
+        { "ProjectAuthorName", { "One", "Test Author" } },
+        { "ProjectAuthorEMail", { "one@example.org", "" } },
+        { "ProjectVersion", { "9.9", "1.0" } },
+        { "ProjectGenerateASLSupport", { "1", "0" } },
+        { "ProjectGenerateIconSupport", { "1", "0" } },
+        { "ProjectGenerateActiveScreenCode", { "0", "1" } },
+        { "ProjectGenerateUnrolledGadgetLoop", { "1", "0" } },
+        { "ProjectGenerateImageCode", { "1", "0" } },
+        { "ProjectGeneratePragmas", { "1", "0" } },
+    };
+    for (const auto &[item, values] : expected) {
+        EXPECT_EQ(first.at(item), values.first) << item;
+        EXPECT_EQ(second.at(item), values.second) << item;
     }
 }
 

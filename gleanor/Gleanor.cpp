@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "Corvane.h"
@@ -41,6 +42,7 @@ Interface *ILocale;
 namespace {
 
 bool openedLocale;
+uint32_t windowItem;       // the number of the window record printed last; 0 before the first
 
 constexpr const char *errIFFDefaults[12] = {
     "IFF ERROR: End of file (not an error).",
@@ -141,6 +143,7 @@ std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
         names.push_back(entry->d_name);
     closedir(dir);
     std::sort(names.begin(), names.end());
+    const std::unordered_set<std::string> madeSet(made.begin(), made.end());
 
     for (const std::string &name : names) {
         const size_t suffix = name.size() >= 4 ? name.size() - 4 : 0;
@@ -153,7 +156,7 @@ std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
             windowPart = windowPart && (std::isalnum(c) || c == '_' || c == '-');
         }
         const std::string shown = prefix + name;
-        if (!windowPart || std::find(made.begin(), made.end(), shown) != made.end())
+        if (!windowPart || madeSet.count(shown) != 0)
             continue;
         // Only a regular file is opened: a FIFO or device is no description of ours.
         const std::string host = folder + "/" + name;
@@ -225,7 +228,8 @@ void printHelp(const char *program)
            "description differs or is missing, or one is left from a window that is gone; 5 a\n"
            "\"?\" first argument; 17 a window's file (or the dependency file) would overwrite\n"
            "the input or another file of the scan; 20 the file is not IFF or the scan ended\n"
-           "with an IFF error (nothing was replaced); 116 wrong command line or no author; 122\n"
+           "with an IFF error (nothing was replaced); 22 a file name that is refused; 103 out\n"
+           "of memory (nothing was replaced); 116 wrong command line or no author; 122\n"
            "a missing library; 129 the terminal went away, 130 Ctrl-C, in a project window\n"
            "(nothing was replaced); otherwise the system's error number (errno: 2 missing, 13\n"
            "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
@@ -296,6 +300,7 @@ void ResetScannerState()
     printedCSI = 0;
     printedCWI = 0;
     prevCPrj[0] = '\0';
+    windowItem = 0;
     pCount = 0;
     longFName[0] = '\0';
     FontName[0] = '\0';
@@ -333,7 +338,7 @@ int SetupProgram(const char *fileName)
         fprintf(stderr, CMsg(56, "%s function FAILED!\n"), "OpenIFF()");
         ShutdownProgram();
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
-        return exitcode::FAIL;
+        return error == IFFERR_NOMEM ? exitcode::NO_MEMORY : exitcode::FAIL;
     }
     return 0;
 }
@@ -376,8 +381,13 @@ void PrintFileInfo()
     if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENA))
         PrintAssyGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
-    if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA))
-        PrintWindowInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA)) {
+        // Every stop inside a window finds its record again; a record not seen before is a
+        // new window, whatever its name.
+        const bool newWindow = ci->ci_Number != windowItem;
+        windowItem = ci->ci_Number;
+        PrintWindowInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size, newWindow);
+    }
 
     if (CollectionItem *ci = FindCollection(iff, ID_GXBX, ID_BBOX))
         PrintBevelBoxInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
@@ -424,8 +434,20 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         if (error == IFFERR_EOF)
             break;
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
-        result = exitcode::FAIL;
+        // Running out of memory says nothing about the file: it has its own status.
+        result = error == IFFERR_NOMEM ? exitcode::NO_MEMORY : exitcode::FAIL;
         break;
+    }
+
+    // A run ended in a project window writes nothing: say which descriptions made before it
+    // are dropped too, and that the windows after it were not reached.
+    if (GTBProject::ProjectInfoBreak()) {
+        std::string dropped;
+        for (const std::string &name : output::PendingNames())
+            dropped += (dropped.empty() ? "\"" : ", \"") + name + "\"";
+        if (!dropped.empty())
+            fprintf(stderr, "gleanor: the descriptions made before it were not written either: %s.\n", dropped.c_str());
+        fprintf(stderr, "gleanor: any windows after it were not scanned.\n");
     }
 
     // In a batch run the closing notice is one more line on standard error: shown on request.
@@ -515,6 +537,22 @@ int GleanorMain(int argc, char **argv)
         return exitcode::WRONG_ARGUMENTS;
     }
 
+    // The output's name becomes the description's ProjectFileName, which the generator puts in
+    // an #include line and its outputs' names: a name it would refuse is refused here.
+    {
+        const char *slash = std::strrchr(names[1], '/');
+        const char *base = slash ? slash + 1 : names[1];
+        if (const char *colon = std::strrchr(base, ':'))
+            base = colon + 1;
+        for (const unsigned char *c = reinterpret_cast<const unsigned char *>(base); *c; c++) {
+            if (*c < 0x20 || *c == 0x7F || *c == '"' || *c == '\\') {
+                fprintf(stderr, "%s: the output's file name holds a control character, a double "
+                                "quote or a backslash; nothing was read or written.\n", program);
+                return EINVAL;
+            }
+        }
+    }
+
     // An empty --author or --email is taken as given (the check below refuses an empty author).
     if (author)
         StringNCopy(GTBProject::DefAuthorName, author, GTBProject::AUTHOR_CAPACITY);
@@ -585,17 +623,13 @@ int GleanorMain(int argc, char **argv)
     }
 
     output::SetReport(stdout);
+    // The dependency file is one of the run's outputs: written whole with the others, or none.
+    if (makeDepend)
+        output::RequestDepFile(depFileName ? depFileName : "", { names[0] });
     const int result = ScanGuiFile(names[0], names[1]);
     if (const int broken = GTBProject::ProjectInfoBreak())
         return broken;
-    if (result != 0 || !makeDepend || output::Committed().empty())
-        return result;
-    const std::vector<std::string> &written = output::Committed();
-    const std::string depFile = depFileName ? depFileName : written.front() + ".d";
-    const int error = WriteDepFile(depFile, written, { names[0] });
-    if (error == 0)
-        printf("wrote %s\n", depFile.c_str());
-    return error;
+    return result;
 }
 
 } // namespace gleanor

@@ -78,6 +78,13 @@ bool stringGet(const GadgetRec &g, uint32_t tag, uintptr_t &value)
     return true;
 }
 
+// A text longer than its field ends in '>' at the field's last cell, so that it shows it is cut.
+void showCut(const std::vector<uint32_t> &cells, DrawContext &c, uint16_t attr)
+{
+    if (c.rect.cols > 1 && static_cast<int>(cells.size()) > c.rect.cols)
+        c.canvas.put(c.rect.col + c.rect.cols - 1, c.rect.row, '>', static_cast<uint16_t>(attr | AT_BOLD));
+}
+
 void stringDraw(const GadgetRec &g, DrawContext &c)
 {
     auto &rec = const_cast<GadgetRec &>(g);
@@ -103,7 +110,10 @@ void stringDraw(const GadgetRec &g, DrawContext &c)
     const uint16_t attr = c.editing ? AT_REVERSE : (AT_UNDERLINE | (c.focused ? AT_BOLD : 0) | (g.disabled ? AT_DIM : 0));
     c.canvas.fill(Rect{ c.rect.col, c.rect.row, width, 1 }, c.editing ? ' ' : '_', attr);
     std::vector<uint32_t> shown(cells.begin() + static_cast<long>(std::min(rec.scroll, cells.size())), cells.end());
-    c.canvas.text(c.rect.col, c.rect.row, shown, width, attr);
+    // A selected text stands out of the reversed field in plain bold.
+    c.canvas.text(c.rect.col, c.rect.row, shown, width, c.editing && g.textSelected ? AT_BOLD : attr);
+    if (!c.editing)
+        showCut(cells, c, attr);
     if (c.editing) {
         const int at = c.rect.col + static_cast<int>(cursorCell - rec.scroll);
         if (Cell *cell = c.canvas.at(at, c.rect.row))
@@ -114,6 +124,18 @@ void stringDraw(const GadgetRec &g, DrawContext &c)
 void stringKey(GadgetRec &g, int key, GadgetReply &reply)
 {
     reply.handled = true;
+    if (g.textSelected) {
+        // The text the field was entered with goes as a whole: a typed character replaces it,
+        // Backspace or Delete clears it; any other key just ends the selection.
+        g.textSelected = false;
+        const bool typed = key >= 0x20 && key < 0x100 && key != 0x7F;
+        if (typed || key == KEY_CODE_BACKSPACE || key == 8 || key == KEY_CODE_DELETE) {
+            g.text.clear();
+            g.cursor = 0;
+            if (!typed)
+                return;
+        }
+    }
     switch (key) {
     case KEY_CODE_LEFT: g.cursor = prevBoundary(g.text, g.cursor); break;
     case KEY_CODE_RIGHT: g.cursor = nextBoundary(g.text, g.cursor); break;
@@ -147,6 +169,7 @@ void stringKey(GadgetRec &g, int key, GadgetReply &reply)
 
 void stringClick(GadgetRec &g, int column, int, GadgetReply &)
 {
+    g.textSelected = false;
     std::vector<size_t> offsets;
     SafeCells(g.text, &offsets);
     const size_t cell = std::min(static_cast<size_t>(column) + g.scroll, offsets.size() - 1);
@@ -167,7 +190,9 @@ void textSet(GadgetRec &g, const TagItem &tag)
 
 void textDraw(const GadgetRec &g, DrawContext &c)
 {
-    c.canvas.text(c.rect.col, c.rect.row, SafeCells(g.text), c.rect.cols, g.border ? AT_BOLD : 0);
+    const std::vector<uint32_t> cells = SafeCells(g.text);
+    c.canvas.text(c.rect.col, c.rect.row, cells, c.rect.cols, g.border ? AT_BOLD : 0);
+    showCut(cells, c, g.border ? AT_BOLD : 0);
 }
 
 // ---- check box -----------------------------------------------------------------------------

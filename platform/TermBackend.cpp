@@ -72,7 +72,9 @@ public:
         nonl();
         keypad(stdscr, TRUE);
         set_escdelay(25);
-        mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED, nullptr);
+        // A button acts when it is let go, as on the Amiga: acting on the press could end the
+        // program before the release arrives, and the release would land on the shell.
+        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED, nullptr);
         mouseinterval(0);
         if (has_colors()) {
             colour = start_color() == OK;
@@ -256,11 +258,11 @@ public:
             return e;
         case KEY_MOUSE: {
             MEVENT m;
-            if (getmouse(&m) == OK && (m.bstate & (BUTTON1_PRESSED | BUTTON3_PRESSED))) {
+            if (getmouse(&m) == OK && (m.bstate & (BUTTON1_RELEASED | BUTTON3_RELEASED))) {
                 e.type = InputEvent::CLICK;
                 e.col = m.x;
                 e.row = m.y;
-                e.button = (m.bstate & BUTTON1_PRESSED) ? 1 : 3;
+                e.button = (m.bstate & BUTTON1_RELEASED) ? 1 : 3;
                 return e;
             }
             return InputEvent{};

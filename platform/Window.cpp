@@ -654,6 +654,7 @@ void CloseWindow(Window *window)
 }
 
 void GT_RefreshWindow(Window *, void *) {}
+void FocusFirstGadget(Window *window) { wincore::FocusFirst(window); }
 void GT_BeginRefresh(Window *window) { wincore::BeginRefresh(window); }
 void GT_EndRefresh(Window *, int32_t) {}
 

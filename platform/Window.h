@@ -416,6 +416,9 @@ int32_t GT_GetGadgetAttrsA(Gadget *gadget, Window *window, void *requester, cons
 Window *OpenWindowTagList(const void *newWindow, const TagItem *tags);
 void    CloseWindow(Window *window);
 void    GT_RefreshWindow(Window *window, void *requester);
+// Gives the window's first gadget (in reading order) the keyboard focus, as a dialog that
+// starts at its first field does.
+void    FocusFirstGadget(Window *window);
 void    GT_BeginRefresh(Window *window);
 void    GT_EndRefresh(Window *window, int32_t complete);
 

@@ -768,7 +768,28 @@ void focusGadget(WindowRec *rec, int index)
     if (rec->editing) {
         GadgetRec *g = gadgets[index];
         g->cursor = g->text.size();
+        g->textSelected = !g->text.empty();
     }
+}
+
+// The gadgets in reading order, row by row and left to right as the window shows them (the
+// order they were made in says nothing about where they stand).
+std::vector<int> readingOrder(const std::vector<GadgetRec *> &gadgets)
+{
+    bool laidOut = false;
+    for (const GadgetRec *g : gadgets)
+        laidOut = laidOut || g->rect.cols > 0;
+    std::vector<int> order(gadgets.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = static_cast<int>(i);
+    auto place = [&](int i) {
+        const GadgetRec *g = gadgets[static_cast<size_t>(i)];
+        if (laidOut)
+            return std::make_pair(g->rect.row, g->rect.col);
+        return g->gadget ? std::make_pair<int, int>(g->gadget->TopEdge, g->gadget->LeftEdge) : std::make_pair(0, 0);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return place(a) < place(b); });
+    return order;
 }
 
 void moveFocus(WindowRec *rec, int step)
@@ -777,10 +798,15 @@ void moveFocus(WindowRec *rec, int step)
     const int n = static_cast<int>(gadgets.size());
     if (n == 0)
         return;
-    int index = rec->focus;
+    const std::vector<int> order = readingOrder(gadgets);
+    int at = -1;
+    for (int k = 0; k < n; k++)
+        if (order[static_cast<size_t>(k)] == rec->focus)
+            at = k;
     for (int tries = 0; tries < n; tries++) {
-        index = index < 0 ? (step > 0 ? 0 : n - 1) : (index + step + n) % n;
-        if (gadgets[index]->cls->focusable && !gadgets[index]->disabled) {
+        at = at < 0 ? (step > 0 ? 0 : n - 1) : (at + step + n) % n;
+        const int index = order[static_cast<size_t>(at)];
+        if (gadgets[static_cast<size_t>(index)]->cls->focusable && !gadgets[static_cast<size_t>(index)]->disabled) {
             focusGadget(rec, index);
             return;
         }
@@ -1257,6 +1283,15 @@ void SetWindowAsleep(Window *window, bool asleep)
 {
     if (WindowRec *rec = recordOf(window))
         rec->asleep = asleep;
+}
+
+void FocusFirst(Window *window)
+{
+    if (WindowRec *rec = recordOf(window)) {
+        rec->focus = -1;
+        moveFocus(rec, 1);
+        rec->editing = false;
+    }
 }
 
 void RefreshGadgets(Window *) {}

@@ -123,6 +123,8 @@ struct GadgetRec {
     int         maxChars = 64;
     size_t      cursor = 0;                // byte offset
     size_t      scroll = 0;                // first shown cell
+    bool        textSelected = false;      // the whole text, as entering the field leaves it:
+                                           // typing replaces it, a move or a click drops it
     // numbers, choices, lists
     long        number = 0, minimum = 0, maximum = 15, level = 0;
     long        top = 0, total = 0, visible = 2, active = 0;
@@ -186,6 +188,9 @@ int32_t RunEasyRequester(const std::string &title, const std::string &text, cons
 // A sleeping window is shown inactive, without its focus or text cursor, and takes no input
 // (a requester in front of it asked for that).
 void SetWindowAsleep(Window *window, bool asleep);
+// The first gadget in reading order that takes the focus gets it; a text field is not yet
+// being edited (Enter starts that, with its text selected).
+void FocusFirst(Window *window);
 // Draws a requester frame with title, for modal boxes.
 void DrawBox(Canvas &canvas, const Rect &box, const std::string &title);
 

@@ -187,7 +187,7 @@ TEST_F(GadgetWindow, TabFromAFieldReleasesItWithTheTabCode)
     QueueKey(KEY_CODE_TAB);
     QueueKey(' ');
     EXPECT_EQ(drain(), (std::vector<Message>{ { UP, 9, 0 }, { UP, 1, 1 } }));
-    EXPECT_EQ(text(), "xy");
+    EXPECT_EQ(text(), "y") << "typing replaces the text the field was entered with";
 }
 
 TEST_F(GadgetWindow, StringEditing)
@@ -206,6 +206,12 @@ TEST_F(GadgetWindow, StringEditing)
         { "", { 0xC3, 0xA9, 'x', KEY_CODE_LEFT, KEY_CODE_BACKSPACE }, "x", 20 },   // a whole character goes
         { "ab", { 2, 0x1b + 0x100, 'c' }, "abc", 20 },                      // control codes never enter
         { "ab", { KEY_CODE_RIGHT, KEY_CODE_DELETE, KEY_CODE_HOME, KEY_CODE_LEFT, '<' }, "<ab", 20 },
+        // Entering a field selects its text: typing replaces it, Backspace clears it, a move
+        // keeps it.
+        { "root", { 'J', 'o' }, "Jo", 20 },
+        { "root", { KEY_CODE_BACKSPACE, 'a' }, "a", 20 },
+        { "root", { KEY_CODE_DELETE }, "", 20 },
+        { "root", { KEY_CODE_END, 's' }, "roots", 20 },
     };
     for (const Case &c : cases) {
         TearDown();
@@ -252,6 +258,20 @@ TEST_F(GadgetWindow, StringFieldsShowTheirExtentAndTheCursor)
         EXPECT_EQ((cell.attr & wincore::AT_REVERSE) != 0, c != field.col + 2) << c;
         EXPECT_NE(cell.ch, static_cast<uint32_t>('_')) << c;
     }
+}
+
+TEST_F(GadgetWindow, TextsTooLongForTheirFieldShowTheyAreCut)
+{
+    const std::string name = "abcdefghijklmnopqrstuvwxyz0123";    // 30 characters, 20 cells
+    open(name.c_str(), 64);
+    const TagItem tags[] = { { GTTX_Text, reinterpret_cast<uintptr_t>("a text much too long for it") }, { TAG_DONE, 0 } };
+    GT_SetGadgetAttrsA(gadgets[4], window, nullptr, tags);
+    const std::string screen = ScreenText();
+    EXPECT_NE(screen.find("Name: abcdefghijklmnopqrs> "), std::string::npos) << screen;
+    const wincore::Rect shown = wincore::RecordOf(gadgets[4])->rect;
+    const std::string cut = std::string("a text much too long for it").substr(0, static_cast<size_t>(shown.cols - 1)) + ">";
+    EXPECT_NE(screen.find(cut), std::string::npos) << screen;
+    EXPECT_EQ(text(), name) << "only the picture is cut";
 }
 
 TEST_F(GadgetWindow, ScreenShowsLabelsAndTextsSafely)
@@ -684,6 +704,57 @@ TEST_F(FileRequesterTest, ThousandsOfEntries)
     ASSERT_TRUE(RunFileRequester(settings, drawer, file));
     EXPECT_EQ(file, "f102999.gui");
     EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 10.0);
+}
+
+} // namespace
+
+namespace {
+
+// Tab goes through the gadgets as the window shows them, row by row and left to right,
+// whatever order they were made in.
+TEST(FocusOrder, TabFollowsReadingOrderNotCreationOrder)
+{
+    ResetHeadless();
+    SetHeadlessScreenSize(80, 24);
+    Gadget *glist = nullptr;
+    Gadget *g = CreateContext(&glist);
+    // Made bottom first: ids 0 (bottom), 1 (top right), 2 (top left).
+    struct Row { int x, y; } rows[] = { { 20, 120 }, { 200, 20 }, { 20, 20 } };
+    for (int i = 0; i < 3; i++) {
+        NewGadget ng{};
+        ng.ng_LeftEdge = static_cast<int16_t>(rows[i].x);
+        ng.ng_TopEdge = static_cast<int16_t>(rows[i].y);
+        ng.ng_Width = 80;
+        ng.ng_Height = 14;
+        ng.ng_GadgetText = "B";
+        ng.ng_GadgetID = static_cast<uint16_t>(i);
+        TagItem none[] = { { TAG_DONE, 0 } };
+        g = CreateGadgetA(BUTTON_KIND, g, &ng, none);
+        ASSERT_NE(g, nullptr);
+    }
+    const TagItem windowTags[] = {
+        { WA_Width, 320 }, { WA_Height, 160 }, { WA_IDCMP, IDCMP_GADGETUP },
+        { WA_Gadgets, reinterpret_cast<uintptr_t>(glist) }, { TAG_DONE, 0 },
+    };
+    Window *window = OpenWindowTagList(nullptr, windowTags);
+    ASSERT_NE(window, nullptr);
+    for (int tabs = 1; tabs <= 4; tabs++) {
+        for (int k = 0; k < tabs; k++)
+            QueueKey(KEY_CODE_TAB);
+        QueueKey(KEY_CODE_ENTER);
+        QueueKey(KEY_CODE_ESC);                // leave the gadget: the next round starts afresh
+    }
+    std::vector<int> pressed;
+    while (WaitPort(window->UserPort))
+        while (IntuiMessage *m = GT_GetIMsg(window->UserPort)) {
+            if (m->Class == IDCMP_GADGETUP)
+                pressed.push_back(static_cast<Gadget *>(m->IAddress)->GadgetID);
+            GT_ReplyIMsg(m);
+        }
+    EXPECT_EQ(pressed, (std::vector<int>{ 2, 1, 0, 2 }));
+    CloseWindow(window);
+    FreeGadgets(glist);
+    ResetHeadless();
 }
 
 } // namespace

@@ -1,15 +1,22 @@
 // The window as a picture at its pixel size, in the four-colour Workbench palette, written as
-// PNG through libpng. Texts use the font table below, drawn for this project (5 x 7 glyphs in
-// an 8 x 8 cell; small letters use the capitals' shapes).
+// PNG through libpng, drawn as GadTools draws its gadgets. Texts use the Amiga's 8 x 8 font
+// look: a TrueType look-alike of the ROM font rendered by FreeType without smoothing, or, when
+// that font cannot be read, the 5 x 7 capitals of the table below.
 #include "RuntimeState.h"
+#include "PngFile.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <png.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <cstring>
 
 
@@ -59,7 +66,7 @@ const Glyph FONT[] = {
     { '}', ".#.....#....#....##..#....#...#...." }, { '`', ".#.....#.....#....................." },
 };
 
-const char *glyphOf(char c)
+const char *builtinGlyph(char c)
 {
     char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const Glyph &g : FONT)
@@ -68,13 +75,86 @@ const char *glyphOf(char c)
     return nullptr;
 }
 
+#ifndef FORMLOOM_PICTURE_FONT
+#define FORMLOOM_PICTURE_FONT ""
+#endif
+
+// Every character of Latin-1 as eight rows of eight pixels (bit 7 the left one), the cell of
+// the 8-pixel ROM font: the first row the top of a capital, the baseline under row 6.
+class CellFont {
+public:
+    CellFont()
+    {
+        const char *path = std::getenv("FORMLOOM_PICTURE_FONT");
+        if (!path)
+            path = FORMLOOM_PICTURE_FONT;
+        if (*path && render(path))
+            return;
+        Trace("picture font %s cannot be read: the picture uses the built-in capitals", *path ? path : "(none)");
+        for (int c = 0; c < 256; c++)
+            if (const char *rows = builtinGlyph(static_cast<char>(c)))
+                for (int r = 0; r < 7; r++)
+                    for (int col = 0; col < 5; col++)
+                        if (rows[r * 5 + col] == '#')
+                            cells_[c][r] |= static_cast<uint8_t>(0x40 >> col);
+    }
+    const std::array<uint8_t, 8> &cell(unsigned char c) const { return cells_[c]; }
+
+private:
+    bool render(const char *path)
+    {
+        FT_Library library;
+        if (FT_Init_FreeType(&library))
+            return false;
+        FT_Face face;
+        bool ok = FT_New_Face(library, path, 0, &face) == 0;
+        // The look-alike draws a ROM pixel as two across and one down at this size: the
+        // 8-pixel font's cells are 16 pixels of em across, 8 down.
+        ok = ok && FT_Set_Pixel_Sizes(face, 16, 8) == 0;
+        if (ok) {
+            int baseline = static_cast<int>(face->size->metrics.ascender >> 6);
+            for (int c = 32; c < 256; c++) {
+                if (c >= 0x7F && c < 0xA0)
+                    continue;
+                if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
+                    continue;
+                const FT_GlyphSlot g = face->glyph;
+                const FT_Bitmap &b = g->bitmap;
+                if (b.pixel_mode != FT_PIXEL_MODE_MONO)
+                    continue;
+                for (unsigned r = 0; r < b.rows; r++) {
+                    int y = baseline - g->bitmap_top + static_cast<int>(r);
+                    if (y < 0 || y >= 8)
+                        continue;
+                    for (unsigned col = 0; col < b.width; col++) {
+                        int x = g->bitmap_left + static_cast<int>(col);
+                        if (x >= 0 && x < 8 && (b.buffer[r * static_cast<unsigned>(b.pitch) + col / 8] & (0x80 >> (col % 8))))
+                            cells_[c][y] |= static_cast<uint8_t>(0x80 >> x);
+                    }
+                }
+            }
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(library);
+        return ok;
+    }
+    std::array<std::array<uint8_t, 8>, 256> cells_{};
+};
+
+constexpr int FONT_W = 8, FONT_H = 8;
+
+struct Clip { int x0, y0, x1, y1; };   // inclusive
+
 struct Picture {
     int w, h;
     std::vector<uint8_t> px;
-    Picture(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height, 0) {}
+    const CellFont &font;
+    Clip clip;
+    Picture(int width, int height, const CellFont &f)
+        : w(width), h(height), px(static_cast<size_t>(width) * height, 0), font(f), clip{ 0, 0, width - 1, height - 1 } {}
     void set(int x, int y, uint8_t pen)
     {
-        if (x >= 0 && y >= 0 && x < w && y < h)
+        if (x >= clip.x0 && y >= clip.y0 && x <= clip.x1 && y <= clip.y1 && x >= 0 && y >= 0 && x < w && y < h)
             px[static_cast<size_t>(y) * w + x] = pen;
     }
     void hline(int x0, int x1, int y, uint8_t pen) { for (int x = x0; x <= x1; x++) set(x, y, pen); }
@@ -83,34 +163,190 @@ struct Picture {
     {
         for (int j = y; j < y + height; j++) hline(x, x + width - 1, j, pen);
     }
-    // The GadTools bevel: light on the top and left edges, dark on the others; recessed swaps.
+    // The GadTools bevel: light top and left edges, dark bottom and right ones, the upright
+    // edges two pixels wide; recessed swaps the pens.
     void bevel(int x, int y, int width, int height, bool recessed)
     {
-        if (width < 2 || height < 2) return;
+        if (width < 4 || height < 2) return;
         uint8_t light = recessed ? 1 : 2, dark = recessed ? 2 : 1;
-        hline(x, x + width - 1, y, light);
+        hline(x, x + width - 2, y, light);
         vline(x, y, y + height - 1, light);
+        vline(x + 1, y + 1, y + height - 2, light);
         hline(x + 1, x + width - 1, y + height - 1, dark);
-        vline(x + width - 1, y + 1, y + height - 1, dark);
+        vline(x + width - 1, y, y + height - 1, dark);
+        vline(x + width - 2, y + 1, y + height - 2, dark);
     }
-    void text(int x, int y, const std::string &s, uint8_t pen, int maxWidth = 1 << 20)
+    // A raised frame with a recessed one inside: the edge of string and integer gadgets.
+    void ridge(int x, int y, int width, int height)
     {
-        for (size_t i = 0; i < s.size() && static_cast<int>(i + 1) * 8 <= maxWidth; i++) {
-            const char *rows = glyphOf(s[i]);
-            if (!rows) continue;
-            for (int r = 0; r < 7; r++)
-                for (int c = 0; c < 5; c++)
-                    if (rows[r * 5 + c] == '#')
-                        set(x + static_cast<int>(i) * 8 + 1 + c, y + r, pen);
+        bevel(x, y, width, height, false);
+        bevel(x + 2, y + 1, width - 4, height - 2, true);
+    }
+    static int width(const std::string &s) { return static_cast<int>(s.size()) * FONT_W; }
+    // Text with its top at y; back >= 0 fills the cells first (JAM2). The shortcut letter,
+    // when given, is underlined at its first place.
+    void text(int x, int y, const std::string &s, uint8_t pen, int back = -1, char shortcut = 0)
+    {
+        bool underlined = false;
+        for (size_t i = 0; i < s.size(); i++) {
+            int cx = x + static_cast<int>(i) * FONT_W;
+            if (back >= 0) fill(cx, y, FONT_W, FONT_H, static_cast<uint8_t>(back));
+            const std::array<uint8_t, 8> &cell = font.cell(static_cast<unsigned char>(s[i]));
+            for (int r = 0; r < FONT_H; r++)
+                for (int c = 0; c < FONT_W; c++)
+                    if (cell[static_cast<size_t>(r)] & (0x80 >> c))
+                        set(cx + c, y + r, pen);
+            if (shortcut && !underlined && s[i] == shortcut) {
+                hline(cx, cx + FONT_W - 1, y + FONT_H - 1, pen);
+                underlined = true;
+            }
+        }
+    }
+    // Pixel art: '#' in the pen, '.' left as it is.
+    void art(int x, int y, std::initializer_list<const char *> rows, uint8_t pen)
+    {
+        int r = 0;
+        for (const char *row : rows) {
+            for (int c = 0; row[c]; c++)
+                if (row[c] == '#') set(x + c, y + r, pen);
+            r++;
         }
     }
 };
 
+// A text's top inside a box of this height, as GadTools centres labels and contents.
+int textTop(int y, int height) { return y + (height - FONT_H + 1) / 2; }
+
+enum Arrow { UP, DOWN, LEFT, RIGHT };
+
+// An arrow button of the scroller: a raised box with a filled triangle in the text pen.
+void arrowButton(Picture &p, int x, int y, int w, int h, Arrow a)
+{
+    p.bevel(x, y, w, h, false);
+    int cx = x + w / 2, cy = y + h / 2;
+    for (int i = 0; i < 4; i++) {
+        switch (a) {
+        case UP:    p.hline(cx - i * 2, cx + i * 2 - 1, cy - 2 + i, 1); break;
+        case DOWN:  p.hline(cx - i * 2, cx + i * 2 - 1, cy + 1 - i, 1); break;
+        case LEFT:  p.fill(cx - 3 + i * 2, cy - i, 2, i * 2 + 1, 1); break;
+        case RIGHT: p.fill(cx + 2 - i * 2, cy - i, 2, i * 2 + 1, 1); break;
+        }
+    }
+}
+
+// A proportional gadget's body: the container with the knob as a raised box.
+void propBody(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share)
+{
+    p.bevel(x, y, w, h, false);
+    int ix = x + 3, iy = y + 2, iw = w - 6, ih = h - 4;
+    if (iw < 2 || ih < 2) return;
+    share = std::min(1.0, std::max(share, 0.0));
+    if (vertical) {
+        int kh = std::max(4, static_cast<int>(share * ih));
+        p.bevel(ix, iy + static_cast<int>(at * (ih - kh)), iw, kh, false);
+    } else {
+        int kw = std::max(6, static_cast<int>(share * iw));
+        p.bevel(ix + static_cast<int>(at * (iw - kw)), iy, kw, ih, false);
+    }
+}
+
+// The arrow buttons of scrollers and list views, as GadTools makes them for the 8-pixel font.
+constexpr int ARROW_W = 16, ARROW_H = 11;
+
+void scroller(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share)
+{
+    if (vertical && h >= 3 * ARROW_H) {
+        propBody(p, x, y, w, h - 2 * ARROW_H, true, at, share);
+        arrowButton(p, x, y + h - 2 * ARROW_H, w, ARROW_H, UP);
+        arrowButton(p, x, y + h - ARROW_H, w, ARROW_H, DOWN);
+    } else if (!vertical && w >= 3 * ARROW_W) {
+        propBody(p, x, y, w - 2 * ARROW_W, h, false, at, share);
+        arrowButton(p, x + w - 2 * ARROW_W, y, ARROW_W, h, LEFT);
+        arrowButton(p, x + w - ARROW_W, y, ARROW_W, h, RIGHT);
+    } else {
+        propBody(p, x, y, w, h, vertical, at, share);
+    }
+}
+
+void checkMark(Picture &p, int x, int y, int w, int h)
+{
+    // The tick of the 26 x 11 check box, kept in the middle of larger ones.
+    int ox = x + (w - 26) / 2, oy = y + (h - 11) / 2;
+    p.art(ox, oy, { "",
+                    "                   ##",
+                    "                  ##",
+                    "                 ##",
+                    "       ##       ##",
+                    "        ##     ##",
+                    "         ##   ##",
+                    "          ## ##",
+                    "           ###",
+                    "            #" }, 1);
+}
+
+void cycleGlyph(Picture &p, int x, int y, int h)
+{
+    int oy = y + (h - 8) / 2;
+    p.art(x + 6, oy, { ".#####..",
+                       "##...##.",
+                       "##..####",
+                       "##...##.",
+                       "##......",
+                       "##...##.",
+                       ".#####.." }, 1);
+    // The line between the glyph and the choice.
+    p.vline(x + 19, y + 2, y + h - 3, 1);
+    p.vline(x + 20, y + 2, y + h - 3, 2);
+}
+
+void radioButton(Picture &p, int x, int y, int w, int h, bool on)
+{
+    // A rounded box: bevel edges with the corners cut, and a filled middle when chosen.
+    uint8_t light = on ? 1 : 2, dark = on ? 2 : 1;
+    p.hline(x + 2, x + w - 4, y, light);
+    p.set(x + 1, y + 1, light);
+    p.vline(x, y + 2, y + h - 3, light);
+    p.vline(x + 1, y + 1, y + h - 2, light);
+    p.hline(x + 3, x + w - 3, y + h - 1, dark);
+    p.set(x + w - 2, y + h - 2, dark);
+    p.vline(x + w - 1, y + 2, y + h - 3, dark);
+    p.vline(x + w - 2, y + 1, y + h - 2, dark);
+    if (on)
+        p.fill(x + 4, y + 2, w - 8, h - 4, 1);
+}
+
+void palette(Picture &p, int x, int y, int w, int h, int depth, int chosen)
+{
+    int colours = 1 << depth;
+    // The columns and rows that make the squares closest to square (a pixel is twice as
+    // tall as wide on the Amiga's screens, so a square is twice as many pixels across).
+    int bestCols = colours;
+    double best = 1e9;
+    for (int cols = 1; cols <= colours; cols *= 2) {
+        int rows = colours / cols;
+        double cw = static_cast<double>(w) / cols, ch = static_cast<double>(h) / rows;
+        double off = std::abs(cw / 2 - ch);
+        if (off < best) { best = off; bestCols = cols; }
+    }
+    int rows = colours / bestCols;
+    int cw = std::max(1, w / bestCols), ch = std::max(1, h / rows);
+    for (int i = 0; i < colours; i++) {
+        int cx = x + (i % bestCols) * cw, cy = y + (i / bestCols) * ch;
+        p.bevel(cx, cy, cw, ch, true);
+        p.fill(cx + 2, cy + 1, cw - 4, ch - 2, static_cast<uint8_t>(i & 3));
+        if (i == chosen) {
+            // The chosen colour framed in the text pen, inside a light edge.
+            p.fill(cx, cy, cw, ch, 1);
+            p.fill(cx + 2, cy + 1, cw - 4, ch - 2, 2);
+            p.fill(cx + 3, cy + 2, cw - 6, ch - 4, static_cast<uint8_t>(i & 3));
+        }
+    }
+}
+
 void drawGadget(Picture &p, const GadgetState &g)
 {
     int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
-    int ty = y + (h - 8) / 2 + 1;
-    std::string value;
+    int ty = textTop(y, h);
     switch (g.kind) {
     case BUTTON_KIND:
     case GENERIC_KIND:
@@ -119,83 +355,95 @@ void drawGadget(Picture &p, const GadgetState &g)
         break;
     case CHECKBOX_KIND:
         p.bevel(x, y, w, h, false);
-        if (g.value) { for (int i = 2; i < std::min(w, h) - 2; i++) { p.set(x + i, y + i, 1); p.set(x + w - 1 - i, y + i, 1); } }
+        if (g.value) checkMark(p, x, y, w, h);
         break;
     case STRING_KIND:
-    case INTEGER_KIND:
-        p.bevel(x, y, w, h, false);
-        p.bevel(x + 2, y + 1, w - 4, h - 2, true);
-        p.text(x + 4, ty, g.text, 1, w - 8);
+    case INTEGER_KIND: {
+        p.ridge(x, y, w, h);
+        // The text shows within the inner frame only.
+        Clip outer = p.clip;
+        p.clip = { std::max(outer.x0, x + 6), std::max(outer.y0, y + 2), std::min(outer.x1, x + w - 7), std::min(outer.y1, y + h - 3) };
+        p.text(x + 6, ty, g.text, 1);
+        p.clip = outer;
         break;
+    }
     case TEXT_KIND:
     case NUMBER_KIND:
         if (g.border) p.bevel(x, y, w, h, true);
-        p.text(x + 2, ty, g.kind == TEXT_KIND ? g.text : std::to_string(g.value), 1, w - 4);
+        p.text(x + (g.border ? 4 : 0), ty, g.kind == TEXT_KIND ? g.text : std::to_string(g.value), 1);
         break;
     case CYCLE_KIND:
         p.bevel(x, y, w, h, false);
-        p.vline(x + 18, y + 2, y + h - 3, 1);
-        if (!g.choices.empty()) p.text(x + 22, ty, g.choices[static_cast<size_t>(g.value)], 1, w - 24);
+        cycleGlyph(p, x, y, h);
+        if (!g.choices.empty() && g.value >= 0 && static_cast<size_t>(g.value) < g.choices.size()) {
+            const std::string &choice = g.choices[static_cast<size_t>(g.value)];
+            int room = w - 24;
+            p.text(x + 22 + std::max(0, (room - Picture::width(choice)) / 2), ty, choice, 1);
+        }
         break;
     case MX_KIND: {
         int pitch = std::max(1, h + g.spacing);
         for (size_t i = 0; i < g.choices.size(); i++) {
             int yy = y + static_cast<int>(i) * pitch;
-            p.bevel(x, yy, w, h, static_cast<int>(i) == g.value);
-            if (static_cast<int>(i) == g.value) p.fill(x + 3, yy + 2, w - 6, h - 4, 1);
-            p.text(x + w + 4, yy + (h - 8) / 2 + 1, g.choices[i], 1);
+            radioButton(p, x, yy, w, h, static_cast<int>(i) == g.value);
+            p.text(x + w + 8, textTop(yy, h), g.choices[i], 1);
         }
         break;
     }
     case LISTVIEW_KIND: {
-        p.bevel(x, y, w, h, false);
         std::vector<std::string> entries = ListEntries(g);
-        int rows = std::max(1, (h - 4) / 8);
-        for (int i = 0; i < rows && g.listTop + i < static_cast<int>(entries.size()); i++) {
+        int rows = std::max(1, ListRows(g));
+        int bodyW = std::max(8, w - ARROW_W);
+        p.bevel(x, y, bodyW, h, g.readOnly);
+        int total = static_cast<int>(entries.size());
+        double share = total > rows ? static_cast<double>(rows) / total : 1.0;
+        double at = total > rows ? static_cast<double>(g.listTop) / (total - rows) : 0.0;
+        scroller(p, x + bodyW, y, w - bodyW, h, true, std::min(1.0, std::max(0.0, at)), share);
+        Clip outer = p.clip;
+        p.clip = { std::max(outer.x0, x + 2), std::max(outer.y0, y + 1), std::min(outer.x1, x + bodyW - 3), std::min(outer.y1, y + h - 2) };
+        for (int i = 0; i < rows && g.listTop + i < total; i++) {
             int e = g.listTop + i;
-            if (e == g.g.Selected) p.fill(x + 2, y + 2 + i * 8, w - 4, 8, 3);
-            p.text(x + 4, y + 2 + i * 8, entries[static_cast<size_t>(e)], e == g.g.Selected ? 2 : 1, w - 8);
+            int ey = y + 2 + i * FONT_H;
+            bool chosen = e == g.g.Selected && (g.showSelected || !g.readOnly);
+            if (chosen) p.fill(x + 2, ey, bodyW - 4, FONT_H, 3);
+            p.text(x + 4, ey, entries[static_cast<size_t>(e)], chosen ? 2 : 1);
         }
+        p.clip = outer;
         break;
     }
-    case PALETTE_KIND: {
-        int colours = 1 << g.depth, cw = std::max(1, w / colours);
-        for (int i = 0; i < colours; i++) {
-            p.fill(x + i * cw + 2, y + 2, cw - 4, h - 4, static_cast<uint8_t>(i & 3));
-            if (i == g.value) p.bevel(x + i * cw, y, cw, h, true);
-        }
+    case PALETTE_KIND:
+        palette(p, x, y, w, h, g.depth, g.value);
+        break;
+    case SCROLLER_KIND: {
+        int32_t high = std::max(0, g.total - g.visible);
+        double at = high > 0 ? static_cast<double>(g.value) / high : 0.0;
+        double share = g.total > 0 ? static_cast<double>(g.visible) / g.total : 1.0;
+        scroller(p, x, y, w, h, g.vertical, std::min(1.0, std::max(0.0, at)), share);
         break;
     }
-    case SCROLLER_KIND:
     case SLIDER_KIND: {
-        p.bevel(x, y, w, h, false);
-        int32_t low = g.kind == SLIDER_KIND ? g.min : 0;
-        int32_t high = g.kind == SLIDER_KIND ? g.max : std::max(0, g.total - g.visible);
-        double at = high > low ? static_cast<double>(g.value - low) / (high - low) : 0.0;
-        if (g.vertical) {
-            int kh = std::max(4, h / 6);
-            p.fill(x + 2, y + 2 + static_cast<int>(at * (h - 4 - kh)), w - 4, kh, 3);
-        } else {
-            int kw = std::max(4, w / 6);
-            p.fill(x + 2 + static_cast<int>(at * (w - 4 - kw)), y + 2, kw, h - 4, 3);
-        }
-        if (g.kind == SLIDER_KIND) p.text(x + w + 4, ty, LevelText(g), 1);
+        double at = g.max > g.min ? static_cast<double>(g.value - g.min) / (g.max - g.min) : 0.0;
+        double share = g.max >= g.min ? 1.0 / (g.max - g.min + 1.0) : 1.0;
+        propBody(p, x, y, w, h, g.vertical, std::min(1.0, std::max(0.0, at)), share);
+        std::string level = LevelText(g);
+        if (!level.empty()) p.text(x + w + 8, ty, level, 1);
         break;
     }
     default:
         break;
     }
-    // Labels as in the text picture, one character per 8 pixels.
     if (g.label.empty())
         return;
     uint32_t place = g.placement & 0x1F;
     if (!place) place = g.kind == BUTTON_KIND ? PLACETEXT_IN : PLACETEXT_LEFT;
-    int len = static_cast<int>(g.label.size()) * 8;
-    if (place == PLACETEXT_IN) p.text(x + std::max(0, (w - len) / 2), ty, g.label, 1, w);
-    else if (place == PLACETEXT_RIGHT) p.text(x + w + 8, ty, g.label, 1);
-    else if (place == PLACETEXT_ABOVE) p.text(x + (w - len) / 2, y - 10, g.label, 1);
-    else if (place == PLACETEXT_BELOW) p.text(x + (w - len) / 2, y + h + 2, g.label, 1);
-    else p.text(x - 8 - len, ty, g.label, 1);
+    int len = Picture::width(g.label);
+    int lx, ly;
+    if (place == PLACETEXT_IN) { lx = x + (w - len) / 2; ly = ty; }
+    else if (place == PLACETEXT_RIGHT) { lx = x + w + 8; ly = ty; }
+    else if (place == PLACETEXT_ABOVE) { lx = x + (w - len) / 2; ly = y - FONT_H - 2; }
+    else if (place == PLACETEXT_BELOW) { lx = x + (w - len) / 2; ly = y + h + 3; }
+    else { lx = x - 8 - len; ly = ty; }
+    p.text(lx, ly, g.label, 1, -1, g.shortcut);
 }
 
 } // namespace
@@ -203,54 +451,45 @@ void drawGadget(Picture &p, const GadgetState &g)
 bool WritePng(const WindowState &ws, const char *path, std::string &error)
 {
     const amiga::Window &w = ws.w;
-    Picture p(std::max<int>(w.Width, 1), std::max<int>(w.Height, 1));
-    // Frame and title bar.
-    p.bevel(0, 0, p.w, p.h, false);
+    const CellFont font;
+    Picture p(std::max<int>(w.Width, 1), std::max<int>(w.Height, 1), font);
+    // Frame and title bar: the active window's bar in the fill pen, its title in the text pen.
     int bar = std::max<int>(w.BorderTop, 1);
-    p.fill(1, 1, p.w - 2, bar - 1, 3);
-    p.text(w.Flags & WFLG_CLOSEGADGET ? 24 : 4, std::max(1, (bar - 8) / 2 + 1), ws.title, 2, p.w - 28);
-    if (w.Flags & WFLG_CLOSEGADGET) p.bevel(2, 1, 18, bar - 1, false);
+    p.fill(0, 0, p.w, bar, 3);
+    // The window's edges are single lines: light outside, dark around the inner area.
+    auto frame = [&p](int x0, int y0, int x1, int y1, uint8_t light, uint8_t dark) {
+        p.hline(x0, x1 - 1, y0, light); p.vline(x0, y0, y1 - 1, light);
+        p.hline(x0, x1, y1, dark); p.vline(x1, y0, y1, dark);
+    };
+    frame(0, 0, p.w - 1, p.h - 1, 2, 1);
+    int inL = std::max<int>(w.BorderLeft, 1), inR = p.w - 1 - std::max<int>(w.BorderRight, 1);
+    int inB = p.h - 1 - std::max<int>(w.BorderBottom, 1);
+    frame(inL - 1, bar - 1, inR + 1, inB + 1, 1, 2);
+    int titleX = 4;
+    if (w.Flags & WFLG_CLOSEGADGET) {
+        // The close gadget: a small box with a dot, and its right edge.
+        p.fill(0, 0, 20, bar, 3);
+        p.bevel(0, 0, 20, bar, false);
+        p.fill(7, bar / 2 - 2, 6, 4, 2);
+        p.hline(6, 13, bar / 2 - 3, 1); p.hline(6, 13, bar / 2 + 2, 1);
+        p.vline(6, bar / 2 - 3, bar / 2 + 2, 1); p.vline(13, bar / 2 - 3, bar / 2 + 2, 1);
+        titleX = 24;
+    }
+    p.clip = { titleX, 1, p.w - 3, bar - 2 };
+    p.text(titleX, std::max(1, textTop(0, bar)), ws.title, 1);
+    // Everything else stays inside the window's borders.
+    p.clip = { inL, bar, inR, inB };
     for (const Drawn &d : ws.drawn)
         if (d.kind == Drawn::BOX) p.bevel(d.x, d.y, d.w, d.h, d.recessed);
     for (const Drawn &d : ws.drawn)
-        if (d.kind == Drawn::TEXT) p.text(d.x, d.y, d.text, static_cast<uint8_t>(d.pen & 3));
+        if (d.kind == Drawn::TEXT) p.text(d.x, d.y, d.text, static_cast<uint8_t>(d.pen & 3), d.back);
     for (const GadgetState *g : ws.gadgets)
         drawGadget(p, *g);
 
-    std::string temporary = std::string(path) + ".part";
-    FILE *out = std::fopen(temporary.c_str(), "wb");
-    if (!out) {
-        error = std::string("cannot write ") + path + ": " + std::strerror(errno);
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        std::remove(temporary.c_str());
-        error = std::string("cannot write the picture ") + path;
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(p.w), static_cast<png_uint_32>(p.h), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[4];
-    for (int i = 0; i < 4; i++) palette[i] = png_color{ PALETTE[i][0], PALETTE[i][1], PALETTE[i][2] };
-    png_set_PLTE(png, info, palette, 4);
-    png_write_info(png, info);
-    for (int y = 0; y < p.h; y++)
-        png_write_row(png, &p.px[static_cast<size_t>(y) * p.w]);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    bool ok = std::fflush(out) == 0;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
-        error = std::string("cannot write the picture ") + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    uint8_t palette[4 * 3];
+    for (int i = 0; i < 4; i++)
+        for (int c = 0; c < 3; c++) palette[i * 3 + c] = PALETTE[i][c];
+    return WritePalettePng(path, p.w, p.h, p.px.data(), palette, 4, error);
 }
 
 } // namespace rt

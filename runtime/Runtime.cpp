@@ -647,6 +647,8 @@ void PrintIText(struct RastPort *rp, struct IntuiText *iText, LONG left, LONG to
             continue;
         rt::Drawn d{ rt::Drawn::TEXT, static_cast<int>(left + iText->LeftEdge), static_cast<int>(top + iText->TopEdge),
                      0, 0, false, iText->FrontPen, reinterpret_cast<const char *>(iText->IText) };
+        if (iText->DrawMode & JAM2)
+            d.back = iText->BackPen & 3;
         ws->drawn.push_back(d);
     }
 }

@@ -91,6 +91,7 @@ struct Drawn {
     bool recessed;
     int pen;
     std::string text;
+    int back = -1;               // a text's background pen when drawn over it (JAM2)
 };
 
 struct MenuEntry;               // defined in Runtime.cpp

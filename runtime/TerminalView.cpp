@@ -1,7 +1,7 @@
 // The screen is the window services' canvas: the first row is the screen's title bar (the menu
 // bar while menus are open), the last row a line of help, and the rows between show the
 // program's window at its place. A window larger than that scrolls: the view follows the
-// focused gadget, and PageUp/PageDown move it. The window is drawn as the services' backdrop,
+// focused gadget once it moves, PageUp/PageDown move it and Home/End move it sideways. The window is drawn as the services' backdrop,
 // so their easy and file requesters appear in front of it.
 #include "TerminalView.h"
 #include "MenuBar.h"
@@ -23,7 +23,63 @@ namespace {
 // Below this the screen cannot show a useful part of any window.
 constexpr int MIN_COLS = 20, MIN_ROWS = 5;
 
-const char HELP[] = "Tab next  Enter click  arrows change  F10 menus  Alt-key command  Esc close";
+// The help line's keys, in the order shown; when the line is too short the least needed go
+// first, and the way out and the menus' key stay to the end. A key the window does not take
+// is not offered.
+struct HelpItem {
+    std::string text;
+    int need;                              // higher stays longer
+};
+
+std::vector<HelpItem> helpItems(const WindowState &window, bool wider, bool taller, int wc, int wr)
+{
+    std::vector<HelpItem> items;
+    if (wider || taller) {
+        char size[48];
+        std::snprintf(size, sizeof size, "Window of %d x %d:", wc, wr);
+        items.push_back({ size, 0 });
+        items.push_back({ taller ? "PageUp/PageDown scroll" : "PageUp/PageDown scroll sideways", 4 });
+        if (wider && taller)
+            items.push_back({ "Home/End sideways", 3 });
+    }
+    items.push_back({ "Tab next", 2 });
+    items.push_back({ "Enter click", 2 });
+    items.push_back({ "arrows change", 1 });
+    if (window.w.MenuStrip)
+        items.push_back({ "F10 menus", 5 });
+    items.push_back({ "Alt-key command", 0 });
+    items.push_back({ (window.w.Flags & WFLG_CLOSEGADGET) ? "Esc close" : "Ctrl-C quit", 6 });
+    return items;
+}
+
+// The items that fit in cols cells, dropping the least needed first; a message of the program
+// or of the view goes first and gives way only to the keys of need 5 and up.
+std::string helpLine(std::vector<HelpItem> items, const std::string &status, int cols)
+{
+    if (!status.empty()) {
+        std::vector<HelpItem> keys;
+        for (const HelpItem &item : items)
+            if (item.need >= 5)
+                keys.push_back(item);
+        items = keys;
+    }
+    auto join = [&items]() {
+        std::string line;
+        for (const HelpItem &item : items)
+            line += (line.empty() ? "" : "  ") + item.text;
+        return line;
+    };
+    for (int need = 0; need < 5 && static_cast<int>(join().size()) > cols; need++)
+        items.erase(std::remove_if(items.begin(), items.end(), [need](const HelpItem &i) { return i.need == need; }),
+                    items.end());
+    std::string keys = join();
+    if (status.empty())
+        return keys;
+    int room = cols - static_cast<int>(keys.size()) - 3;
+    if (room < static_cast<int>(status.size()))
+        return status.substr(0, static_cast<size_t>(std::max(0, room))) + "   " + keys;
+    return status + std::string(static_cast<size_t>(cols - static_cast<int>(status.size()) - static_cast<int>(keys.size())), ' ') + keys;
+}
 
 struct View {
     const WindowState *of = nullptr;       // the window the rest is about
@@ -32,7 +88,8 @@ struct View {
     std::string edit;
     MenuBar menus;
     int top = 0, left = 0;                 // first window row and column shown
-    bool follow = true;                    // the view follows the focus
+    bool follow = false;                   // the view follows the focus (once it moves):
+                                           // a window opens at its top-left
     std::string status;
     int winCol = 0, winRow = 1;            // screen cell of the window's first cell
     Rect area;                             // the window's visible cells on the screen
@@ -186,12 +243,12 @@ bool endEditing(WindowState &window, std::string &error)
     return g && TypeInto(window, *g, view.edit, error);
 }
 
-void scroll(WindowState &window, int pages)
+void scroll(WindowState &window, int pages, bool sideways)
 {
     int wc, wr;
     WindowCells(window, wc, wr);
     const int viewRows = view.rows - 2;
-    if (wr > viewRows)
+    if (wr > viewRows && !sideways)
         view.top += pages * std::max(1, viewRows - 1);
     else if (wc > view.cols)
         view.left += pages * std::max(1, view.cols - 1);
@@ -246,7 +303,9 @@ bool editKey(WindowState &window, GadgetState &g, int key, std::string &error)
 bool windowKey(WindowState &window, int key, std::string &error)
 {
     GadgetState *g = focused(window);
-    const bool lists = g && (g->kind == LISTVIEW_KIND || g->kind == MX_KIND);
+    // Up and Down belong to gadgets that run down the window; Left and Right to the others.
+    const bool lists = g && (g->kind == LISTVIEW_KIND || g->kind == MX_KIND ||
+                             ((g->kind == SCROLLER_KIND || g->kind == SLIDER_KIND) && g->vertical));
     if (key == KEY_CODE_TAB || (key == KEY_CODE_DOWN && !lists)) {
         moveFocus(window, 1);
         return false;
@@ -261,11 +320,19 @@ bool windowKey(WindowState &window, int key, std::string &error)
             view.status = "this window has no menus";
         return false;
     case KEY_CODE_ESC:
+        if (!(window.w.Flags & WFLG_CLOSEGADGET)) {
+            view.status = "this window has no close gadget: Ctrl-C ends the program";
+            return false;
+        }
         CloseRequest(window);
         return true;
     case KEY_CODE_PAGEUP:
     case KEY_CODE_PAGEDOWN:
-        scroll(window, key == KEY_CODE_PAGEUP ? -1 : 1);
+        scroll(window, key == KEY_CODE_PAGEUP ? -1 : 1, false);
+        return false;
+    case KEY_CODE_HOME:
+    case KEY_CODE_END:
+        scroll(window, key == KEY_CODE_HOME ? -1 : 1, true);
         return false;
     case KEY_CODE_DELETE:
         return PressKey(window, "Del", error);
@@ -290,7 +357,10 @@ bool windowKey(WindowState &window, int key, std::string &error)
             arg = std::to_string(g->value + step);
         else if (g->kind == LISTVIEW_KIND)
             arg = std::to_string(std::max(0, g->g.Selected + step));
-        if (arg.empty())
+        // A vertical scroller or slider moves with Up and Down only.
+        const bool across = g->vertical && (g->kind == SCROLLER_KIND || g->kind == SLIDER_KIND) &&
+                            (key == KEY_CODE_LEFT || key == KEY_CODE_RIGHT);
+        if (arg.empty() || across)
             return false;
         return ClickGadget(window, *g, arg, error);
     }
@@ -432,13 +502,8 @@ void TerminalDraw(WindowState &window, Canvas &canvas)
 
     int wc, wr;
     WindowCells(window, wc, wr);
-    std::string line = view.status.empty() ? HELP : view.status;
-    if (wc > canvas.cols || wr > canvas.rows - 2) {
-        char hint[120];
-        std::snprintf(hint, sizeof hint, "Window of %d x %d: PageUp/PageDown scroll.  ",
-                      wc, wr);
-        line = hint + line;
-    }
+    std::string line = helpLine(helpItems(window, wc > canvas.cols, wr > canvas.rows - 2, wc, wr), view.status,
+                                canvas.cols);
     canvas.fill(Rect{ 0, canvas.rows - 1, canvas.cols, 1 }, ' ', wincore::AT_REVERSE);
     canvas.text(0, canvas.rows - 1, line.c_str(), canvas.cols, wincore::AT_REVERSE);
     view.menus.draw(canvas, w.MenuStrip);

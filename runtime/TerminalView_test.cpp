@@ -228,8 +228,8 @@ TEST(TerminalMode, TallWindowsScrollWithTheFocusAndTinyTerminalsGetAMessage)
 {
     Shown s(400);                               // 50 rows of cells
     std::string screen = s.show(60, 20);
-    EXPECT_NE(screen.find("Window of 50 x 50: PageUp/PageDown scroll."), std::string::npos)
-        << screen;
+    EXPECT_NE(screen.find("PageUp/PageDown scroll"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("F10 menus  Esc close"), std::string::npos) << "the keys out stay:\n" << screen;
     EXPECT_EQ(screen.find("Name"), std::string::npos) << "the string field is below the view";
     s.key(KEY_CODE_TAB);
     s.key(KEY_CODE_TAB);                         // to the string field at the bottom
@@ -356,6 +356,162 @@ TEST(TerminalMode, WhatLiesOutsideTheWindowIsCutOffAtItsFrame)
     EXPECT_NE(canvas.asText().find("[  Fa"), std::string::npos) << "the part inside shows:\n" << canvas.asText();
     amiga::CloseWindow(window);
     amiga::FreeGadgets(glist);
+}
+
+} // namespace rt
+
+namespace rt {
+
+TEST(TerminalMode, LabelsAndTitlesGiveWayToFramesAndGadgets)
+{
+    amiga::Gadget *glist = nullptr;
+    amiga::CreateContext(&glist);
+    amiga::Gadget *last = glist;
+    auto add = [&](ULONG kind, const char *label, int left, int top, int width, ULONG place) {
+        NewGadget ng{};
+        ng.ng_LeftEdge = static_cast<WORD>(left);
+        ng.ng_TopEdge = static_cast<WORD>(top);
+        ng.ng_Width = static_cast<WORD>(width);
+        ng.ng_Height = 12;
+        ng.ng_GadgetText = label;
+        ng.ng_Flags = place;
+        ULONG none[] = { TAG_DONE };
+        last = amiga::CreateGadgetA(kind, last, &ng, reinterpret_cast<TagItem *>(none));
+    };
+    // Buttons that share a cell; a field whose left label would run over the field before it.
+    add(BUTTON_KIND, "Add", 16, 80, 96, PLACETEXT_IN);
+    add(BUTTON_KIND, "Delete", 104, 80, 96, PLACETEXT_IN);
+    add(INTEGER_KIND, nullptr, 16, 104, 64, PLACETEXT_LEFT);
+    add(STRING_KIND, "Min Baud", 120, 104, 80, PLACETEXT_LEFT);
+    Window *window = amiga::OpenWindowTags(nullptr, WA_Width, 300, WA_Height, 140, WA_Gadgets, glist,
+                                           WA_Title, "Labels", TAG_DONE);
+    ASSERT_NE(window, nullptr);
+    // A box whose title starts on its corner.
+    amiga::DrawBevelBox(window->RPort, 16, 16, 200, 40, TAG_DONE);
+    IntuiText title{ 1, 0, JAM2, 0, 0, nullptr, reinterpret_cast<UBYTE *>(const_cast<char *>("Destination")), nullptr };
+    amiga::PrintIText(window->RPort, &title, 16, 14);
+    std::vector<std::string> lines = WindowText(*CurrentWindow());
+    std::string all;
+    for (const std::string &l : lines)
+        all += l + "\n";
+    ASSERT_GT(lines.size(), 13u);
+    EXPECT_EQ(lines[2].substr(2, 13), "+Destination-") << all;
+    EXPECT_EQ(lines[10].substr(2, 23), "[   Add    |  Delete  ]") << all;
+    EXPECT_EQ(lines[13].substr(2, 14), "[0     ]Min B[") << all;
+    amiga::CloseWindow(window);
+    amiga::FreeGadgets(glist);
+}
+
+} // namespace rt
+
+namespace rt {
+
+// A window of 600 x 400 pixels (75 x 50 cells) whose first gadget lies at its bottom right,
+// a vertical scroller on its left; with or without a close gadget.
+struct Large {
+    amiga::Gadget *glist = nullptr;
+    Window *window = nullptr;
+    explicit Large(bool closeGadget)
+    {
+        amiga::CreateContext(&glist);
+        NewGadget ng{};
+        ng.ng_LeftEdge = 480;
+        ng.ng_TopEdge = 360;
+        ng.ng_Width = 80;
+        ng.ng_Height = 12;
+        ng.ng_GadgetText = "Far";
+        ULONG none[] = { TAG_DONE };
+        amiga::Gadget *g = amiga::CreateGadgetA(BUTTON_KIND, glist, &ng, reinterpret_cast<TagItem *>(none));
+        ng = NewGadget{};
+        ng.ng_LeftEdge = 16;
+        ng.ng_TopEdge = 40;
+        ng.ng_Width = 16;
+        ng.ng_Height = 80;
+        ng.ng_GadgetID = 1;
+        ULONG vertical[] = { GTSC_Total, 10, GTSC_Visible, 2, GTSC_Top, 3, PGA_Freedom, LORIENT_VERT, TAG_DONE };
+        amiga::CreateGadgetA(SCROLLER_KIND, g, &ng, reinterpret_cast<TagItem *>(vertical));
+        window = amiga::OpenWindowTags(nullptr, WA_Width, 600, WA_Height, 400, WA_Gadgets, glist,
+                                       WA_IDCMP, IDCMP_GADGETUP | IDCMP_CLOSEWINDOW | IDCMP_MOUSEMOVE,
+                                       WA_Flags, closeGadget ? WFLG_CLOSEGADGET : 0, WA_Title, "Large", TAG_DONE);
+    }
+    ~Large()
+    {
+        while (IntuiMessage *m = amiga::GT_GetIMsg(window->UserPort))
+            amiga::GT_ReplyIMsg(m);
+        amiga::CloseWindow(window);
+        amiga::FreeGadgets(glist);
+    }
+    std::string show(int cols = 40, int rows = 12)
+    {
+        wincore::Canvas canvas;
+        canvas.reset(cols, rows);
+        TerminalDraw(*CurrentWindow(), canvas);
+        return canvas.asText();
+    }
+    bool key(int k)
+    {
+        InputEvent e;
+        e.type = InputEvent::KEY;
+        e.key = k;
+        return TerminalInput(*CurrentWindow(), e);
+    }
+    GadgetState &scroller() { return *CurrentWindow()->gadgets[1]; }
+    static std::string lastLine(const std::string &screen)
+    {
+        std::string s = screen.substr(0, screen.size() - 1);
+        return s.substr(s.rfind('\n') + 1);
+    }
+};
+
+TEST(TerminalMode, LargeWindowsOpenAtTheirTopLeftAndScrollBothWays)
+{
+    Large l(true);
+    std::string screen = l.show();
+    EXPECT_NE(screen.find("[x] Large"), std::string::npos) << "the title shows at the start:\n" << screen;
+    std::string help = Large::lastLine(screen);
+    EXPECT_NE(help.find("Esc close"), std::string::npos) << help;
+    EXPECT_NE(help.find("PageUp/PageDown scroll"), std::string::npos) << help;
+    EXPECT_EQ(help.find("F10"), std::string::npos) << "no menus, no F10: " << help;
+    EXPECT_LE(help.size(), 40u);
+    l.key(KEY_CODE_END);
+    l.key(KEY_CODE_END);
+    screen = l.show();
+    EXPECT_EQ(screen.find("[x] Large"), std::string::npos) << "scrolled sideways:\n" << screen;
+    EXPECT_NE(screen.find("-+"), std::string::npos) << "the right edge shows:\n" << screen;
+    l.key(KEY_CODE_HOME);
+    l.key(KEY_CODE_HOME);
+    EXPECT_NE(l.show().find("[x] Large"), std::string::npos);
+    // Moving the focus to the far gadget brings it into view.
+    l.key(KEY_CODE_BACKTAB);
+    l.key(KEY_CODE_TAB);
+    EXPECT_NE(l.show().find("[  Far"), std::string::npos) << l.show();
+}
+
+TEST(TerminalMode, AVerticalScrollerTakesUpAndDown)
+{
+    Large l(true);
+    l.key(KEY_CODE_TAB);                       // to the scroller
+    ASSERT_EQ(l.scroller().value, 3);
+    l.key(KEY_CODE_DOWN);
+    EXPECT_EQ(l.scroller().value, 4);
+    l.key(KEY_CODE_UP);
+    l.key(KEY_CODE_UP);
+    EXPECT_EQ(l.scroller().value, 2);
+    l.key(KEY_CODE_RIGHT);
+    EXPECT_EQ(l.scroller().value, 2) << "Right does not move a vertical scroller";
+}
+
+TEST(TerminalMode, WithoutACloseGadgetEscSaysWhyAndTheHelpNamesCtrlC)
+{
+    Large l(false);
+    std::string help = Large::lastLine(l.show(80, 24));
+    EXPECT_NE(help.find("Ctrl-C quit"), std::string::npos) << help;
+    EXPECT_EQ(help.find("Esc"), std::string::npos) << help;
+    EXPECT_FALSE(l.key(KEY_CODE_ESC));
+    EXPECT_EQ(CurrentWindow()->queue.size(), 0u);
+    help = Large::lastLine(l.show(80, 24));
+    EXPECT_NE(help.find("no close gadget"), std::string::npos) << help;
+    EXPECT_NE(help.find("Ctrl-C"), std::string::npos) << help;
 }
 
 } // namespace rt

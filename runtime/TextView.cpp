@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <unordered_set>
 
 
 namespace rt {
@@ -22,6 +23,15 @@ namespace {
 struct Grid {
     Canvas &canvas;
     int dc, dr;
+    // Cells a gadget stands on, blank or not: labels keep out of them.
+    std::unordered_set<int64_t> taken{};
+    static int64_t key(int c, int r) { return (static_cast<int64_t>(r) << 32) ^ static_cast<uint32_t>(c); }
+    void take(const wincore::Rect &rect)
+    {
+        for (int r = rect.row; r < rect.row + rect.rows; r++)
+            for (int c = rect.col; c < rect.col + rect.cols; c++)
+                taken.insert(key(c, r));
+    }
     void put(int c, int r, uint32_t ch, uint16_t attr = 0)
     {
         if (ch < 0x20 || ch == 0x7F)
@@ -31,6 +41,28 @@ struct Grid {
     void text(int c, int r, const std::string &s, int maxCells = 1 << 20, uint16_t attr = 0)
     {
         canvas.text(dc + c, dr + r, SafeCells(s), maxCells, attr);
+    }
+    // A cell a label may take: empty, or a box's top or bottom line (titles sit on those).
+    bool freeCell(int c, int r)
+    {
+        if (taken.count(key(c, r)))
+            return false;
+        const wincore::Cell *cell = canvas.at(dc + c, dr + r);
+        return !cell || cell->ch == ' ' || cell->ch == wincore::LC_H;
+    }
+    // Text that gives way to what is drawn already: it starts at the first free cell from c and
+    // ends before the next taken one, so it never covers a frame's corner or side, or a gadget.
+    // Returns the column it starts at.
+    int label(int c, int r, const std::vector<uint32_t> &cells, int maxCells, uint16_t attr, int underline = -1)
+    {
+        int len = std::min(static_cast<int>(cells.size()), maxCells);
+        int start = c;
+        while (start < c + len && !freeCell(start, r))
+            start++;
+        for (int i = 0; i < len && freeCell(start + i, r); i++)
+            put(start + i, r, cells[static_cast<size_t>(i)],
+                static_cast<uint16_t>(attr | (i == underline ? wincore::AT_UNDERLINE : 0)));
+        return start;
     }
     void addAttr(int c, int r, uint16_t attr)
     {
@@ -186,8 +218,13 @@ void drawLabel(Grid &grid, const GadgetState &g, int c0, int r0, int c1, int r1,
             underline = i;
             break;
         }
-    for (int i = 0; i < len && i < max; i++)
-        grid.put(c + i, r, cells[static_cast<size_t>(i)], static_cast<uint16_t>(attr | (i == underline ? wincore::AT_UNDERLINE : 0)));
+    if (place == PLACETEXT_IN) {
+        // Inside its own frame the label is the gadget's face.
+        for (int i = 0; i < len && i < max; i++)
+            grid.put(c + i, r, cells[static_cast<size_t>(i)], static_cast<uint16_t>(attr | (i == underline ? wincore::AT_UNDERLINE : 0)));
+        return;
+    }
+    grid.label(c, r, cells, max, attr, underline);
 }
 
 void drawGadget(Grid &grid, const GadgetState &g)
@@ -196,8 +233,14 @@ void drawGadget(Grid &grid, const GadgetState &g)
     int c0 = k.c0, r0 = k.r0, c1 = k.c1, r1 = k.r1, mid = k.mid;
     int inner = std::max(0, c1 - c0 - 1);
     const uint16_t dim = g.disabled ? wincore::AT_DIM : 0;
+    // Side by side gadgets may share a cell: the one bracket that closes the first and opens
+    // the second shows as a bar.
+    auto open = [&](int c, int r) {
+        const wincore::Cell *cell = grid.canvas.at(grid.dc + c, grid.dr + r);
+        grid.put(c, r, cell && cell->ch == ']' ? '|' : '[', dim);
+    };
     auto field = [&](const std::string &value, bool cursor) {
-        grid.put(c0, mid, '[', dim);
+        open(c0, mid);
         grid.put(c1, mid, ']', dim);
         std::vector<uint32_t> cells = SafeCells(value);
         if (cursor)
@@ -208,18 +251,17 @@ void drawGadget(Grid &grid, const GadgetState &g)
     };
     switch (g.kind) {
     case BUTTON_KIND:
-        grid.put(c0, mid, '[', dim);
+        open(c0, mid);
         grid.put(c1, mid, ']', dim);
         break;
     case GENERIC_KIND:                         // the file-chooser image button
-        grid.put(c0, mid, '[', dim);
+        open(c0, mid);
         grid.put(c1, mid, ']', dim);
         if (c1 - c0 >= 2)
             grid.put(c0 + (c1 - c0) / 2, mid, 'F', dim);
         break;
     case CHECKBOX_KIND:
         grid.text(c0, mid, g.value ? "[x]" : "[ ]", 3, dim);
-        c1 = c0 + 2;
         break;
     case STRING_KIND:
     case INTEGER_KIND:
@@ -236,21 +278,19 @@ void drawGadget(Grid &grid, const GadgetState &g)
     }
     case CYCLE_KIND: {
         std::string value = g.choices.empty() ? "" : g.choices[static_cast<size_t>(g.value)];
-        grid.put(c0, mid, '[', dim);
+        open(c0, mid);
         grid.put(c1, mid, ']', dim);
         grid.put(c1 - 1, mid, '~', dim);
         grid.text(c0 + 1, mid, value, std::max(0, inner - 1), dim);
         break;
     }
     case MX_KIND: {
-        // The choices are the gadget: a label that falls on them gives way.
-        drawLabel(grid, g, c0, r0, c1 + 2, r1, mid);
         for (size_t i = 0; i < g.choices.size(); i++) {
             int r = choiceRow(g, i);
             grid.text(c0, r, static_cast<int>(i) == g.value ? "(*)" : "( )", 3, dim);
-            grid.text(c0 + 4, r, g.choices[i], 1 << 20, dim);
+            grid.label(c0 + 4, r, SafeCells(g.choices[i]), 1 << 20, dim);
         }
-        return;
+        break;
     }
     case LISTVIEW_KIND: {
         grid.box(c0, r0, c1, r1, dim);
@@ -305,7 +345,14 @@ void drawGadget(Grid &grid, const GadgetState &g)
     default:
         break;
     }
-    drawLabel(grid, g, c0, r0, c1, r1, mid);
+}
+
+// Labels come after every gadget and frame is drawn, and only into the cells left free.
+void drawLabelOf(Grid &grid, const GadgetState &g)
+{
+    const Cells k = cellsOf(g);
+    int c1 = g.kind == CHECKBOX_KIND ? k.c0 + 2 : g.kind == MX_KIND ? k.c1 + 2 : k.c1;
+    drawLabel(grid, g, k.c0, k.r0, c1, k.r1, k.mid);
 }
 
 // The focused gadget in reverse: its row of cells, the chosen radio button, the list's entry.
@@ -388,14 +435,18 @@ void DrawWindow(const WindowState &ws, Canvas &canvas, int atCol, int atRow, con
             grid.box(col(d.x), row(d.y), col(d.x + std::max(d.w, 1) - 1), row(d.y + std::max(d.h, 1) - 1),
                      d.recessed ? wincore::AT_DIM : 0);
     }
+    for (const GadgetState *g : ws.gadgets) {
+        drawGadget(grid, *g);
+        grid.take(GadgetCells(*g));
+    }
     // A text stands on the row that holds most of its glyphs, so one a few pixels below a box's
     // edge shows under that edge rather than on it.
     for (const Drawn &d : ws.drawn)
         if (d.kind == Drawn::TEXT)
-            grid.text(col(d.x), row(d.y + CELL_H / 2), d.text, 1 << 20,
-                      static_cast<uint16_t>(wincore::penAttr(d.pen) | (d.pen == 2 ? wincore::AT_BOLD : 0)));
+            grid.label(col(d.x), row(d.y + CELL_H / 2), SafeCells(d.text), 1 << 20,
+                       static_cast<uint16_t>(wincore::penAttr(d.pen) | (d.pen == 2 ? wincore::AT_BOLD : 0)));
     for (const GadgetState *g : ws.gadgets)
-        drawGadget(grid, *g);
+        drawLabelOf(grid, *g);
     if (focused)
         highlight(grid, *focused);
     canvas.clip = outerClip;

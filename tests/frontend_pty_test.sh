@@ -37,10 +37,11 @@ tmx -f /dev/null new-session -d -s fe -x 100 -y 30 \
 wait_for "Program ToolTypes"
 wait_for "GENERATORPROGRAM=Dravik:C/Gleanor"
 
-# Output C Source from a description already made.
+# Output C Source from a description already made. Tab goes in reading order: each field's
+# ASL button stands right of it.
 keys Tab
 type_text "dialog.gui"
-keys Tab
+keys Tab Tab
 type_text "dialog.ini"
 keys Enter
 keys c
@@ -60,7 +61,7 @@ keys Escape
 keys Tab
 for _ in $(seq 12); do keys BSpace; done
 type_text "$source_dir/examples/menus.gui"
-keys Tab
+keys Tab Tab
 for _ in $(seq 12); do keys BSpace; done
 type_text "menus.ini"
 keys Enter
@@ -103,7 +104,7 @@ start_front() {
     wait_for "GENERATORPROGRAM=Dravik:C/Gleanor"
     keys Tab
     type_text "dialog.gui"
-    keys Tab
+    keys Tab Tab
     type_text "dialog.ini"
     keys Enter
 }

@@ -63,5 +63,15 @@ for code in $(words <<<"$readme_table"); do
         { echo "FAIL: README.md's exit status table gives $code, which no program gives"; status=1; }
 done
 
+# formloom-amiga is a script: every option its argument loop takes is named in its page.
+file=$source_dir/man/formloom-amiga.1
+warnings=$(groff -ww -man -z "$file" 2>&1)
+[ -z "$warnings" ] || { echo "FAIL: formloom-amiga.1 warns:"; echo "$warnings"; status=1; }
+text=$(sed 's/\\-/-/g; s/\\f[BIRP]//g' "$file")
+for script in formloom-amiga formloom-amiga-cc; do
+    for option in $(grep -oE '^ +-[-a-zA-Z|]+\)' "$source_dir/amiga/$script" | tr -d ' )' | tr '|' '\n' | grep -v -- '^-\*$' | grep -vx -- '-h'); do
+        names "$text" "$option" || { echo "FAIL: formloom-amiga.1 does not name $option of $script"; status=1; }
+    done
+done
 [ $status -eq 0 ] && echo "OK: manual pages"
 exit $status

@@ -57,7 +57,7 @@ if [ ! -f "$base.cd" ]; then
     exit 1
 fi
 guard=$(printf '%s' "LOCALE_H_${base}" | tr -c 'A-Za-z0-9_' '_')
-LC_ALL=C awk -v guard="$guard" -f "$source_dir/tests/compile/cd2header.awk" "$base.cd" \
+LC_ALL=C awk -v guard="$guard" -f "$source_dir/amiga/cd2header.awk" "$base.cd" \
     > "${base}Locale.h" || exit 1
 
 # Flat NewGadget, NewMenu and IntuiText initialisers and string literals in UBYTE pointers are
@@ -240,6 +240,20 @@ else
             status=1
         fi
         report aros-m68k.log "against the AROS m68k headers to a 68k object" $status
+
+        # The structures the program shares with the libraries must have the Amiga's sizes,
+        # which no compile of the program itself would notice.
+        # (its own headers, not the program's precompiled ones)
+        (headers="" source="$source_dir/tests/compile/struct_sizes.c"
+         aros_compile m68k "$m68k" -- -- -fsyntax-only) > struct-sizes.log 2>&1
+        status=$?
+        cat struct-sizes.log
+        if [ $status -ne 0 ]; then
+            echo "FAIL: the AROS m68k headers do not give the Amiga's structure sizes (tests/compile/struct_sizes.c)"
+            failed=1
+        else
+            echo "OK: the AROS m68k headers give the Amiga's structure sizes"
+        fi
     fi
 fi
 # A check that could not run in full is skipped (77 for ctest), never passed.

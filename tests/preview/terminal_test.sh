@@ -170,6 +170,26 @@ CC
     [ "$(wait_status)" != 0 ] || fail "the crash gave status 0"
     terminal_restored
     ;;
+release)
+    # A mouse button acts when it is let go: the press alone on the window's [x] closes
+    # nothing, the release does, and no part of the report is left for the shell.
+    start 100 40 "$source/examples/dialog.gui"
+    wait_for "Player Preferences"
+    line=$(tmx capture-pane -p | grep -n -F "[x] Player" | head -n1)
+    [ -n "$line" ] || fail "no close gadget on the title row"
+    row=$(( ${line%%:*} - 1 )) line=${line#*:}
+    prefix=${line%%"[x]"*}
+    col=$(printf %s "$prefix" | LC_ALL=C.UTF-8 wc -m)
+    x=$(( 33 + col + 1 )) y=$(( 33 + row ))
+    tmx send-keys -l "$(printf "\033[M \\$(printf %o $x)\\$(printf %o $y)")"
+    sleep 1
+    [ -s "$work/status" ] && fail "the press alone ended the program"
+    grep -qF "CLOSEWINDOW" "$work/trace.txt" && fail "the press alone sent the close message"
+    tmx send-keys -l "$(printf "\033[M#\\$(printf %o $x)\\$(printf %o $y)")"
+    [ "$(wait_status)" = 0 ] || fail "exit status $(cat "$work/status")"
+    traced "message CLOSEWINDOW"
+    terminal_restored
+    ;;
 hangup)
     start 100 40 "$source/examples/dialog.gui"
     wait_for "Player Preferences"

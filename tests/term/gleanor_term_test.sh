@@ -51,7 +51,7 @@ author_done)
     start 80 24 "$example" "$work/demo.ini"
     wait_for "Select which options you want:"
     wait_for "Project Author: Env Author"
-    keys Tab C-u "Ann Example" Enter
+    keys Enter C-u "Ann Example" Enter
     wait_for "Project Author: Ann Example"
     keys d
     # The scanner's closing message is a requester answered with the keyboard.
@@ -69,7 +69,7 @@ options_and_boxes)
     wait_for "[x]  ASL Support generation"
     wait_for "Project Version: 2.5"
     # To the e-mail field, then the icon and pragmas boxes, then the Done button.
-    keys Tab Tab "me@example.org" Tab Tab Tab Space Tab Tab Tab Tab Space Tab Enter
+    keys Tab "me@example.org" Tab Tab Tab Space Tab Tab Tab Tab Space Tab Enter
     wait_for "User INFORMATION:"
     keys Enter
     [ "$(wait_status)" = 0 ] || fail "exit status $(cat "$work/status")"
@@ -83,7 +83,7 @@ escape_and_key_at_once)
     # keys: Escape leaves the check box, d confirms.
     start 80 24 "$example" "$work/demo.ini"
     wait_for "Select which options you want:"
-    keys Tab Tab Tab Tab
+    keys Tab Tab Tab
     sleep 0.3
     keys Escape d
     wait_for "User INFORMATION:"
@@ -94,7 +94,7 @@ escape_and_key_at_once)
 empty_author)
     start 80 24 "$example" "$work/demo.ini"
     wait_for "Select which options you want:"
-    keys Tab C-u Enter d
+    keys Enter C-u Enter d
     wait_for "You have to at least enter the Author's name!"
     keys Enter
     wait_gone "You have to at least enter"
@@ -108,7 +108,7 @@ empty_author)
 ctrl_c)
     start 80 24 "$example" "$work/demo.ini"
     wait_for "Select which options you want:"
-    keys Tab "half typed" C-c
+    keys Enter "half typed" C-c
     [ "$(wait_status)" = 130 ] || fail "exit status $(cat "$work/status")"
     wait_for "interrupted in the project window"
     [ -e "$work/demo.ini" ] && fail "an output was left"
@@ -116,7 +116,7 @@ ctrl_c)
 hangup)
     start 80 24 "$example" "$work/demo.ini"
     wait_for "Select which options you want:"
-    keys Tab "half"
+    keys Enter "half"
     pid=$(cat "$work/pid")
     tmx kill-server
     for _ in $(seq 1 50); do
@@ -144,7 +144,7 @@ small_terminal)
 resize_with_requester)
     start 80 24 "$example" "$work/demo.ini"
     wait_for "Select which options you want:"
-    keys Tab C-u Enter d
+    keys Enter C-u Enter d
     wait_for "You have to at least enter the Author's name!"
     tmx resize-window -x 120 -y 40
     sleep 0.3
@@ -159,7 +159,7 @@ two_windows)
     start 80 24 "$source/examples/twowindows.gui" "$work/two.ini"
     wait_for "Select which options you want:"
     first=$(tmx capture-pane -p | grep -o 'Project Name: [A-Za-z0-9_]*')
-    keys Tab C-u "First" Enter d
+    keys Enter C-u "First" Enter d
     wait_for "Project Author: Env Author"
     second=$(tmx capture-pane -p | grep -o 'Project Name: [A-Za-z0-9_]*')
     [ "$first" != "$second" ] || fail "the second window's dialog did not come"
@@ -180,7 +180,59 @@ break_in_second_window)
     wait_for "Project Name: About"
     keys C-c
     [ "$(wait_status)" = 130 ] || fail "exit status $(cat "$work/status")"
+    tmx capture-pane -p -J -S - > "$work/screen.txt"
+    grep -q 'the description of "About" was not written' "$work/screen.txt" || fail "the window ended in is not named"
+    grep -q 'made before it were not written either: ".*two' "$work/screen.txt" || fail "the first window's description is not named"
     [ -z "$(ls "$work"/*.ini "$work"/.*ini* 2>/dev/null)" ] || fail "an output was left: $(ls -a "$work")"
+    ;;
+cleared_fields)
+    # A field confirmed and then cleared writes empty: what the window shows when D is pressed.
+    start 80 24 "$example" "$work/demo.ini"
+    wait_for "Select which options you want:"
+    keys Tab C-u "Ann" Enter Tab "me@example.org" Enter
+    wait_for "Project Author EMail: me@example.org"
+    keys Enter C-u Enter
+    wait_gone "me@example.org"
+    keys Tab C-u Enter Tab Space
+    wait_for "[x]  ASL Support generation"
+    keys d
+    wait_for "User INFORMATION:"
+    keys Enter
+    [ "$(wait_status)" = 0 ] || fail "exit status $(cat "$work/status")"
+    for line in "ProjectAuthorName = Ann" "ProjectAuthorEMail = " "ProjectVersion = " \
+                "ProjectGenerateASLSupport = 1"; do
+        grep -qx "$line" "$work/demo.ini" || { cat "$work/demo.ini"; fail "no line \"$line\""; }
+    done
+    ;;
+fields_per_window)
+    # Every field and box changed in the first window; the second window, confirmed as it
+    # opens, writes its own presets, exactly as a batch run does.
+    start 80 24 "$source/examples/twowindows.gui" "$work/two.ini"
+    wait_for "Select which options you want:"
+    keys Tab C-u "One" Tab C-u "one@example.org" Tab C-u "9.9" Tab
+    keys Space Tab Space Tab Space Tab Space Tab Space Tab Space
+    wait_for "[x]  Include #pragmas"
+    keys d
+    wait_for "Project Name: About"
+    wait_for "Project Author: Env Author"
+    keys d
+    wait_for "User INFORMATION:"
+    keys Enter
+    [ "$(wait_status)" = 0 ] || fail "exit status $(cat "$work/status")"
+    first=$(grep -l "ProjectName = Main" "$work"/*.ini)
+    second=$(grep -l "ProjectName = About" "$work"/*.ini)
+    for line in "ProjectAuthorName = One" "ProjectAuthorEMail = one@example.org" "ProjectVersion = 9.9" \
+                "ProjectGenerateASLSupport = 1" "ProjectGenerateIconSupport = 1" \
+                "ProjectGenerateActiveScreenCode = 0" "ProjectGenerateUnrolledGadgetLoop = 1" \
+                "ProjectGenerateImageCode = 1" "ProjectGeneratePragmas = 1"; do
+        grep -qx "$line" "$first" || { cat "$first"; fail "first window: no line \"$line\""; }
+    done
+    mkdir "$work/batch"
+    batch_twin "$source/examples/twowindows.gui" "$work/batch/two.ini"
+    twin=$(grep -l "ProjectName = About" "$work"/batch/*.ini)
+    sed 's#^ProjectFileName = .*##' "$second" >"$work/a"
+    sed 's#^ProjectFileName = .*##' "$twin" >"$work/b"
+    cmp -s "$work/a" "$work/b" || { diff "$work/a" "$work/b"; fail "the second window differs from the batch run"; }
     ;;
 no_term)
     # TERM unknown: a message, then the presets confirmed as in a batch run.

@@ -267,7 +267,7 @@ PRIVATE UWORD EditorGTypes[ Editor_CNT ] = {
 
 PRIVATE struct NewGadget EditorNGad[ Editor_CNT ] = {
 
-     4,   2, 600,  14, "NO_LABEL", NULL,
+     4,   2, 600,  14, NULL, NULL,
    ID_Line, 0, NULL, (APTR) LineClicked,
 
 };
@@ -366,7 +366,7 @@ PRIVATE int OpenEditorScreen( void )
       return( -1 );
 
 #   ifdef USE_ACTIVE_SCREEN
-   if (chk != EditorScr)
+   if (chk && chk != EditorScr)
       {
       UnlockPubScreen( NULL, EditorScr );
       EditorScr = chk;
@@ -836,7 +836,7 @@ PRIVATE void SetupLocale( void )
    ScrTitle = CMsg( MSG_Editor_STITLE, MSG_Editor_STITLE_STR ); // WA_ScreenTitle
    EditorWdt  = CMsg( MSG_Editor_WTITLE, MSG_Editor_WTITLE_STR ); // WA_Title
 
-   EditorNGad[ 0 ].ng_GadgetText = CMsg( MSG_GAD_Line, MSG_GAD_Line_STR );
+   // Generic (or Unlabeled) Gadget?? ---------------- 
 
    // ---- Menu Strings (if any): -------------------------------- 
    EditorNMenu[ 0 ].nm_Label = CMsg( MSG_MENU_Project, MSG_MENU_Project_STR );
