@@ -135,7 +135,7 @@ int32_t refuseFileName(const char *path, const char *what)
                             "or a backslash: it would reach the program's #include line and the "
                             "names of its files. Nothing was written.\n",
                     EscapeCString(name).c_str(), what);
-            return EINVAL;
+            return exitcode::REFUSED_NAME;
         }
     }
     return 0;

@@ -2,7 +2,7 @@
 // The README's table, each program's --help and its manual page give the same codes; the
 // trailing comment of each line says which programs give it (tests/man_check.sh reads it).
 // Any other status is the system's error number (errno) of a file that could not be opened or
-// written (17 EEXIST and 22 EINVAL have their own lines below), or with
+// written (17, EEXIST, when an output would replace an input of the run), or with
 // formloom-preview the status of the program it ran.
 #pragma once
 
@@ -18,8 +18,8 @@ constexpr int USAGE_ASKED = 5;             // gleanor: "?" as the first argument
 constexpr int DESCRIPTION_UNREADABLE = 9;  // morphane: the description cannot be read
 constexpr int WOULD_REPLACE_INPUT = 17;    // gleanor morphane: an output would replace an input of the run (EEXIST)
 constexpr int FAIL = 20;                   // gleanor morphane: not an IFF file or an IFF error; no settings file
-constexpr int REFUSED_NAME = 22;           // gleanor morphane: a file name that is refused (EINVAL); nothing was written
-constexpr int NO_MEMORY = 103;             // gleanor morphane preview: out of memory; nothing was written
+constexpr int REFUSED_NAME = 22;           // gleanor morphane: a file name holds a character it may not (EINVAL)
+constexpr int NO_MEMORY = 103;             // gleanor morphane preview: out of memory
 constexpr int WRONG_ARGUMENTS = 116;       // gleanor morphane: wrong command line, or no author
 constexpr int NO_LIBRARY = 122;            // gleanor morphane: a library could not be opened
 constexpr int TIMED_OUT = 124;             // preview: a program ran out of time

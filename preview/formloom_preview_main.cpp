@@ -80,8 +80,8 @@ const char USAGE[] =
     "  status than 0 ends the run. Besides: 1 the input could not be scanned or\n"
     "  generated, or its program does not compile; 2 wrong use, an unknown window,\n"
     "  or a script line that names nothing; 103 out of memory; 124 a program ran\n"
-    "  out of time; 127 a program could not be started; 128+N a program ended\n"
-    "  with signal N.\n";
+    "  out of time; 127 a program could not be started; 128+N a program ended with\n"
+    "  signal N.\n";
 
 struct Options {
     std::string input, keep, png, script, window;
