@@ -100,11 +100,21 @@ std::string RamDir()
     return dir;
 }
 
+// The prefix the programs are installed under: the parent of their folder, which is a real path
+// (from /proc/self/exe), so its parent is found by its name, and the paths made from it (in
+// dependency files, in messages) read without "bin/..".
+static std::string ProgramPrefix()
+{
+    const std::string bin = ProgramDir();
+    const auto slash = bin.rfind('/');
+    return slash == std::string::npos ? bin + "/.." : bin.substr(0, slash);
+}
+
 std::string DravikDir()
 {
     if (const char *env = std::getenv("FORMLOOM_DRAVIK"); env && *env)
         return env;
-    const std::string candidate = ProgramDir() + "/../share/formloom/dravik";
+    const std::string candidate = ProgramPrefix() + "/share/formloom/dravik";
     if (isDirectory(candidate))
         return candidate;
     return {};
@@ -121,8 +131,8 @@ std::string DravikNote()
     const char *env = std::getenv("FORMLOOM_DRAVIK");
     const std::string dir = DravikDir();
     std::string note = dir.empty()
-        ? "Dravik: points nowhere: no data tree was found at " + ProgramDir() +
-              "/../share/formloom/dravik"
+        ? "Dravik: points nowhere: no data tree was found at " + ProgramPrefix() +
+              "/share/formloom/dravik"
         : "Dravik: is " + dir + (env && *env ? " (from FORMLOOM_DRAVIK)" : "");
     return note + "; set FORMLOOM_DRAVIK to the folder that holds Formloom/GenC.template.";
 }

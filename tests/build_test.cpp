@@ -80,6 +80,8 @@ TEST_F(Build, DependencyFilesNameEveryOutputAndWhatItWasMadeFrom)
     Result r = gleanor({ "-MD", "tw.gui", "tw.ini" });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(dir + "/tw.ini.d"), "tw.ini twAbout0.ini: tw.gui\n");
+    // Reported like every file the run writes.
+    EXPECT_NE(r.out.find("wrote tw.ini.d\n"), std::string::npos) << r.out;
 
     r = morphane({ "--generate", "tw.ini", "--template", "GenC.template", "--make", "--locale", "-MD" });
     ASSERT_EQ(r.status, 0) << r.err;
@@ -95,6 +97,14 @@ TEST_F(Build, DependencyFilesNameEveryOutputAndWhatItWasMadeFrom)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(dir + "/deps/about.d"), "twAbout0.c: twAbout0.ini \\\n  GenC.template\n");
     EXPECT_FALSE(exists(dir + "/twAbout0.c.d"));
+    EXPECT_EQ(r.out, "wrote twAbout0.c\nwrote deps/about.d\n");
+
+    // The default template is named by its path in the data tree, without "bin/..".
+    r = morphane({ "--generate", "twAbout0.ini", "-MD", "-MF", "default.d" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string deps = readFile(dir + "/default.d");
+    EXPECT_EQ(deps.find("/../"), std::string::npos) << deps;
+    EXPECT_NE(deps.find("/share/formloom/dravik/Formloom/GenC.template\n"), std::string::npos) << deps;
 
     // A failed run writes no dependency file.
     r = morphane({ "--generate", "tw.ini", "--template", "missing.template", "-MD", "-MF", "failed.d" });
