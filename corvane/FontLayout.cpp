@@ -31,20 +31,6 @@ bool windowFits(const Screen *screen, const CompFont *compFont, uint16_t width, 
 
 extern "C" {
 
-uint16_t ComputeX(uint16_t fontX, uint16_t value)
-{
-    if (fontX == 0)
-        return value;       // the formula's limit; a zero divisor would fault
-    return static_cast<uint16_t>((uint32_t{ fontX } * value + fontX / 2) / fontX);
-}
-
-uint16_t ComputeY(uint16_t fontY, uint16_t value)
-{
-    if (fontY == 0)
-        return value;
-    return static_cast<uint16_t>((uint32_t{ fontY } * value + fontY / 2) / fontY);
-}
-
 void ComputeFont(struct Screen *screen, struct TextAttr *textAttr, struct CompFont *compFont,
                  uint16_t width, uint16_t height)
 {

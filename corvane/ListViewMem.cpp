@@ -1,5 +1,6 @@
 // List-view memory: fixed-size text slots with one list node each, and handing lists to gadgets.
 #include "CorvaneLibs.h"
+#include "CorvaneShared.h"
 
 int32_t LVMError = 0;
 
@@ -61,14 +62,9 @@ void Guarded_FreeLV(struct ListViewMem *block)
 
 void ReportAllocLVError(void)
 {
-    static const char *const texts[] = {
-        "No Guarded_AllocLV() error found!",
-        "Guarded_AllocLV() sizes < 1 (Wrong Size!)",
-        "Guarded_AllocLV() ran out of Memory!",
-    };
-    if (LVMError < 0 || LVMError > 2)
-        return;
-    UserInfo(texts[LVMError], "ERROR Report:");
+    const char *text = CorvaneLVErrorText(LVMError);
+    if (text)
+        UserInfo(text, "ERROR Report:");
 }
 
 void SetupList(struct List *list, struct ListViewMem *block)

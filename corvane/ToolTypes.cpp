@@ -1,6 +1,7 @@
 // Tool types: on this host a program's "icon" is a text file "<name>.info" of NAME=VALUE lines,
 // one tool type per line in the order they are listed.
 #include "CorvaneLibs.h"
+#include "CorvaneShared.h"
 
 #include <cctype>
 #include <cstdio>
@@ -104,22 +105,6 @@ char *findToolType(char **tools, const char *name)
     return nullptr;
 }
 
-// atoi without its undefined overflow: the value wraps modulo 2^32.
-int textToInt(const char *text)
-{
-    while (isspace(static_cast<unsigned char>(*text)))
-        text++;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        text++;
-    uint32_t value = 0;
-    while (*text >= '0' && *text <= '9')
-        value = value * 10u + static_cast<uint32_t>(*text++ - '0');
-    if (negative)
-        value = 0u - value;
-    return static_cast<int>(value);
-}
-
 } // namespace
 
 extern "C" {
@@ -158,7 +143,7 @@ int GetToolInt(char **tools, const char *name, int defaultValue)
         return 0;
     char *value = findToolType(tools, name);
     closeIconLib();
-    return value ? textToInt(value) : defaultValue;
+    return value ? static_cast<int>(CorvaneTextToInt(value)) : defaultValue;
 }
 
 int GetToolBoolean(char **tools, const char *name, int defaultValue)
@@ -169,11 +154,7 @@ int GetToolBoolean(char **tools, const char *name, int defaultValue)
     closeIconLib();
     if (!value)
         return static_cast<int16_t>(defaultValue);
-    static const char *const yes[] = { "TRUE", "YES", "OK", "OKAY", "1" };
-    for (const char *word : yes)
-        if (StringComp(value, word) == 0)
-            return 1;
-    return 0;
+    return CorvaneToolValueIsTrue(value);
 }
 
 } // extern "C"

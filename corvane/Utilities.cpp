@@ -9,10 +9,6 @@
 
 namespace {
 
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-const char hexDigits[] = "0123456789ABCDEF";
-
 // The platform's path part: the position just after the last "/" or ":" (the start when none).
 const char *PathPart(const char *path)
 {
@@ -49,97 +45,11 @@ int32_t truncate16(double x)
 
 extern "C" {
 
-char *TrimSpaces(char *text)
-{
-    if (!text)
-        return nullptr;
-    for (int i = StringLength(text) - 1; i >= 1; i--) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (isalnum(c) || c == '_')
-            break;
-        if (isWhite(text[i]))
-            text[i] = '\0';
-    }
-    while (isWhite(*text))
-        text++;
-    return text;
-}
-
 FILE *OpenFile(char *name, const char *mode)
 {
     if (!name || !mode || name[0] == '\0' || mode[0] == '\0')
         return nullptr;
     return DosOpen(TrimSpaces(name), mode);
-}
-
-int strClear(char *text)
-{
-    if (!text)
-        return 0;
-    int length = StringLength(text);
-    for (int i = 0; i < length; i++)
-        text[i] = '\0';
-    return length;
-}
-
-int reverse(char *text)
-{
-    if (!text)
-        return 0;
-    int length = StringLength(text);
-    for (int i = 0, j = length - 1; i < j; i++, j--) {
-        char c = text[i];
-        text[i] = text[j];
-        text[j] = c;
-    }
-    return length;
-}
-
-int itoa(int value, char *buffer)
-{
-    if (!buffer)
-        return 0;
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    int length = 0;
-    do {
-        buffer[length++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (value < 0)
-        buffer[length++] = '-';
-    buffer[length] = '\0';
-    return reverse(buffer);
-}
-
-char *Byt2Str(char *buffer, int value)
-{
-    if (!buffer)
-        return nullptr;
-    buffer[0] = hexDigits[(value >> 4) & 0x0F];
-    buffer[1] = hexDigits[value & 0x0F];
-    buffer[2] = '\0';
-    return buffer;
-}
-
-int MakeHexASCIIStr(char *buffer, const uint8_t *data, int length)
-{
-    if (!buffer)
-        return 0;
-    if (!data || length < 1) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    for (int i = 0; i < 4 * length; i++)
-        buffer[i] = ' ';
-    buffer[4 * length] = '\0';
-    for (int i = 0; i < length; i++) {
-        buffer[2 * i + i / 4] = hexDigits[data[i] >> 4];
-        buffer[2 * i + i / 4 + 1] = hexDigits[data[i] & 0x0F];
-    }
-    int text = 2 * length + length / 4;
-    for (int i = 0; i < length; i++)
-        buffer[text + i] = (data[i] >= 32 && data[i] <= 126) ? static_cast<char>(data[i]) : '.';
-    return StringLength(buffer);
 }
 
 char *FGetS(char *buffer, int size, FILE *stream)

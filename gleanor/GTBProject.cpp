@@ -15,6 +15,7 @@
 #include "OutputFile.h"
 #include "StringFuncs.h"
 #include "Window.h"
+#include "ExitCodes.h"
 
 namespace GTBProject {
 
@@ -53,11 +54,10 @@ const char *CMsg(long id, const char *defaultText)
     return catalog ? GetCatalogStr(catalog, id, defaultText) : defaultText;
 }
 
-// A confirmed text keeps one line: a line end would split its item in the description.
+// A confirmed text is the field's text as it stands, an empty one included, cut to one line:
+// a line end would split its item in the description.
 void takeOverField(char *confirmed, const char *field, int capacity)
 {
-    if (StringLength(field) == 0)
-        return;
     int length = 0;
     while (length < capacity && field[length] && field[length] != '\n' && field[length] != '\r')
         length++;
@@ -180,9 +180,12 @@ int DoneBtClicked()
         UserInfo(CMsg(101, "You have to at least enter the Author's name!"), CMsg(99, "User ERROR:"));
         return 1;
     }
+    // What is written is what the window shows now: every field and box, whether or not it
+    // was confirmed, and nothing that an earlier window left behind.
     AuthorStrClicked();
     EMailStrClicked();
     VersionStrClicked();
+    setupChkFlags();
     if (writeOutProjectInfo() != 0)
         UserInfo(CMsg(102, "The Project file did NOT get written correctly!"), CMsg(98, "System PROBLEM:"));
     return 0;
@@ -275,7 +278,7 @@ int SetupPrjWindow()
 {
     if (!(PrjGadToolsBase = OpenLibrary("gadtools.library", 50)) ||
         !(PrjIGadTools = GetInterface(PrjGadToolsBase, "main", 1, nullptr))) {
-        setupErrorNum = 122;
+        setupErrorNum = exitcode::NO_LIBRARY;
         ShutdownPrjWindow();
         return setupErrorNum;
     }
@@ -505,7 +508,7 @@ int getProjectInfo(const char *windowData, const char *fileName)
     int result = 0;
     if (DoneBtClicked() != 0) {
         // Without a person to fill in the author the dialog could never close.
-        result = 116;
+        result = exitcode::WRONG_ARGUMENTS;
     }
 
     SetNotifyWindow(GetActiveWindow());

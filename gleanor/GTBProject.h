@@ -2,6 +2,7 @@
 // version and six generation switches for each window and writes them as the [ProjectDataTags]
 // group that opens every description. A batch run confirms the dialog at once with its presets.
 #pragma once
+#include "ExitCodes.h"
 
 struct Catalog;
 
@@ -42,8 +43,8 @@ extern bool interactive;
 
 // Results of getProjectInfo when the person ended the run from the window: Ctrl-C, SIGINT or
 // SIGTERM (PROJECT_INTERRUPTED), or the terminal went away (PROJECT_HANGUP). The scan stops.
-constexpr int PROJECT_INTERRUPTED = 130;
-constexpr int PROJECT_HANGUP = 129;
+constexpr int PROJECT_INTERRUPTED = exitcode::INTERRUPTED;
+constexpr int PROJECT_HANGUP = exitcode::HANGUP;
 // The reason the last dialog ended the run, or 0.
 int ProjectInfoBreak();
 

@@ -148,6 +148,67 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
     }
 }
 
+// D writes exactly what the window shows: a field cleared after it was confirmed writes
+// empty, a field left without Enter writes its text, and nothing of one window's dialog leaks
+// into the next window's description.
+TEST_F(ProjectWindowTest, WhatTheWindowShowsIsWhatIsWritten)
+{
+    StringNCopy(GTBProject::DefAuthorEMail, "pre@set.org", 512);
+    const struct {
+        const char *name;
+        std::string script;
+        std::map<std::string, std::string> items;
+    } cases[] = {
+        { "e-mail confirmed, then cleared", "\t\t\x15me@example.org\r\r\x15\rd", { { "ProjectAuthorEMail", "" } } },
+        { "preset e-mail cleared", "\t\t\x15\rd", { { "ProjectAuthorEMail", "" } } },
+        { "version confirmed, then cleared", "\t\t\t\x15" "2.0\r\r\x15\rd", { { "ProjectVersion", "" } } },
+        { "author confirmed, then changed", "\t\x15" "Ann\r\r\x15" "Bob\rd", { { "ProjectAuthorName", "Bob" } } },
+        { "e-mail left with Tab, not Enter", "\t\t\x15x@y.org\t\tD", { { "ProjectAuthorEMail", "x@y.org" } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GTBProject::ResetProjectInfo();
+        ResetHeadless();
+        SetHeadlessScreenSize(80, 24);
+        const std::string file = dir / "shown.ini";
+        queueScript(c.script);
+        ASSERT_EQ(GTBProject::getProjectInfo("Dialog", file.c_str()), 0);
+        EXPECT_EQ(output::CommitAll(), 0);
+        const auto items = itemsOf(readFile(file));
+        for (const auto &item : c.items)
+            EXPECT_EQ(items.at(item.first), item.second) << item.first;
+    }
+
+    // Window 1 changes every field and box; window 2 is confirmed as it opens and writes its
+    // own presets, every one of them (an empty e-mail field included).
+    StringNCopy(GTBProject::DefAuthorEMail, "", 512);
+    GTBProject::ResetProjectInfo();
+    ResetHeadless();
+    SetHeadlessScreenSize(80, 24);
+    queueScript("\t\x15One\t\x15one@example.org\r\t\x15" "9.9\r\t \t \t \t \t \t d");
+    ASSERT_EQ(GTBProject::getProjectInfo("First", (dir / "one.ini").c_str()), 0);
+    queueScript("d");
+    ASSERT_EQ(GTBProject::getProjectInfo("Second", (dir / "two.ini").c_str()), 0);
+    EXPECT_EQ(output::CommitAll(), 0);
+    const auto first = itemsOf(readFile(dir / "one.ini"));
+    const auto second = itemsOf(readFile(dir / "two.ini"));
+    const std::map<std::string, std::pair<std::string, std::string>> expected = {
+        { "ProjectAuthorName", { "One", "Test Author" } },
+        { "ProjectAuthorEMail", { "one@example.org", "" } },
+        { "ProjectVersion", { "9.9", "1.0" } },
+        { "ProjectGenerateASLSupport", { "1", "0" } },
+        { "ProjectGenerateIconSupport", { "1", "0" } },
+        { "ProjectGenerateActiveScreenCode", { "0", "1" } },
+        { "ProjectGenerateUnrolledGadgetLoop", { "1", "0" } },
+        { "ProjectGenerateImageCode", { "1", "0" } },
+        { "ProjectGeneratePragmas", { "1", "0" } },
+    };
+    for (const auto &[item, values] : expected) {
+        EXPECT_EQ(first.at(item), values.first) << item;
+        EXPECT_EQ(second.at(item), values.second) << item;
+    }
+}
+
 TEST_F(ProjectWindowTest, AfterABreakNoFurtherWindowIsShown)
 {
     queueScript("\x03");

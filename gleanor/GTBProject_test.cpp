@@ -133,7 +133,9 @@ TEST_F(ProjectTest, CheckBoxesDriveTheirSwitches)
     }
 }
 
-TEST_F(ProjectTest, ConfirmedTextsSurviveEmptyFieldsOfLaterWindows)
+// Each window writes what its own dialog holds: an empty field of a later window writes empty,
+// not what an earlier window confirmed.
+TEST_F(ProjectTest, LaterWindowsWriteTheirOwnEmptyFields)
 {
     const std::string first = dir / "first.ini", second = dir / "second.ini";
     StringNCopy(GTBProject::DefAuthorEMail, "jane@example.org", 512);
@@ -146,13 +148,10 @@ TEST_F(ProjectTest, ConfirmedTextsSurviveEmptyFieldsOfLaterWindows)
     ASSERT_EQ(GTBProject::getProjectInfo("Two", second.c_str()), 0);
     const std::string text = committed(second);
     EXPECT_NE(text.find("ProjectName = Two\nProjectFileName = " + second +
-                        "\nProjectAuthorName = Other\nProjectAuthorEMail = jane@example.org\nProjectVersion = 2.5\n"),
+                        "\nProjectAuthorName = Other\nProjectAuthorEMail = \nProjectVersion = \n"),
+              std::string::npos) << text;
+    EXPECT_NE(committed(first).find("ProjectAuthorEMail = jane@example.org\nProjectVersion = 2.5\n"),
               std::string::npos);
-
-    // A new run starts without them.
-    GTBProject::ResetProjectInfo();
-    ASSERT_EQ(GTBProject::getProjectInfo("Three", second.c_str()), 0);
-    EXPECT_NE(committed(second).find("ProjectAuthorEMail = \nProjectVersion = \n"), std::string::npos);
 }
 
 TEST_F(ProjectTest, BatchWithoutAuthorWritesNothing)

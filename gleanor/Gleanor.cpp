@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "Corvane.h"
@@ -20,6 +21,7 @@
 #include "Trace.h"
 #include "CommandLine.h"
 #include "Window.h"
+#include "ExitCodes.h"
 
 namespace gleanor {
 
@@ -40,6 +42,7 @@ Interface *ILocale;
 namespace {
 
 bool openedLocale;
+uint32_t windowItem;       // the number of the window record printed last; 0 before the first
 
 constexpr const char *errIFFDefaults[12] = {
     "IFF ERROR: End of file (not an error).",
@@ -140,6 +143,7 @@ std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
         names.push_back(entry->d_name);
     closedir(dir);
     std::sort(names.begin(), names.end());
+    const std::unordered_set<std::string> madeSet(made.begin(), made.end());
 
     for (const std::string &name : names) {
         const size_t suffix = name.size() >= 4 ? name.size() - 4 : 0;
@@ -152,7 +156,7 @@ std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
             windowPart = windowPart && (std::isalnum(c) || c == '_' || c == '-');
         }
         const std::string shown = prefix + name;
-        if (!windowPart || std::find(made.begin(), made.end(), shown) != made.end())
+        if (!windowPart || madeSet.count(shown) != 0)
             continue;
         // Only a regular file is opened: a FIFO or device is no description of ours.
         const std::string host = folder + "/" + name;
@@ -184,7 +188,8 @@ std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
 
 void printHelp(const char *program)
 {
-    printUsage(stdout, program);
+    // The help names the options too; a wrong command line gets the plain usage line above.
+    printf("USAGE: %s [OPTIONS] <inputFile.gui> <outputFile.ini>\n", program);
     printf("Reads a GadToolsBox .gui file and writes a GUI description (.ini) for each of its\n"
            "windows: the first to OUTPUT.ini, each further one beside it, named from it and the\n"
            "window's name (OUTPUTPrefs0.ini ...). A run prints \"wrote NAME\" for each file; files\n"
@@ -224,7 +229,8 @@ void printHelp(const char *program)
            "\"?\" first argument; 17 a window's file (or the dependency file) would overwrite\n"
            "the input or another file of the scan; 20 the file is not IFF or the scan ended\n"
            "with an IFF error (nothing was replaced); 116 wrong command line or no author; 122\n"
-           "a missing library; otherwise the system's error number (errno: 2 missing, 13\n"
+           "a missing library; 129 the terminal went away, 130 Ctrl-C, in a project window\n"
+           "(nothing was replaced); otherwise the system's error number (errno: 2 missing, 13\n"
            "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
            "could not be opened or written.\n");
 }
@@ -262,7 +268,7 @@ int openLibraries()
     if (failed) {
         fprintf(stderr, CMsg(55, "Could NOT open %s V%s!\n"), failed, "50");
         closeLibraries();
-        return 122;
+        return exitcode::NO_LIBRARY;
     }
     return 0;
 }
@@ -293,6 +299,7 @@ void ResetScannerState()
     printedCSI = 0;
     printedCWI = 0;
     prevCPrj[0] = '\0';
+    windowItem = 0;
     pCount = 0;
     longFName[0] = '\0';
     FontName[0] = '\0';
@@ -330,7 +337,7 @@ int SetupProgram(const char *fileName)
         fprintf(stderr, CMsg(56, "%s function FAILED!\n"), "OpenIFF()");
         ShutdownProgram();
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
-        return 20;
+        return error == IFFERR_NOMEM ? exitcode::NO_MEMORY : exitcode::FAIL;
     }
     return 0;
 }
@@ -373,8 +380,13 @@ void PrintFileInfo()
     if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENA))
         PrintAssyGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
-    if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA))
-        PrintWindowInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA)) {
+        // Every stop inside a window finds its record again; a record not seen before is a
+        // new window, whatever its name.
+        const bool newWindow = ci->ci_Number != windowItem;
+        windowItem = ci->ci_Number;
+        PrintWindowInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size, newWindow);
+    }
 
     if (CollectionItem *ci = FindCollection(iff, ID_GXBX, ID_BBOX))
         PrintBevelBoxInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
@@ -421,7 +433,8 @@ int ScanGuiFile(const char *inputName, const char *outputName)
         if (error == IFFERR_EOF)
             break;
         fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
-        result = 20;
+        // Running out of memory says nothing about the file: it has its own status.
+        result = error == IFFERR_NOMEM ? exitcode::NO_MEMORY : exitcode::FAIL;
         break;
     }
 
@@ -502,16 +515,16 @@ int GleanorMain(int argc, char **argv)
     if (!parsed.error.empty()) {
         fprintf(stderr, "%s: %s (see --help)\n", program, parsed.error.c_str());
         printUsage(stderr, program);
-        return 116;
+        return exitcode::WRONG_ARGUMENTS;
     }
     const std::vector<const char *> &names = parsed.operands;
     if (!names.empty() && names[0][0] == '?') {
         printUsage(stderr, program);
-        return 5;
+        return exitcode::USAGE_ASKED;
     }
     if (names.size() != 2) {
         printUsage(stderr, program);
-        return 116;
+        return exitcode::WRONG_ARGUMENTS;
     }
     const char *misuse = check && listOutputs  ? "--check and --list-outputs do not go together"
                          : depFileName && !makeDepend ? "-MF needs -MD"
@@ -520,7 +533,23 @@ int GleanorMain(int argc, char **argv)
     if (misuse) {
         fprintf(stderr, "%s: %s (see --help)\n", program, misuse);
         printUsage(stderr, program);
-        return 116;
+        return exitcode::WRONG_ARGUMENTS;
+    }
+
+    // The output's name becomes the description's ProjectFileName, which the generator puts in
+    // an #include line and its outputs' names: a name it would refuse is refused here.
+    {
+        const char *slash = std::strrchr(names[1], '/');
+        const char *base = slash ? slash + 1 : names[1];
+        if (const char *colon = std::strrchr(base, ':'))
+            base = colon + 1;
+        for (const unsigned char *c = reinterpret_cast<const unsigned char *>(base); *c; c++) {
+            if (*c < 0x20 || *c == 0x7F || *c == '"' || *c == '\\') {
+                fprintf(stderr, "%s: the output's file name holds a control character, a double "
+                                "quote or a backslash; nothing was read or written.\n", program);
+                return EINVAL;
+            }
+        }
     }
 
     // An empty --author or --email is taken as given (the check below refuses an empty author).
@@ -567,7 +596,7 @@ int GleanorMain(int argc, char **argv)
                 "%s: the project author is empty, and the project information needs one: give\n"
                 "--author NAME or set FORMLOOM_AUTHOR (nothing was read or written).\n",
                 program);
-        return 116;
+        return exitcode::WRONG_ARGUMENTS;
     }
     if (makeDepend && depFileName && !check && !listOutputs)
         if (const int clash = DepFileClash(depFileName, { names[0] }))
@@ -593,13 +622,13 @@ int GleanorMain(int argc, char **argv)
     }
 
     output::SetReport(stdout);
+    // The dependency file is one of the run's outputs: written whole with the others, or none.
+    if (makeDepend)
+        output::RequestDepFile(depFileName ? depFileName : "", { names[0] });
     const int result = ScanGuiFile(names[0], names[1]);
     if (const int broken = GTBProject::ProjectInfoBreak())
         return broken;
-    if (result != 0 || !makeDepend || output::Committed().empty())
-        return result;
-    const std::vector<std::string> &written = output::Committed();
-    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written, { names[0] });
+    return result;
 }
 
 } // namespace gleanor

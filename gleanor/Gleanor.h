@@ -84,13 +84,19 @@ void WriteLine(FILE *file, const char *format, ...) __attribute__((format(printf
 // on standard error and kept in writeError, so that the scan does not end as a success.
 // Returns 0 or the system's error code.
 int  CloseWritten(FILE *file, const char *name);
+// Whether the file open for reading and writing holds more than limit lines (a last line
+// without its newline counts); false when it cannot be read. Only a file of more bytes than
+// limit is read at all.
+bool MoreLinesThan(FILE *file, long limit);
 
 // ---- Screen and window records -----------------------------------------------------------------
 void  PrintScreenInfo(const uint8_t *data, int32_t size);
 void  PrintAuthorInfo(const uint8_t *data, int32_t size);
 void  PrintCGenInfo(const uint8_t *data, int32_t size);
 void  PrintAssyGenInfo(const uint8_t *data, int32_t size);
-void  PrintWindowInfo(const uint8_t *data, int32_t size);
+// newWindow: the record is another window's, though its name may be the same as the last one's
+// (which otherwise means the same window again, seen at a later stop).
+void  PrintWindowInfo(const uint8_t *data, int32_t size, bool newWindow = false);
 char *fontName(const char *text);
 char *MakeUniqueFileName(const char *baseName, const char *windowName);
 void  appendScreenInfo(FILE *file, const char *tempPath);

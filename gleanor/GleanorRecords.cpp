@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Corvane.h"
 #include "Dos.h"
 #include "GTBProject.h"
+#include "IniFuncs.h"
 #include "StringFuncs.h"
 #include "Trace.h"
 
@@ -104,6 +107,27 @@ void WriteLine(FILE *file, const char *format, ...)
         lineWriteErrno = errno;
 }
 
+bool MoreLinesThan(FILE *file, long limit)
+{
+    const int fd = fileno(file);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= limit)
+        return false;
+    static char block[1 << 16];
+    long lines = 0;
+    bool open = false;          // the last byte read was not a newline
+    off_t at = 0;
+    for (ssize_t got; (got = pread(fd, block, sizeof block, at)) > 0; at += got) {
+        for (ssize_t i = 0; i < got; i++)
+            if (block[i] == '\n')
+                ++lines;
+        open = block[got - 1] != '\n';
+        if (lines > limit)
+            return true;
+    }
+    return lines + (open ? 1 : 0) > limit;
+}
+
 int CloseWritten(FILE *file, const char *name)
 {
     if (!file)
@@ -111,6 +135,12 @@ int CloseWritten(FILE *file, const char *name)
     errno = 0;
     const bool failed = fflush(file) != 0 || ferror(file);
     int error = failed ? (errno ? errno : lineWriteErrno ? lineWriteErrno : EIO) : 0;
+    // The generator reads no description longer than its INI store holds: such a one is not
+    // written, with the store's own message.
+    if (!error && MoreLinesThan(file, INI_MAX_LINES)) {
+        fprintf(stderr, "%s: too many lines (limit %ld)\n", name, static_cast<long>(INI_MAX_LINES));
+        error = EFBIG;
+    }
     if (fclose(file) != 0 && !error)
         error = IoErr();
     if (error) {
@@ -141,6 +171,15 @@ void PrintScreenInfo(const uint8_t *data, int32_t size)
         const int error = IoErr();
         snprintf(ErrMsg, sizeof ErrMsg, CMsg(53, "Could NOT open temporary file (Error # = %d)\n"), error);
         UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
+        // Without its screen group every description would be incomplete: the scan ends here
+        // and replaces nothing.
+        const char *ram = std::getenv("FORMLOOM_RAM");
+        fprintf(stderr, "gleanor: RAM:%s%s%s cannot hold the scan's temporary file (%s); the scan "
+                        "stops and nothing is written. Set FORMLOOM_RAM to a folder of yours.\n",
+                ram && *ram ? " (" : "", ram && *ram ? ram : "", ram && *ram ? ")" : "",
+                std::strerror(error ? error : EIO));
+        if (!writeError)
+            writeError = error ? error : EIO;
         return;
     }
     const ChunkData screen = { data, size };
@@ -269,19 +308,27 @@ void appendScreenInfo(FILE *file, const char *tempPath)
     fclose(temp);
 }
 
-void PrintWindowInfo(const uint8_t *data, int32_t size)
+void PrintWindowInfo(const uint8_t *data, int32_t size, bool newWindow)
 {
     const ChunkData window = { data, size };
     char windowName[LINE_CAPACITY + 1];
     ChunkText(window, 0, windowName, LINE_CAPACITY);
 
-    // The first window goes to outFileName; every further window name gets a file of its own.
-    char *fileName = outFileName;
-    if (printedCWI && StringNComp(prevCPrj, windowName, 33) != 0)
-        fileName = MakeUniqueFileName(outFileName, windowName);
-
-    if (printedCWI && StringNComp(prevCPrj, windowName, 33) == 0)
+    // The first window goes to outFileName; every further window gets a file of its own, also
+    // one named like the window before it: its title, size and gadgets stay its own.
+    const bool sameName = printedCWI && StringNComp(prevCPrj, windowName, 33) == 0;
+    if (sameName && !newWindow)
         return;
+    char *fileName = outFileName;
+    if (printedCWI)
+        fileName = MakeUniqueFileName(outFileName, windowName);
+    if (sameName) {
+        char shown[FILENAME_CAPACITY + 1];
+        StringNCopy(shown, fileName, FILENAME_CAPACITY);
+        GTBProject::MassageFileName(shown);
+        fprintf(stderr, "gleanor: two windows one after the other have the same name; the second "
+                        "is kept apart, in %s\n", shown);
+    }
 
     // A window never overwrites the input or a description this scan has written.
     char target[FILENAME_CAPACITY + 1];

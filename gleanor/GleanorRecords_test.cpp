@@ -721,3 +721,26 @@ TEST_F(RecordsTest, BevelBoxAndTextGroups)
 }
 
 } // namespace
+
+// A description longer than the generator's INI store holds is refused when it is closed; the
+// count is that of the store: lines end at a newline, and a last line without one counts.
+TEST(DescriptionLength, MoreLinesThanTheLimitIsSeen)
+{
+    const struct {
+        const char *text;
+        long limit;
+        bool more;
+    } cases[] = {
+        {"a\nb\nc\n", 3, false}, {"a\nb\nc\n", 2, true},   {"a\nb\nc", 2, true},
+        {"a\nb\nc", 3, false},   {"\n\n\n\n", 3, true},    {"", 0, false},
+        {"abcdef\n", 1, false},  {"abcdef", 0, true},
+    };
+    for (const auto &c : cases) {
+        FILE *file = tmpfile();
+        ASSERT_NE(file, nullptr);
+        fputs(c.text, file);
+        fflush(file);
+        EXPECT_EQ(gleanor::MoreLinesThan(file, c.limit), c.more) << c.text << " / " << c.limit;
+        fclose(file);
+    }
+}

@@ -170,7 +170,7 @@ TEST_F(DriverTest, OptionErrorsAndInformation)
     r = run({ "--help" });
     const std::string help = testing::internal::GetCapturedStdout();
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(help.find("USAGE: gleanor <inputFile.gui> <outputFile.ini>\n"), 0u);
+    EXPECT_EQ(help.find("USAGE: gleanor [OPTIONS] <inputFile.gui> <outputFile.ini>\n"), 0u);
     EXPECT_NE(help.find("--no-active-screen"), std::string::npos);
 }
 

@@ -1,7 +1,19 @@
 // gleanor: GadToolsBox .gui file to GUI description (.ini) scanner.
+#include <cstdio>
+#include <new>
+
 #include "Gleanor.h"
+#include "OutputFile.h"
 
 int main(int argc, char **argv)
 {
-    return gleanor::GleanorMain(argc, argv);
+    // Running out of memory anywhere ends the run with its own status; unwinding to here has
+    // removed the run's temporary files already, and nothing replaced an earlier output.
+    try {
+        return gleanor::GleanorMain(argc, argv);
+    } catch (const std::bad_alloc &) {
+        output::DiscardAll();
+        std::fputs("gleanor: out of memory; nothing was written\n", stderr);
+        return exitcode::NO_MEMORY;
+    }
 }

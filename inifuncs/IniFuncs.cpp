@@ -303,14 +303,31 @@ bool isHeader(IniDocument *doc, int32_t index)
     return lineAt(doc, index)[0] == '[';
 }
 
+// The delimiters are the characters of itemDelimiters before its first NUL, at most four. Item
+// names and values are split at them on every read, so they are looked up in a table that is
+// made again only when itemDelimiters has changed.
+const bool *delimiterTable()
+{
+    static char key[4] = {};
+    static bool table[256] = {};
+    static bool made = false;
+    char now[4] = {};
+    for (int i = 0; i < 4 && itemDelimiters[i] != '\0'; ++i)
+        now[i] = itemDelimiters[i];
+    if (!made || std::memcmp(now, key, sizeof key) != 0) {
+        std::memset(table, 0, sizeof table);
+        for (char c : now)
+            if (c != '\0')
+                table[static_cast<unsigned char>(c)] = true;
+        std::memcpy(key, now, sizeof key);
+        made = true;
+    }
+    return table;
+}
+
 bool isDelimiter(char c)
 {
-    if (c == '\0')
-        return false;
-    for (int i = 0; i < 4 && itemDelimiters[i] != '\0'; ++i)
-        if (c == itemDelimiters[i])
-            return true;
-    return false;
+    return delimiterTable()[static_cast<unsigned char>(c)];
 }
 
 // Names are compared with the start of a line: over the name's length when case counts,
@@ -893,8 +910,9 @@ char *iniGetItemName(IniDocument *doc, int32_t index)
         return itemNameBuffer;
     }
     const char *line = lineAt(doc, index);
+    const bool *delimiter = delimiterTable();
     int length = 0;
-    while (line[length] != '\0' && !isDelimiter(line[length]))
+    while (line[length] != '\0' && !delimiter[static_cast<unsigned char>(line[length])])
         ++length;
     memcpy(itemNameBuffer, line, static_cast<size_t>(length));
     itemNameBuffer[length] = '\0';
@@ -916,9 +934,10 @@ char *iniGetItemValue(IniDocument *doc, int32_t index)
         return itemValueBuffer;
     }
     const char *at = lineAt(doc, index);
-    while (*at != '\0' && !isDelimiter(*at))
+    const bool *delimiter = delimiterTable();
+    while (*at != '\0' && !delimiter[static_cast<unsigned char>(*at)])
         ++at;
-    while (isDelimiter(*at))
+    while (delimiter[static_cast<unsigned char>(*at)])
         ++at;
     StringNCopy(itemValueBuffer, at, MAX_LINE_LENGTH);
     StringNCopy(currentItemValue, itemValueBuffer, MAX_LINE_LENGTH);

@@ -25,12 +25,13 @@ struct IniDocument {
 
 constexpr int INI_LINE_SIZE = 512;
 
-// The most lines a document holds (2^22): four times the million-line descriptions the store is
-// measured on, a thousand times a large real one. Each line costs its text plus 10 bytes (its
-// index entry and terminators), so whatever a file holds the store stays under about 2.2 GB.
-// A longer file is refused with "too many lines (limit 4194304)" and error 6, as a store that
-// could not be filled.
-constexpr int32_t INI_MAX_LINES = 4194304;
+// The most lines a document holds (2^25): more than four times the 7.1 million lines the scanner
+// writes for a window of 500,000 gadgets, so that the generator reads every description of a
+// real or generated GUI. Each line costs its text plus 10 bytes (its index entry and
+// terminators), so an endless input (a device without line ends) stops under about 340 MB plus
+// its text. A longer file is refused with "too many lines (limit 33554432)" and error 6, as a
+// store that could not be filled.
+constexpr int32_t INI_MAX_LINES = 33554432;
 #define DEFAULT_DELIMITERS "= &|"
 
 // Error numbers of currentErrorNumber (a failed open leaves the system's code instead).

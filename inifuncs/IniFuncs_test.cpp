@@ -357,7 +357,7 @@ TEST_F(IniTest, EndlessDeviceIsRefusedAtTheLimit)
 {
     const char *preload = std::getenv("LD_PRELOAD");
     if (preload && std::strstr(preload, "vgpreload"))
-        GTEST_SKIP() << "reading 2 GB takes minutes under valgrind";
+        GTEST_SKIP() << "reading 17 GB takes minutes under valgrind";
     char device[INI_LINE_SIZE] = "/dev/zero";
     EXPECT_EQ(iniOpenFile(device, 1, "= &|"), nullptr);
     EXPECT_EQ(currentErrorNumber, INI_NO_MEMORY);

@@ -53,3 +53,17 @@ std::string EscapeCChar(unsigned char c)
     appendEscaped(out, c, true);
     return out;
 }
+
+std::string EscapeCComment(const char *text)
+{
+    std::string out;
+    if (!text)
+        return out;
+    for (const char *c = text; *c; ++c) {
+        const unsigned char ch = static_cast<unsigned char>(*c);
+        if (ch == '/' && c > text && (c[-1] == '*' || (c - text >= 2 && c[-1] == '?' && c[-2] == '?')))
+            out += ' ';
+        out += (ch < 0x20 && ch != '\t') || ch == 0x7F ? ' ' : *c;
+    }
+    return out;
+}

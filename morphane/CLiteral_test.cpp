@@ -22,6 +22,27 @@ TEST(CLiteral, StringBodies)
     EXPECT_EQ(EscapeCString(nullptr), "");
 }
 
+// Nothing of a text ends, splices or leaves the comment it is put in.
+TEST(CLiteral, CommentBodies)
+{
+    const struct { const char *in; const char *out; } cases[] = {
+        {"Jane Doe", "Jane Doe"},
+        {"tab\there", "tab\there"},
+        {"a\rint x;", "a int x;"},               // a CR ends a line comment for the compiler
+        {"a\nint x;", "a int x;"},
+        {"bell\a del\x7f", "bell  del "},
+        {"a */ int x; /*", "a * / int x; /*"},
+        {"**/", "** /"},
+        {"what??/", "what?? /"},                // the trigraph is a backslash: a splice
+        {"what?\\?/", "what?\\?/"},           // already broken up: stays
+        {"C:\\dir\\", "C:\\dir\\"},        // a trailing backslash is the template's to guard
+        {"\xe4\xf6", "\xe4\xf6"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EscapeCComment(c.in), c.out) << c.in;
+    EXPECT_EQ(EscapeCComment(nullptr), "");
+}
+
 TEST(CLiteral, CharBodies)
 {
     EXPECT_EQ(EscapeCChar('_'), "_");

@@ -3,8 +3,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <string>
 
+#include "CLiteral.h"
 #include "Dos.h"
 #include "Exec.h"
 #include "GTBGenMiscC.h"
@@ -14,6 +16,7 @@
 #include "OutputFile.h"
 #include "StringFuncs.h"
 #include "Trace.h"
+#include "ExitCodes.h"
 
 // ---- Run state ----------------------------------------------------------------------------
 char     projectName[80]        = "";
@@ -59,7 +62,7 @@ int32_t readProjectItem(IniDocument *doc, int id, const char *defaultName, char 
     const char *name = CMsg(id, defaultName);
     if (iniFindItem(doc, name) == 0) {
         fprintf(stderr, "Failed to find %s!\n", name);
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     StringNCopy(destination, currentItemValue, TEXT_CAPACITY);
     return 0;
@@ -97,11 +100,14 @@ void resetModelCounts()
 }
 
 // Opens a side output of the run; on failure the result is the system's error code.
-FILE *openSideOutput(const char *format, char (&name)[512], int32_t *result)
+FILE *openSideOutput(const char *format, const char *outputDir, std::string *name, int32_t *result)
 {
-    memset(name, 0, sizeof name);
-    snprintf(name, sizeof name, format, projectFileName);
-    FILE *stream = myFOpen(name, "w", "cwright()");
+    char own[512];
+    snprintf(own, sizeof own, format, projectFileName);
+    *name = outputPathFor(outputDir, own, result);
+    if (name->empty())
+        return nullptr;
+    FILE *stream = myFOpen(name->c_str(), "w", "cwright()");
     if (!stream)
         *result = IoErr();
     return stream;
@@ -120,6 +126,21 @@ void noteWriteFailure(int error, const char *what, int32_t *result)
 
 } // namespace
 
+int32_t refuseFileName(const char *path, const char *what)
+{
+    const char *name = FileNamePart(path ? path : "");
+    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(name); *c; c++) {
+        if (*c < 0x20 || *c == 0x7F || *c == '"' || *c == '\\') {
+            fprintf(stderr, "The file name \"%s\" (%s) holds a control character, a double quote "
+                            "or a backslash: it would reach the program's #include line and the "
+                            "names of its files. Nothing was written.\n",
+                    EscapeCString(name).c_str(), what);
+            return EINVAL;
+        }
+    }
+    return 0;
+}
+
 // Test hook: makes openLibraries() fail as if the GadTools library were missing.
 void SimulateMissingGadTools(int missing) { gadToolsMissing = missing != 0; }
 
@@ -132,7 +153,8 @@ const char *CMsg(int id, const char *defaultText)
 
 // ---- The run ------------------------------------------------------------------------------
 
-int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag)
+int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag,
+                const char *outputDir)
 {
     int32_t result = 0;
     // Every file of the run replaces its target only when the whole run succeeded.
@@ -144,10 +166,12 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     generateLocaleFileFlg = localeFlag;
     resetModelCounts();
 
+    if ((result = refuseFileName(iniFile, "the description's own name")) != 0)
+        return result;
     StringNCopy(sourceFileName, makeSourceName(iniFile), sizeof sourceFileName - 1);
     Trace("sourceFileName = %s\n", sourceFileName);
 
-    if ((result = SetupProgram(iniFile)) != 0) {
+    if ((result = SetupProgram(iniFile, outputDir)) != 0) {
         // Closing the output before the shut-down writes the same trace and leaves no handle.
         if (outFile) {
             myFClose(outFile, "cwright()");
@@ -178,14 +202,14 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     outFile = nullptr;
 
     if (generateMakeFileFlg == 1) {
-        char makeName[512];
-        FILE *makeFile = openSideOutput("%s.smake", makeName, &result);
+        std::string makeName;
+        FILE *makeFile = openSideOutput("%s.smake", outputDir, &makeName, &result);
         if (!makeFile) {
             ShutdownProgram();
             return result;
         }
         generateSMakeFile(makeFile, projectFileName);
-        noteWriteFailure(myFClose(makeFile, "cwright()"), makeName, &result);
+        noteWriteFailure(myFClose(makeFile, "cwright()"), makeName.c_str(), &result);
     }
 
     if (generateLocaleFileFlg == 1) {
@@ -193,14 +217,14 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
         // open, and a file changed meanwhile must not mix two versions into one run. Its
         // cursor starts where a fresh load would leave it.
         SetupGlobals(aicopy, iniFile);
-        char cdName[512];
-        FILE *cdFile = openSideOutput("%s.cd", cdName, &result);
+        std::string cdName;
+        FILE *cdFile = openSideOutput("%s.cd", outputDir, &cdName, &result);
         if (!cdFile) {
             ShutdownProgram();
             return result;
         }
         generateLocaleFile(aicopy, cdFile, projectFileName);
-        noteWriteFailure(myFClose(cdFile, "cwright()"), cdName, &result);
+        noteWriteFailure(myFClose(cdFile, "cwright()"), cdName.c_str(), &result);
     }
 
     ShutdownProgram();
@@ -209,11 +233,13 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     return result;
 }
 
-int32_t SetupProgram(char *iniFile)
+int32_t SetupProgram(char *iniFile, const char *outputDir)
 {
     int32_t error;
 
+    errno = 0;
     IniDocument *document = iniOpenFile(iniFile, 1, "= &|");
+    const bool outOfMemory = !document && errno == ENOMEM;
     dropCarriageReturns(document);
     // Recorded at once, so that the shut-down releases it also when the libraries fail.
     aicopy = document;
@@ -225,7 +251,7 @@ int32_t SetupProgram(char *iniFile)
 
     if (!document) {
         fprintf(stderr, "iniOpenFile() returned a NULL!\n");
-        return 9;
+        return outOfMemory ? exitcode::NO_MEMORY : exitcode::DESCRIPTION_UNREADABLE;
     }
 
     if ((error = setupProjectStuff(aicopy)) != 0) {
@@ -233,9 +259,14 @@ int32_t SetupProgram(char *iniFile)
         return error;
     }
 
-    if (!(outFile = myFOpen(pFName, "w", "SetupProgram()"))) {
+    if (outputDir)
+        keepFileNameParts();
+    const std::string sourcePath = outputPathFor(outputDir, pFName, &error);
+    if (sourcePath.empty())
+        return error;
+    if (!(outFile = myFOpen(sourcePath.c_str(), "w", "SetupProgram()"))) {
         error = IoErr();
-        fprintf(stderr, "Could NOT open %s for output!\n", pFName);
+        fprintf(stderr, "Could NOT open %s for output!\n", sourcePath.c_str());
         return error;
     }
 
@@ -296,38 +327,40 @@ int32_t setupProjectStuff(IniDocument *doc)
     iniFindGroup(doc, projectGroup);
     if (StringNComp(currentGroupName, projectGroup, 512) != 0) {
         fprintf(stderr, "Failed to find %s!\n", projectGroup);
-        return 4;
+        return exitcode::NO_PROJECT_GROUP;
     }
 
     if (readProjectItem(doc, 69, "ProjectName", projectName) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     // Every name of the generated program starts from it.
     normaliseProjectName(projectName);
     if (readProjectItem(doc, 70, "ProjectFileName", pFName) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
+    if (const int32_t error = refuseFileName(pFName, "ProjectFileName"))
+        return error;
     StringNCopy(projectFileName, pFName, TEXT_CAPACITY);
     massageSrcFileName(projectFileName);
     massageSrcFileName(pFName);
     StringCat(pFName, ".c");
     if (readProjectItem(doc, 71, "ProjectAuthorName", projectAuthorName) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     if (readProjectItem(doc, 72, "ProjectAuthorEMail", projectAuthorEMail) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
     if (readProjectItem(doc, 73, "ProjectVersion", projectVersion) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
 
     // Forward from the project group: a screen group standing before it is not found.
     iniFindGroup(doc, screenGroup);
     if (iniFindItem(doc, "ScreenFontName") == 0) {
         fprintf(stderr, "Failed to find ScreenFontName!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     StringNCopy(screenFontName, currentItemValue, TEXT_CAPACITY);
 
     iniFirstGroup(doc);
     iniFindGroup(doc, projectGroup);
     if (setupProgramFlags(doc) != 0)
-        return 5;
+        return exitcode::MISSING_ITEM;
 
     makeCatalogName(pFName);
 
@@ -335,9 +368,11 @@ int32_t setupProjectStuff(IniDocument *doc)
     iniFindGroup(doc, screenGroup);
     if (iniFindItem(doc, "ScreenFontSize") == 0) {
         fprintf(stderr, "Failed to find ScreenFontSize!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
-    screenFontSize = myAtoi(currentItemValue);
+    // The size is a UWORD in the program's TextAttr and part of an identifier: a negative or
+    // larger value in a hand-edited description is taken as the UWORD it would become there.
+    screenFontSize = static_cast<int32_t>(static_cast<uint16_t>(myAtoi(currentItemValue)));
 
     return 0;
 }
@@ -353,7 +388,7 @@ int32_t setupProgramFlags(IniDocument *doc)
         || !readFlag(doc, 78, "ProjectGenerateUnrolledGadgetLoop", &unrollGadgetLoop)
         || !readFlag(doc, 80, "ProjectGeneratePragmas", &usePragmas)
         || !readFlag(doc, 79, "ProjectGenerateImageCode", &useBoopsiImage))
-        return 20;
+        return exitcode::FAIL;
 
     return 0;
 }
@@ -363,7 +398,7 @@ int32_t setupProgramFlags(IniDocument *doc)
 int32_t openLibraries()
 {
     if (gadToolsMissing)
-        return 122;
+        return exitcode::NO_LIBRARY;
     gadToolsOpenedHere = true;
     return 0;
 }
@@ -374,6 +409,42 @@ void closeLibraries()
 }
 
 // ---- Names --------------------------------------------------------------------------------
+
+void keepFileNameParts()
+{
+    memmove(projectFileName, FileNamePart(projectFileName), strlen(FileNamePart(projectFileName)) + 1);
+    memmove(pFName, FileNamePart(pFName), strlen(FileNamePart(pFName)) + 1);
+}
+
+std::string outputPathFor(const char *outputDir, const char *name, int32_t *error)
+{
+    if (!outputDir)
+        return name;
+    errno = 0;
+    const std::string folder = HostPath(outputDir);
+    struct stat st;
+    int problem = 0;
+    if (folder.empty())
+        problem = errno ? errno : ENOENT;
+    else if (stat(folder.c_str(), &st) != 0)
+        problem = errno;
+    else if (!S_ISDIR(st.st_mode))
+        problem = ENOTDIR;
+    if (problem) {
+        fprintf(stderr, "Could NOT use the output folder %s: %s!\n", outputDir, strerror(problem));
+        *error = problem;
+        return {};
+    }
+    std::string path = outputDir;
+    if (!path.empty() && path.back() != '/' && path.back() != ':')
+        path += '/';
+    path += FileNamePart(name);
+    if (output::ResolvesInside(path.c_str(), outputDir))
+        return path;
+    fprintf(stderr, "Could NOT write %s: it is not a file in the output folder %s!\n", path.c_str(), outputDir);
+    *error = EACCES;
+    return {};
+}
 
 char *makeSourceName(const char *path)
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct IniDocument;
 struct Catalog;
@@ -71,27 +72,43 @@ struct ITextRecord {
     void     *NextText;
 };
 
-constexpr int GADGET_TAG_SPACE = 960;    // characters of one gadget's tag text
+constexpr int GADGET_TAG_SPACE = 960;    // a gadget's tag text is cut to fit this many bytes
 constexpr int CHOICE_SLOT_SIZE = 80;     // characters of one choice-string slot
 
 #include "GadgetKindIds.h"             // LISTVIEW_KIND, MX_KIND, CYCLE_KIND
+#include "TextArena.h"
 
 extern GadgetRecord   *ngads;
-extern char          **gtags;            // entry i points at block i of gadgetTagSpace
-extern char           *gadgetTagSpace;
+extern char          **gtags;            // entry i: gadget i's tag text, in modelTexts
+extern TextArena       modelTexts;       // the tag and choice texts, each as long as it is
 extern MenuRecord     *nmenus;
 extern BevelBoxRecord *bbox;
 extern ITextRecord    *itxt;
-extern char           *listStrings, *mxStrings, *cycleStrings;   // slots of 80 characters
+// A choice kind's slots: slot i holds the text of the i-th choice of the kind's gadgets (cut to
+// CHOICE_SLOT_SIZE - 1 characters, in modelTexts), or none for an empty one.
+extern const char    **listStrings, **mxStrings, **cycleStrings;
 extern int32_t gadgetCount, menuCount, bboxCount, itextCount;
 extern int32_t listviewGCount, mxGCount, cycleGCount;
 extern int32_t numListStrings, numMxStrings, numCycleStrings;
 
 // ---- Generator driver ---------------------------------------------------------------------
-int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag);
-int32_t SetupProgram(char *iniFile);
+// With outputDir the caller chooses where the outputs go: only the file-name part of
+// ProjectFileName is used, in that folder, and an output that would land outside it (through a
+// link) is refused. Without it ProjectFileName's own folder part says where they go.
+int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag,
+                const char *outputDir = nullptr);
+int32_t SetupProgram(char *iniFile, const char *outputDir = nullptr);
+// Cuts projectFileName and pFName to their file-name parts (an output folder was chosen).
+void    keepFileNameParts();
+// Where the output name goes: name itself without outputDir, else its file-name part in
+// outputDir. Empty, with a message and *error set, when that resolves outside outputDir.
+std::string outputPathFor(const char *outputDir, const char *name, int32_t *error);
 void    ShutdownProgram();
 int32_t setupProjectStuff(IniDocument *doc);
+// EINVAL, after a message naming what, when the file-name part of path (after the last "/" or
+// ":") holds a control character, a double quote or a backslash; else 0. Such a name would
+// reach #include "<name>Locale.h" and the outputs' names.
+int32_t refuseFileName(const char *path, const char *what);
 int32_t setupProgramFlags(IniDocument *doc);
 int32_t openLibraries();
 void    closeLibraries();
@@ -119,7 +136,7 @@ int32_t countITexts(IniDocument *doc);
 int32_t countGadgetsAndChoices(IniDocument *doc);
 int32_t countMenus(IniDocument *doc);
 int32_t countChoiceStrings(IniDocument *doc, int kind, int32_t line);
-char   *allocMultStrings(int kind);
+const char **allocMultStrings(int kind);
 int32_t allocCycleChoices();
 int32_t allocListViewChoices();
 int32_t allocMxChoices();
@@ -130,6 +147,9 @@ void    freeMemorySpace();
 // Slot `slot` of a choice kind's block; the empty text for a slot that was not allocated, so
 // readers stay inside the block whatever the gadgets' numbers of choices say.
 const char *getChoiceString(int kind, int32_t slot);
+// Puts text, cut to CHOICE_SLOT_SIZE - 1 characters, into slot `slot` of a choice kind's block;
+// nothing for a slot that was not allocated.
+void        setChoiceString(int kind, int32_t slot, const char *text);
 
 // ---- Gadget, menu, bevel box and text loading ---------------------------------------------
 int32_t getWindowTags(IniDocument *doc);

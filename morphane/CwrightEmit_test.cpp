@@ -120,13 +120,13 @@ protected:
     {
         int32_t *count = kind == LISTVIEW_KIND ? &numListStrings
                        : kind == MX_KIND       ? &numMxStrings : &numCycleStrings;
-        char   **block = kind == LISTVIEW_KIND ? &listStrings
-                       : kind == MX_KIND       ? &mxStrings : &cycleStrings;
+        const char ***block = kind == LISTVIEW_KIND ? &listStrings
+                            : kind == MX_KIND       ? &mxStrings : &cycleStrings;
         *count = total;
         *block = allocMultStrings(kind);
         ASSERT_NE(*block, nullptr);
         for (size_t i = 0; i < strings.size(); i++)
-            strncpy(*block + i * CHOICE_SLOT_SIZE, strings[i], CHOICE_SLOT_SIZE - 1);
+            setChoiceString(kind, static_cast<int32_t>(i), strings[i]);
     }
 
     void setMenus(const std::vector<M> &list)

@@ -1,10 +1,11 @@
 #include "CwrightIdents.h"
 
+#include "CLiteral.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "Cwright.h"
 #include "GTBGenMiscC.h"
@@ -74,6 +75,73 @@ static_assert(strictlyOrdered(std::begin(ownNames), std::end(ownNames)), "ownNam
 static_assert(strictlyOrdered(std::begin(languageKeywords), std::end(languageKeywords)),
               "languageKeywords must stay sorted");
 
+// A set of names whose texts lie end to end in one buffer, found through an open-addressing
+// table of their offsets: the names of a model of 250,000 gadgets number in the millions, and
+// a node and a string allocation for each made building them most of the generator's time.
+// The offsets are 32 bits: the store's line limit keeps a model's names far below 4 GB.
+class NameSet {
+public:
+    // Inserts name; true when it was not there yet.
+    bool insert(std::string_view name)
+    {
+        if ((count_ + 1) * 4 > table.size() * 3)
+            grow();
+        size_t at = slotOf(name);
+        if (table[at] != 0)
+            return false;
+        // A name never straddles two blocks; the blocks never move, so no copy of all the
+        // names is ever made while they grow.
+        if (blocks.empty() || used + name.size() + 1 > BLOCK_SIZE) {
+            blocks.emplace_back(new char[std::max(BLOCK_SIZE, name.size() + 1)]);
+            used = 0;
+        }
+        const size_t offset = (blocks.size() - 1) * BLOCK_SIZE + used;
+        std::memcpy(blocks.back().get() + used, name.data(), name.size());
+        blocks.back()[used + name.size()] = '\0';
+        used += name.size() + 1;
+        table[at] = static_cast<uint32_t>(offset) + 1;
+        ++count_;
+        return true;
+    }
+
+    size_t count(std::string_view name) const
+    {
+        return table.empty() || table[slotOf(name)] == 0 ? 0 : 1;
+    }
+
+private:
+    std::string_view textAt(uint32_t entry) const
+    {
+        const size_t offset = entry - 1;
+        return std::string_view(blocks[offset / BLOCK_SIZE].get() + offset % BLOCK_SIZE);
+    }
+
+    // The slot that holds name, or the empty one where it would go.
+    size_t slotOf(std::string_view name) const
+    {
+        const size_t mask = table.size() - 1;
+        size_t at = std::hash<std::string_view>()(name) & mask;
+        while (table[at] != 0 && textAt(table[at]) != name)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    void grow()
+    {
+        std::vector<uint32_t> old = std::move(table);
+        table.assign(old.empty() ? 64 : old.size() * 2, 0);
+        for (uint32_t entry : old)
+            if (entry != 0)
+                table[slotOf(textAt(entry))] = entry;
+    }
+
+    static constexpr size_t BLOCK_SIZE = size_t(1) << 20;
+    std::vector<std::unique_ptr<char[]>> blocks;   // the names, each with a NUL after it
+    size_t used = 0;                               // bytes taken in the last block
+    std::vector<uint32_t> table;     // block * BLOCK_SIZE + place + 1 of a name, or 0 for a free slot
+    size_t count_ = 0;
+};
+
 bool inTable(const char *const *first, const char *const *last, const std::string &name)
 {
     return std::binary_search(first, last, name.c_str(),
@@ -98,20 +166,30 @@ bool projectFormReserved(const std::string &p)
     return false;
 }
 
-std::unordered_set<std::string> projectFormSet()
+// A catalog name of the model, or its _STR twin.
+bool isMessageName(const NameSet &messages, std::string_view name)
 {
-    std::unordered_set<std::string> forms;
+    constexpr std::string_view twin = "_STR";
+    if (messages.count(name))
+        return true;
+    return name.size() > twin.size() && name.substr(name.size() - twin.size()) == twin
+           && messages.count(name.substr(0, name.size() - twin.size()));
+}
+
+NameSet projectFormSet()
+{
+    NameSet forms;
     for (const ProjectForm &f : projectForms)
         forms.insert(f.prefix + std::string(projectName) + f.suffix);
     return forms;
 }
 
-// The catalog names the program's locale header defines for the model (with their _STR twins).
-void addMessageNames(std::unordered_set<std::string> &names)
+// The catalog names the program's locale header defines for the model; each has its _STR
+// twin, which isMessageName finds without a copy of its own.
+void addMessageNames(NameSet &names)
 {
     auto add = [&names](const std::string &name) {
         names.insert(name);
-        names.insert(name + "_STR");
     };
     const std::string p = projectName;
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
@@ -182,15 +260,7 @@ std::string fontIdentifier()
 
 std::string commentText(const char *text)
 {
-    std::string out;
-    for (const char *c = text; c && *c; c++) {
-        if (c[0] == '/' && c > text && c[-1] == '*')
-            out += ' ';
-        // A C compiler ends a line at a lone carriage return too, so inside a line comment it
-        // would turn the rest of the text into code.
-        out += *c == '\r' ? ' ' : *c;
-    }
-    return out;
+    return EscapeCComment(text);
 }
 
 ProgramNames buildProgramNames()
@@ -211,8 +281,8 @@ ProgramNames buildProgramNames()
     names.menuDefines.resize(menus);
 
     // Names a handler or list name must not take: project forms, ID macros, catalog names.
-    std::unordered_set<std::string> taken = projectFormSet();
-    std::unordered_set<std::string> ids;
+    NameSet taken = projectFormSet();
+    NameSet ids;
     for (size_t i = 0; i < gadgets; i++) {
         GadgetRecord &g = ngads[i];
         names.idSuffix[i] = g.ng_UserData ? stripOffBadChars(g.ng_UserData)
@@ -221,10 +291,11 @@ ProgramNames buildProgramNames()
         while (isReservedName("ID_" + names.idSuffix[i]))
             names.idSuffix[i] += "Item";
         const std::string macro = "ID_" + names.idSuffix[i];
-        names.idDefined[i] = ids.insert(macro).second;
+        names.idDefined[i] = ids.insert(macro);
         taken.insert(macro);
     }
-    addMessageNames(taken);
+    NameSet messages;
+    addMessageNames(messages);
     // The choice-label arrays and their counts (MX_<ID>Lbls, LV<ID>_NUM_ELEMENTS ...), which a
     // menu action could spell out.
     for (size_t i = 0; i < gadgets; i++) {
@@ -240,13 +311,13 @@ ProgramNames buildProgramNames()
             taken.insert("LV" + n + "_NUM_ELEMENTS");
     }
 
-    auto resolve = [&taken](std::string name) {
-        while (isReservedName(name) || taken.count(name))
+    auto resolve = [&taken, &messages](std::string name) {
+        while (isReservedName(name) || taken.count(name) || isMessageName(messages, name))
             name += "Item";
         return name;
     };
 
-    std::unordered_set<std::string> lists, memories;
+    NameSet lists, memories;
     for (size_t i = 0; i < gadgets; i++) {
         const GadgetRecord &g = ngads[i];
         if (g.kind != LISTVIEW_KIND)
@@ -254,32 +325,34 @@ ProgramNames buildProgramNames()
         const std::string label = g.ng_UserData ? g.ng_UserData : "";
         names.listName[i] = resolve(cIdentifier(label + "List"));
         // A list view without choices declares no list, so it cannot be the one that does.
-        names.listDefined[i] = g.numChoices != 0 && lists.insert(names.listName[i]).second;
+        names.listDefined[i] = g.numChoices != 0 && lists.insert(names.listName[i]);
         names.listMemName[i] = resolve(cIdentifier(label + std::to_string(g.ng_GadgetID) + "_lvm"));
         // A second allocation into the same memory would lose the first, and a second free
         // would free it twice.
-        names.listMemOwner[i] = g.numChoices != 0 && memories.insert(names.listMemName[i]).second;
+        names.listMemOwner[i] = g.numChoices != 0 && memories.insert(names.listMemName[i]);
     }
+    // Only list views have list names; the others' are empty, and no name is.
     for (size_t i = 0; i < gadgets; i++) {
-        taken.insert(names.listName[i]);
-        taken.insert(names.listMemName[i]);
+        if (!names.listName[i].empty())
+            taken.insert(names.listName[i]);
+        if (!names.listMemName[i].empty())
+            taken.insert(names.listMemName[i]);
     }
-    taken.erase("");
 
-    std::unordered_set<std::string> handlers;
+    NameSet handlers;
     for (size_t i = 0; i < gadgets; i++) {
         const char *action = ngads[i].ng_UserData;
         if (!action || !*action)
             continue;
         names.gadgetHandler[i] = resolve(cIdentifier(std::string(action) + "Clicked"));
-        names.gadgetDefines[i] = handlers.insert(names.gadgetHandler[i]).second;
+        names.gadgetDefines[i] = handlers.insert(names.gadgetHandler[i]);
     }
     for (size_t i = 0; i < menus; i++) {
         char *action = nmenus[i].nm_UserData;
         if (!action || !*stripOffBadChars(action))
             continue;
         names.menuHandler[i] = resolve(cIdentifier(action));
-        names.menuDefines[i] = handlers.insert(names.menuHandler[i]).second;
+        names.menuDefines[i] = handlers.insert(names.menuHandler[i]);
     }
     return names;
 }

@@ -160,6 +160,21 @@ TEST_F(ProgramNamesTest, MenuActionsNeverSpellKeywordsOrLabelArrays)
                                                        "LV7_NUM_ELEMENTS", "Int"}));
 }
 
+TEST_F(ProgramNamesTest, MenuActionsNeverSpellCatalogNamesOrTheirStrTwins)
+{
+    gadgets({{"Mode", 7}}, 7);                        // a cycle gadget of two choices
+    ngads[0].ng_GadgetText = copy("Mode");
+    ngads[0].numChoices = 2;
+    menus({"MSG_GAD_Mode", "MSG_GAD_Mode_STR", "MSG_GAD_71_CYLBL_STR", "MSG_MENU_Label_STR",
+           "MSG_GAD_72_CYLBL", "MSG_GAD_Other_STR", "_STR", "MSG_GAD_Mode_STR_STR"});
+    const ProgramNames n = buildProgramNames();
+    EXPECT_EQ(n.menuHandler,
+              (std::vector<std::string>{"MSG_GAD_ModeItem", "MSG_GAD_Mode_STRItem",
+                                        "MSG_GAD_71_CYLBL_STRItem", "MSG_MENU_Label_STRItem",
+                                        "MSG_GAD_72_CYLBL", "MSG_GAD_Other_STR", "_STR",
+                                        "MSG_GAD_Mode_STR_STR"}));
+}
+
 TEST_F(ProgramNamesTest, ListViewNames)
 {
     // The first "files" list is empty and declares no list: the next "files" one must.

@@ -11,14 +11,15 @@
 #include "IniFuncs.h"
 #include "StringFuncs.h"
 #include "Trace.h"
+#include "ExitCodes.h"
 
 GadgetRecord   *ngads = nullptr;
 char          **gtags = nullptr;
-char           *gadgetTagSpace = nullptr;
+TextArena       modelTexts;
 MenuRecord     *nmenus = nullptr;
 BevelBoxRecord *bbox = nullptr;
 ITextRecord    *itxt = nullptr;
-char           *listStrings = nullptr, *mxStrings = nullptr, *cycleStrings = nullptr;
+const char    **listStrings = nullptr, **mxStrings = nullptr, **cycleStrings = nullptr;
 int32_t gadgetCount = 0, menuCount = 0, bboxCount = 0, itextCount = 0;
 int32_t listviewGCount = 0, mxGCount = 0, cycleGCount = 0;
 int32_t numListStrings = 0, numMxStrings = 0, numCycleStrings = 0;
@@ -71,7 +72,7 @@ int32_t addWrapping(int32_t a, int32_t b)
 }
 
 struct ChoiceKind {
-    char    **block;
+    const char ***block;
     int32_t  *slots;
     int32_t  *gadgets;
     int32_t  *total;
@@ -193,7 +194,7 @@ int32_t checkForBevelBoxes(IniDocument *doc)
             allocTable(bboxCount, sizeof(BevelBoxRecord), "checkForBevelBoxes( bbox )"));
         if (!bbox) {
             fprintf(stderr, "NO Memory for BevelBoxes!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -207,13 +208,13 @@ int32_t checkForIntuiTexts(IniDocument *doc)
             allocTable(itextCount, sizeof(ITextRecord), "checkForIntuiTexts( itxt )"));
         if (!itxt) {
             fprintf(stderr, "NO Memory for IntuiTexts!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
 }
 
-char *allocMultStrings(int kind)
+const char **allocMultStrings(int kind)
 {
     ChoiceKind k;
     if (!choiceKind(kind, k))
@@ -224,7 +225,11 @@ char *allocMultStrings(int kind)
     const char *what = kind == CYCLE_KIND ? "allocMultStrings( CYCLE_KIND )"
                      : kind == MX_KIND    ? "allocMultStrings( MX_KIND )"
                                           : "allocMultStrings( LISTVIEW_KIND )";
-    char *block = static_cast<char *>(MyAllocVec(tableSize(total, CHOICE_SLOT_SIZE), MODEL_MEMF, what));
+    // The slots' texts are kept at their own length; a count of choices that would not fit
+    // in slots of CHOICE_SLOT_SIZE is still refused, as memory that cannot be had.
+    if (tableSize(total, CHOICE_SLOT_SIZE) == 0)
+        return nullptr;
+    auto **block = static_cast<const char **>(MyAllocVec(tableSize(total, sizeof(char *)), MODEL_MEMF, what));
     if (block)
         *k.slots = total;
     return block;
@@ -236,7 +241,7 @@ int32_t allocCycleChoices()
         cycleStrings = allocMultStrings(CYCLE_KIND);
         if (!cycleStrings) {
             fprintf(stderr, "NO Memory for Cycle Gadget Strings!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -248,7 +253,7 @@ int32_t allocListViewChoices()
         listStrings = allocMultStrings(LISTVIEW_KIND);
         if (!listStrings) {
             fprintf(stderr, "NO Memory for ListView Gadget Strings!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -260,7 +265,7 @@ int32_t allocMxChoices()
         mxStrings = allocMultStrings(MX_KIND);
         if (!mxStrings) {
             fprintf(stderr, "NO Memory for Mx Gadget Strings!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -275,22 +280,18 @@ int32_t checkForGadgets(IniDocument *doc)
     gtags = static_cast<char **>(allocTable(gadgetCount, sizeof(char *), "checkForGadgets( gtags )"));
     if (!gtags) {
         fprintf(stderr, "NO Memory for Gadgets!\n");
-        return 103;
+        return exitcode::NO_MEMORY;
     }
-    gadgetTagSpace = static_cast<char *>(
-        allocTable(gadgetCount, GADGET_TAG_SPACE, "checkForGadgets( gadgetTagSpace )"));
-    if (!gadgetTagSpace) {
-        fprintf(stderr, "NO Memory for Gadget Tags!\n");
-        return 103;
-    }
+    // Every gadget has a tag text, empty until its tags are read.
+    static char noTags[1] = "";
     for (int32_t i = 0; i < gadgetCount; ++i)
-        gtags[i] = gadgetTagSpace + static_cast<size_t>(i) * GADGET_TAG_SPACE;
+        gtags[i] = noTags;
 
     ngads = static_cast<GadgetRecord *>(
         allocTable(gadgetCount, sizeof(GadgetRecord), "checkForGadgets( ngads )"));
     if (!ngads) {
         fprintf(stderr, "NO Memory for NewGadgets!\n");
-        return 103;
+        return exitcode::NO_MEMORY;
     }
     int32_t rc;
     if ((rc = allocCycleChoices()) != 0 || (rc = allocListViewChoices()) != 0 ||
@@ -307,7 +308,7 @@ int32_t checkForMenus(IniDocument *doc)
             allocTable(menuCount, sizeof(MenuRecord), "checkForMenus( nmenus )"));
         if (!nmenus) {
             fprintf(stderr, "NO Memory for NewMenus!\n");
-            return 103;
+            return exitcode::NO_MEMORY;
         }
     }
     return 0;
@@ -327,7 +328,19 @@ const char *getChoiceString(int kind, int32_t slot)
     ChoiceKind k;
     if (!choiceKind(kind, k) || !*k.block || slot < 0 || slot >= *k.slots)
         return "";
-    return *k.block + static_cast<size_t>(slot) * CHOICE_SLOT_SIZE;
+    const char *text = (*k.block)[slot];
+    return text ? text : "";
+}
+
+void setChoiceString(int kind, int32_t slot, const char *text)
+{
+    ChoiceKind k;
+    if (!choiceKind(kind, k) || !*k.block || slot < 0 || slot >= *k.slots || !text)
+        return;
+    if (const char *kept = modelTexts.copy(text, strnlen(text, CHOICE_SLOT_SIZE - 1)))
+        (*k.block)[slot] = kept;
+    else
+        fprintf(stderr, "NO Memory for Gadget Strings!\n");
 }
 
 // ---- Window ---------------------------------------------------------------------------------
@@ -340,7 +353,7 @@ int32_t getWindowTags(IniDocument *doc)
     int32_t line = iniFindItem(doc, "WA_Left");
     if (!found(line)) {
         fprintf(stderr, "Did NOT find \"WA_Left\" item!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     winLeft = static_cast<uint16_t>(myAtoi(currentItemValue));
     winTop = static_cast<uint16_t>(numberAt(doc, line + 1));
@@ -351,12 +364,12 @@ int32_t getWindowTags(IniDocument *doc)
     iniFindGroup(doc, windowGroup);
     if (!found(iniFindItem(doc, "WA_IDCMP"))) {
         fprintf(stderr, "Did NOT find \"WA_IDCMP\" item!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     windowIDCMP = hexToI(currentItemValue);
     if (!found(iniFindItem(doc, "WA_Flags"))) {
         fprintf(stderr, "Did NOT find \"WA_Flags\" item!\n");
-        return 5;
+        return exitcode::MISSING_ITEM;
     }
     windowFlags = hexToI(currentItemValue);
     return 0;
@@ -431,7 +444,9 @@ int32_t setupNGadTags(IniDocument *doc, int32_t firstLine, int gadget)
     if (!ngads || !gtags || gadget < 0 || gadget >= gadgetCount || !gtags[gadget])
         return firstLine;
     GadgetRecord *g = &ngads[gadget];
-    char *tagText = gtags[gadget];
+    // Built at its largest size here, then kept in the arena at its own length.
+    char tagText[GADGET_TAG_SPACE];
+    StringNCopy(tagText, gtags[gadget], GADGET_TAG_SPACE - 1);
     bool defaultSought = false, defaultFound = false;
     std::string defaultString;
 
@@ -480,25 +495,40 @@ int32_t setupNGadTags(IniDocument *doc, int32_t firstLine, int gadget)
             quotedEntry(entry, tagName, value.c_str());
             break;
         case GTCY_Labels:
-            std::snprintf(entry, sizeof entry, "%s, (ULONG) &CY_%dLbls, ", tagName, g->ng_GadgetID);
+        case GTMX_Labels: {
+            // Only a gadget of the tag's own kind has a label array to point at; on any other
+            // (a hand-edited tag or GA_Type) the reference would not compile.
+            const int kind = tag == GTCY_Labels ? CYCLE_KIND : MX_KIND;
+            if (g->kind != kind) {
+                std::fprintf(stderr, "Gadget %d (%s) is no %s gadget: its tag %s is left out\n", gadget,
+                             EscapeCString(g->ng_UserData ? g->ng_UserData : "no source label").c_str(),
+                             kind == CYCLE_KIND ? "cycle" : "radio button", tagName);
+                continue;
+            }
+            std::snprintf(entry, sizeof entry, "%s, (ULONG) &%s_%dLbls, ", tagName,
+                          kind == CYCLE_KIND ? "CY" : "MX", g->ng_GadgetID);
             break;
-        case GTMX_Labels:
-            std::snprintf(entry, sizeof entry, "%s, (ULONG) &MX_%dLbls, ", tagName, g->ng_GadgetID);
-            break;
+        }
         case GTLV_Labels:
             break;
         default:
+            // No name for it in any header: the program would not compile with it.
+            if (std::strcmp(tagName, "GT_UNKNOWN_TAG_ERROR") == 0) {
+                std::fprintf(stderr, "Gadget %d (%s) has the unknown tag 0x%08X: it is left out\n", gadget,
+                             EscapeCString(g->ng_UserData ? g->ng_UserData : "no source label").c_str(), tag);
+                continue;
+            }
             std::snprintf(entry, sizeof entry, "%s, %d, ", tagName, static_cast<int32_t>(data));
-            // The entry stops the program's build on purpose; say where it came from.
-            if (std::strcmp(tagName, "GT_UNKNOWN_TAG_ERROR") == 0)
-                std::fprintf(stderr, "Gadget %d (%s) has the unknown tag 0x%08X: written as GT_UNKNOWN_TAG_ERROR\n",
-                             gadget, g->ng_UserData ? g->ng_UserData : "no source label", tag);
             break;
         }
         appendToTagText(tagText, entry);
         ++g->tagCount;
     }
     appendTagDone(tagText);
+    if (char *kept = modelTexts.copy(tagText))
+        gtags[gadget] = kept;
+    else
+        fprintf(stderr, "NO Memory for Gadget Tags!\n");
     return line;
 }
 
@@ -523,8 +553,8 @@ void findMultStrings(IniDocument *doc, int32_t headerLine)
                             break;
                         const char *value = iniGetItemValue(doc, static_cast<int32_t>(line));
                         int64_t slot = index + taken;
-                        if (value && *value && *k.block && slot < *k.slots)
-                            StringNCopy(*k.block + slot * CHOICE_SLOT_SIZE, value, CHOICE_SLOT_SIZE - 1);
+                        if (value && *value && slot < INT32_MAX)
+                            setChoiceString(kind, static_cast<int32_t>(slot), value);
                     }
                     // The gadget owns its n slots whether or not its strings were there (none
                     // found, or the description ending first): the emitters give every gadget
@@ -723,8 +753,7 @@ void freeMemorySpace()
         MyFreeVec(ngads, "freeMemorySpace( ngads )");
         ngads = nullptr;
     }
-    MyFreeVec(gadgetTagSpace, "freeMemorySpace( gadgetTagSpace )");
-    gadgetTagSpace = nullptr;
+    modelTexts.clear();
     MyFreeVec(gtags, "freeMemorySpace( gtags )");
     gtags = nullptr;
     if (itxt) {

@@ -1,6 +1,6 @@
 #include "Cwright.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -170,7 +170,7 @@ TEST_F(ModelTest, NoGadgetGroupsGiveAnEmptyModel)
     EXPECT_EQ(itextCount, 0);
     EXPECT_EQ(ngads, nullptr);
     EXPECT_EQ(gtags, nullptr);
-    EXPECT_EQ(gadgetTagSpace, nullptr);
+    EXPECT_TRUE(modelTexts.empty());
     EXPECT_EQ(nmenus, nullptr);
 }
 
@@ -215,9 +215,9 @@ TEST_F(ModelTest, ListViewChoicesAreTotalledPerKind)
     EXPECT_EQ(mxGCount, 1);
     const char *expected[] = {"a", "b", "c", "d", "e", "f", "g"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_STREQ(listStrings + i * CHOICE_SLOT_SIZE, expected[i]) << i;
+        EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, i), expected[i]) << i;
     EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 6), "g");
-    EXPECT_STREQ(listStrings + 7 * CHOICE_SLOT_SIZE, "");   // the spare slot of the 8
+    EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 7), "");   // the spare slot of the 8
     EXPECT_STREQ(getChoiceString(CYCLE_KIND, 1), "y");
     EXPECT_STREQ(getChoiceString(MX_KIND, 0), "m");
     EXPECT_EQ(ngads[0].numChoices, 3);
@@ -303,8 +303,7 @@ TEST_F(ModelTest, EachAllocationFailureIsReportedAndReleased)
     load(rich);
     const char *messages[] = {
         "NO Memory for BevelBoxes!\n",  "NO Memory for IntuiTexts!\n",
-        "NO Memory for Gadgets!\n",     "NO Memory for Gadget Tags!\n",
-        "NO Memory for NewGadgets!\n",  "NO Memory for Cycle Gadget Strings!\n",
+        "NO Memory for Gadgets!\n",     "NO Memory for NewGadgets!\n",  "NO Memory for Cycle Gadget Strings!\n",
         "NO Memory for ListView Gadget Strings!\n", "NO Memory for Mx Gadget Strings!\n",
         "NO Memory for NewMenus!\n",
     };
@@ -317,7 +316,7 @@ TEST_F(ModelTest, EachAllocationFailureIsReportedAndReleased)
         filterBadStrings();
         bool failureHit = AllocationCount() - before >= n;
         SetAllocationFailure(0);
-        if (n <= 9) {
+        if (n <= 8) {
             EXPECT_EQ(rc, 103) << n;
             EXPECT_NE(err.find(messages[n - 1]), std::string::npos) << n << ": " << err;
         } else {
@@ -456,10 +455,6 @@ TEST_F(ModelTest, TagEntries)
         {"0x80080040  = 0x0000000A\n", "GT_Underscore, '\\012', "},
         {"0x8003000E  = 0x00000001\n", "GA_Disabled, 1, "},
         {"0x8008000F  = 0xFFFFFFFF\n", "GTCY_Active, -1, "},
-        {"0x80030099  = 0x00000005\n", "GT_UNKNOWN_TAG_ERROR, 5, "},
-        {"0xZZ  = 0x00000005\n", "GT_UNKNOWN_TAG_ERROR, 5, "},
-        {"0x8008000E  = 0x00000000\n", "GTCY_Labels, (ULONG) &CY_7Lbls, "},
-        {"0x80080009  = 0x00000000\n", "GTMX_Labels, (ULONG) &MX_7Lbls, "},
         {"0x80080006  = 0x00000000\n", ""},
         {"0x80032010  = 0x00000002\n", "STRINGA_Justification, GTJ_CENTER, "},
         {"0x80032010  = 0x00000009\n", "STRINGA_Justification, GTJ_LEFT, "},
@@ -481,18 +476,38 @@ TEST_F(ModelTest, TagEntries)
     }
 }
 
-// An unknown tag still writes GT_UNKNOWN_TAG_ERROR, which stops the program's build, and the
-// generator says which gadget and tag on standard error.
-TEST_F(ModelTest, UnknownTagIsWrittenAndReported)
+// Tags the gadget's kind cannot take would stop the program's build: an unknown tag, and a label
+// array reference on a gadget of another kind (a hand-edited tag or GA_Type). They are left out,
+// and the generator names the gadget and the tag on standard error; the gadget's own kind keeps
+// its reference.
+TEST_F(ModelTest, TagsTheKindCannotTakeAreLeftOutAndReported)
 {
-    std::string err;
-    load(kProject + gadget(12, 7, "Gad", "gad", "0x8003000E  = 0x00000001\n0x80030099  = 0x00000005\n")
-         + bevelBox(1, 2, 3, 4, 1));
-    ASSERT_EQ(buildModelQuietly(&err), 0);
-    EXPECT_STREQ(gtags[0], "GA_Disabled, 1, GT_UNKNOWN_TAG_ERROR, 5, TAG_DONE,\n");
-    EXPECT_NE(err.find("Gadget 0 (gad) has the unknown tag 0x80030099: written as GT_UNKNOWN_TAG_ERROR\n"),
-              std::string::npos) << err;
-    EXPECT_EQ(err.find("0x8003000E"), std::string::npos) << err;
+    struct Case {
+        int kind;
+        const char *tail, *tags, *message;
+    } cases[] = {
+        {12, "0x8003000E  = 0x00000001\n0x80030099  = 0x00000005\n", "GA_Disabled, 1, ",
+         "Gadget 0 (gad) has the unknown tag 0x80030099: it is left out\n"},
+        {12, "0xZZ  = 0x00000005\n", "", "has the unknown tag 0x00000000: it is left out\n"},
+        {1, "0x80080009  = 0x00000000\n0x8003000E  = 0x00000001\n", "GA_Disabled, 1, ",
+         "Gadget 0 (gad) is no radio button gadget: its tag GTMX_Labels is left out\n"},
+        {5, "0x8008000E  = 0x00000000\n", "", "Gadget 0 (gad) is no cycle gadget: its tag GTCY_Labels is left out\n"},
+        {7, "0x8008000E  = 0x00000000\n", "GTCY_Labels, (ULONG) &CY_7Lbls, ", ""},
+        {5, "0x80080009  = 0x00000000\n", "GTMX_Labels, (ULONG) &MX_7Lbls, ", ""},
+    };
+    for (const Case &c : cases) {
+        std::string err;
+        load(kProject + gadget(c.kind, 7, "Gad", "gad", c.tail) + bevelBox(1, 2, 3, 4, 1));
+        ASSERT_EQ(buildModelQuietly(&err), 0);
+        EXPECT_EQ(std::string(gtags[0]), std::string(c.tags) + "TAG_DONE,\n") << c.tail;
+        if (*c.message) {
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err.find("left out"), std::string::npos) << err;
+        }
+        freeMultChoiceStrings();
+        freeMemorySpace();
+    }
 }
 
 // A quoted text is cut inside its quotes, between escape sequences, to a 79-character entry.
@@ -608,7 +623,7 @@ TEST_F(ModelTest, ChoiceStringsPastTheCountedSlotsAreDropped)
     EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 0), "a");
     EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 2), "c");
     EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 3), "");
-    EXPECT_STREQ(listStrings + 3 * CHOICE_SLOT_SIZE, "");
+    EXPECT_STREQ(getChoiceString(LISTVIEW_KIND, 3), "");
     EXPECT_STREQ(getChoiceString(CYCLE_KIND, 0), "");
 }
 
@@ -652,8 +667,8 @@ TEST_F(ModelTest, BadGadgetInputStaysInBounds)
     EXPECT_EQ(g.ng_GadgetID, 65533);
     EXPECT_EQ(g.ng_Flags, 0u);
     EXPECT_STREQ(g.ng_GadgetText, "L");
-    EXPECT_STREQ(gtags[1], "GT_Underscore, '\\000', GT_UNKNOWN_TAG_ERROR, 0, TAG_DONE,\n");
-    EXPECT_EQ(g.tagCount, 2);
+    EXPECT_STREQ(gtags[1], "GT_Underscore, '\\000', TAG_DONE,\n");    // the unknown tag left out
+    EXPECT_EQ(g.tagCount, 1);
     EXPECT_EQ(g.numChoices, 0);
 
     EXPECT_EQ(ngads[2].ng_LeftEdge, 5);
@@ -671,9 +686,11 @@ TEST_F(ModelTest, ThousandsOfGadgetsLoadInLinearTime)
         text += gadget(7, i, "Gadget", "g" + std::to_string(i),
                        "0x8008000E  = 0x00000000\n0x8003000E  = 0x00000001\n" + choices({"a", "b"}));
     load(text);
-    auto start = std::chrono::steady_clock::now();
+    // Processor time, not the clock on the wall: a busy machine or valgrind's slower run must
+    // not fail it, only work that grows faster than the gadget count.
+    const std::clock_t start = std::clock();
     EXPECT_EQ(buildModelQuietly(), 0);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     EXPECT_EQ(gadgetCount, count);
     EXPECT_EQ(numCycleStrings, 2 * count);
     EXPECT_STREQ(ngads[count - 1].ng_UserData, ("g" + std::to_string(count - 1)).c_str());

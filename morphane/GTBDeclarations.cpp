@@ -455,7 +455,8 @@ void outputGadgetFuncDefs()
             continue;
 
         fprintf(oFP, "PRIVATE int %s( void )\n", names->gadgetHandler[i].c_str());
-        fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n", g.ng_UserData);
+        fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n",
+                commentText(g.ng_UserData).c_str());
     }
     fflush(oFP);
 }
@@ -471,7 +472,8 @@ void outputMenuFuncDefs()
             continue;
 
         fprintf(oFP, "PRIVATE int %s( void )\n", names->menuHandler[i].c_str());
-        fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n", m.nm_UserData);
+        fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n",
+                commentText(m.nm_UserData).c_str());
     }
     fflush(oFP);
 }

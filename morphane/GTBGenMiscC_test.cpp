@@ -201,9 +201,10 @@ void setMenu(int i, uint8_t type, char *label, const char *key)
     nmenus[i].nm_CommKey = const_cast<char *>(key);
 }
 
-void setChoice(char *block, int slot, const char *text)
+void setChoice(const char **block, int slot, const char *text)
 {
-    StringNCopy(block + slot * CHOICE_SLOT_SIZE, text, CHOICE_SLOT_SIZE - 1);
+    setChoiceString(block == cycleStrings ? CYCLE_KIND : block == mxStrings ? MX_KIND : LISTVIEW_KIND,
+                    slot, text);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ constexpr Placeholder placeholderTable[] = {
           outputStr(projectName);
           outputStr(name + StringLength("$ProjectName"));
       } },
-    { "$SourceFileName", PM::Prefix, [](const char *) { outputStr(sourceFileName); } },
+    { "$SourceFileName", PM::Prefix, [](const char *) { writeCommentText(sourceFileName); } },
     { "$ProjectFileName", PM::Prefix, [](const char *) { writeCommentText(projectFileName); } },
     { "$ProjectVersion", PM::Exact, [](const char *) { writeCommentText(projectVersion); } },
     { "$ProjectAuthorName", PM::Exact, [](const char *) { writeCommentText(projectAuthorName); } },
@@ -245,8 +245,12 @@ void decodeDollarIdent(const char *name)
 {
     if (!name)
         return;
-    if (const Placeholder *row = findPlaceholder(name))
+    if (const Placeholder *row = findPlaceholder(name)) {
+        // A code block writes past the text before it, so that text's backslash no longer
+        // ends what was written; only outputStr says again whether the last text does.
+        endsInBackslash = false;
         row->write(name);
+    }
     else
         outputStr(name);     // not a placeholder: copied as it stands, "$VER" and a lone "$" too
 }

@@ -119,6 +119,32 @@ TEST_F(TemplateTest, TextEndingInABackslashNeverJoinsTheNextLine)
     };
     for (const auto &c : cases)
         EXPECT_EQ(translate(c.in), c.out) << c.in;
+
+    // A code block written after such a text ends the line itself: no "." may follow it.
+    for (const char *block : { "$WindowFlags", "$WindowIDCMPFlags" }) {
+        const std::string alone = translate(block);
+        ASSERT_FALSE(alone.empty()) << block;
+        EXPECT_EQ(translate(std::string("// $ProjectVersion") + block + "\nint x;\n"),
+                  "// 2.5\\" + alone + "\nint x;\n") << block;
+    }
+}
+
+// The texts that templates place in comments, the description's own file name among them,
+// cannot end the comment, put a line of code after it, or splice the next line into it.
+TEST_F(TemplateTest, CommentTextsStayInTheirComment)
+{
+    StringCopy(projectVersion, "1.0\rint evil;");
+    StringCopy(projectAuthorName, "*/ int evil; /*");
+    StringCopy(projectFileName, "x??/");
+    StringCopy(sourceFileName, "src\x01*x.c");
+    const struct { const char *in, *out; } cases[] = {
+        {"// $ProjectVersion\nint x;\n", "// 1.0 int evil;\nint x;\n"},
+        {"/* $ProjectAuthorName */\n", "/* * / int evil; /* */\n"},
+        {"// $ProjectFileName\nint x;\n", "// x?? /\nint x;\n"},
+        {"// $SourceFileName\n", "// src *x.c\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(translate(c.in), c.out) << c.in;
 }
 
 TEST_F(TemplateTest, EmptySourceFileNameWritesNothing)

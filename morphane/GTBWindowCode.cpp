@@ -48,7 +48,9 @@ void outputSetupScreenCode()
     fprintf(oFP, "   Font = &Attr;\n\n");
     fprintf(oFP, "   if (!(%sScr = LockPubScreen( PubScreenName ))) // == NULL\n      return( -1 );\n\n", P);
     fprintf(oFP, "#   ifdef USE_ACTIVE_SCREEN\n");
-    fprintf(oFP, "   if (chk != %sScr)\n      {\n      UnlockPubScreen( NULL, %sScr );\n      %sScr = chk;\n      UnlockFlag = FALSE;\n      }\n   else\n      UnlockFlag = TRUE;\n#  endif\n\n",
+    // GetActiveScreen() gives none before any screen is active (a program started from a
+    // shell before the Workbench screen took the input): the locked screen stays then.
+    fprintf(oFP, "   if (chk && chk != %sScr)\n      {\n      UnlockPubScreen( NULL, %sScr );\n      %sScr = chk;\n      UnlockFlag = FALSE;\n      }\n   else\n      UnlockFlag = TRUE;\n#  endif\n\n",
             P, P, P);
     fprintf(oFP, "   ComputeFont( %sScr, Font, &CFont, 0, 0 );\n\n", P);
     fprintf(oFP, "   if (!(VisualInfo = GetVisualInfo( %sScr, TAG_DONE ))) // == NULL\n      return( -2 );\n\n", P);

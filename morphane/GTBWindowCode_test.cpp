@@ -38,7 +38,7 @@ const char *const kOpenScreen =
     "      return( -1 );\n"
     "\n"
     "#   ifdef USE_ACTIVE_SCREEN\n"
-    "   if (chk != DemoScr)\n"
+    "   if (chk && chk != DemoScr)\n"
     "      {\n"
     "      UnlockPubScreen( NULL, DemoScr );\n"
     "      DemoScr = chk;\n"

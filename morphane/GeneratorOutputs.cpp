@@ -4,14 +4,15 @@
 
 #include "Cwright.h"
 #include "IniFuncs.h"
+#include "ExitCodes.h"
 
 int32_t generatorOutputNames(char *iniFile, int16_t makeFlag, int16_t localeFlag,
-                             std::vector<std::string> *names)
+                             std::vector<std::string> *names, const char *outputDir)
 {
     IniDocument *document = iniOpenFile(iniFile, 1, "= &|");
     if (!document) {
         fprintf(stderr, "iniOpenFile() returned a NULL!\n");
-        return 9;
+        return exitcode::DESCRIPTION_UNREADABLE;
     }
     const int32_t error = setupProjectStuff(document);
     iniExit(document);
@@ -19,10 +20,19 @@ int32_t generatorOutputNames(char *iniFile, int16_t makeFlag, int16_t localeFlag
         fprintf(stderr, "setupProjectStuff() failed with %d\n", error);
         return error;
     }
-    names->push_back(pFName);
+    if (outputDir)
+        keepFileNameParts();
+    std::vector<std::string> own = { pFName };
     if (makeFlag == 1)
-        names->push_back(std::string(projectFileName) + ".smake");
+        own.push_back(std::string(projectFileName) + ".smake");
     if (localeFlag == 1)
-        names->push_back(std::string(projectFileName) + ".cd");
+        own.push_back(std::string(projectFileName) + ".cd");
+    for (const std::string &name : own) {
+        int32_t refused = 0;
+        const std::string path = outputPathFor(outputDir, name.c_str(), &refused);
+        if (path.empty())
+            return refused;
+        names->push_back(path);
+    }
     return 0;
 }

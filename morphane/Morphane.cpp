@@ -10,10 +10,12 @@
 #include "Dos.h"
 #include "Locale.h"
 #include "StringFuncs.h"
+#include "ExitCodes.h"
 
 // The generator's entry (Cwright.h), declared here because that header's gadget-kind numbers
 // are named like the window services' own.
-int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag);
+int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag,
+                const char *outputDir = nullptr);
 
 namespace Morphane {
 
@@ -342,11 +344,11 @@ int SetupProgram()
 {
     if (!GadToolsBase) {
         if (!(GadToolsBase = OpenLibrary("gadtools.library", 50)))
-            return 122;
+            return exitcode::NO_LIBRARY;
         if (!(IGadTools = GetInterface(GadToolsBase, "main", 1, nullptr))) {
             CloseLibrary(GadToolsBase);
             GadToolsBase = nullptr;
-            return 122;
+            return exitcode::NO_LIBRARY;
         }
         openedGadTools = true;
     }
@@ -508,6 +510,14 @@ int outCBtClicked()
     // The generator may rewrite the name it is given, so it gets a copy.
     char iniFile[NAME_CAPACITY + 1];
     StringNCopy(iniFile, fieldText(SaveFileStr), NAME_CAPACITY);
+    // A description that is not there is said in the window, and nothing is made for it (the
+    // INI store would start an empty one).
+    if (const int error = UnreadableFile(iniFile)) {
+        snprintf(ErrMsg, sizeof ErrMsg, "Cannot read the description %s:\n%s.\nMake it first with Make Project (P).",
+                 iniFile, strerror(error));
+        showMessage(ErrMsg, CMsg(99, "User ERROR:"));
+        return 1;
+    }
     const int32_t result = cwright(iniFile, TTCTemplateFile, static_cast<int16_t>(genSMakeFlag),
                                    static_cast<int16_t>(genLocaleFlag));
     if (result == 0) {

@@ -9,6 +9,7 @@
 #include "Dos.h"
 #include "Morphane.h"
 #include "StringFuncs.h"
+#include "ExitCodes.h"
 
 namespace Morphane {
 
@@ -118,7 +119,7 @@ int SetupToolsListView(const char *)
     // One more byte than the characters shown, so that every slot keeps its terminator.
     if (!(lvm = Guarded_AllocLV(ToolCount, TOOL_LINE_CHARS + 1))) {
         UserInfo(CMsg(37, "Ran out of Memory, bailing out!"), CMsg(98, "System PROBLEM:"));
-        return 103;
+        return exitcode::NO_MEMORY;
     }
     SetupList(&ToolsList, lvm);
     for (int i = 0; i < ToolCount; i++)
@@ -175,7 +176,7 @@ int MorphaneMain(int argc, char **argv)
         fprintf(stderr, "did NOT find the icon for %s!\n", iconName.c_str());
         fprintf(stderr, "(%s.info holds the settings, one NAME=VALUE line each)\n", iconName.c_str());
         ShutdownProgram();
-        return 20;
+        return exitcode::FAIL;
     }
     FindIcon(processToolTypes, nullptr, iconName.c_str());
 
@@ -184,7 +185,7 @@ int MorphaneMain(int argc, char **argv)
         char message[NAME_CAPACITY + 64];
         snprintf(message, sizeof message, CMsg(39, "%s ran out memory!"), programName);
         UserInfo(message, CMsg(98, "System PROBLEM:"));
-        returnCode = 20;
+        returnCode = exitcode::FAIL;
     } else {
         SetTagItem(FileTags, 0x8008000A /* ASLFR_InitialPattern */, reinterpret_cast<uintptr_t>("#?.gui"));
         SetTagItem(FileTags, 0x80080009 /* ASLFR_InitialDrawer */, reinterpret_cast<uintptr_t>(TTFilePath));

@@ -231,6 +231,14 @@ TEST_F(FrontEnd, ActionsKeysAndTheirMessages)
           { type(SrcFileStr, "a.gui"), type(SaveFileStr, "o.ini"), click(GenLocChk), key('C') },
           { "Invalid ToolType?|cwright( o.ini, $D/missing.template, TRUE, FALSE )" + COULD_NOT }, "", "",
           "cwright( o.ini, $D/missing.template, TRUE, FALSE )\n  failed with ERROR#: " },
+        { "C on a description that does not exist says so, and creates nothing",
+          { type(SrcFileStr, "a.gui"), type(SaveFileStr, "none.ini"), key('c') },
+          { USER_ERROR + "Cannot read the description none.ini:\nNo such file or directory.\n"
+                         "Make it first with Make Project (P)." }, "" },
+        { "C on a folder",
+          { type(SrcFileStr, "a.gui"), type(SaveFileStr, "sub"), key('c') },
+          { USER_ERROR + "Cannot read the description sub:\nIs a directory.\nMake it first with Make Project (P)." },
+          "" },
         { "other keys do nothing",
           { key('z'), key('1'), key(' '), key('#') }, {}, "" },
         { "x ends the window",
@@ -249,6 +257,8 @@ TEST_F(FrontEnd, ActionsKeysAndTheirMessages)
         if (*c.rc)
             writeFile(dir + "/rc", c.rc);
         writeFile(dir + "/plain.txt", "not a program\n");
+        fs::create_directories(dir + "/sub");
+        writeFile(dir + "/o.ini", readFile(FORMLOOM_SOURCE_DIR "/tests/fixtures/morphane/project.ini"));
         settings(replaceAll(c.settingsFirst, "$D", dir) + baseSettings);
         queue(c.steps);
         EXPECT_EQ(start(), 0);
@@ -258,6 +268,7 @@ TEST_F(FrontEnd, ActionsKeysAndTheirMessages)
         EXPECT_EQ(shown(), expected);
         EXPECT_EQ(readFile(dir + "/log"), c.log);
         EXPECT_NE(err.find(replaceAll(c.err, "$D", dir)), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(dir + "/none.ini"));
         EXPECT_EQ(QueuedMessages(), c.leftOver);
         EXPECT_EQ(wincore::TopWindow(), nullptr);
     }

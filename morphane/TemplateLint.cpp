@@ -6,6 +6,7 @@
 
 #include "Dos.h"
 #include "GTBTemplate.h"
+#include "ExitCodes.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int lintTemplateFile(const char *path, FILE *out, FILE *err)
     fclose(input);
     if (readFailed) {
         fprintf(err, "Could NOT read %s: %s\n", path, strerror(readError));
-        return readError ? readError : 20;
+        return readError ? readError : exitcode::FAIL;
     }
     for (const LintFinding &finding : findings)
         fprintf(out, "%s\n", formatLintFinding(path, finding).c_str());

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <string>
@@ -21,20 +22,18 @@
 #include "StringFuncs.h"
 #include "TemplateLint.h"
 #include "Trace.h"
+#include "ExitCodes.h"
 
 namespace {
 
 constexpr const char *CTEMPLATEFILE = "Dravik:Formloom/GenC.template";
-constexpr int RETURN_FAIL = 20;
-constexpr int DESCRIPTION_NOT_OPENED = 9;
-constexpr int ERROR_REQUIRED_ARG_MISSING = 116;
 
 void printUsageLine(FILE *stream, const char *program)
 {
     fprintf(stream,
             "Usage: %s --generate INI [--template TEMPLATE] [--make] [--locale] [--verbose]\n"
-            "                [-MD [-MF FILE]] [--check]\n"
-            "       %s --list-outputs INI [--make] [--locale]\n"
+            "                [--output-dir DIR] [-MD [-MF FILE]] [--check]\n"
+            "       %s --list-outputs INI [--make] [--locale] [--output-dir DIR]\n"
             "       %s --lint TEMPLATE\n",
             program, program, program);
 }
@@ -50,6 +49,9 @@ void printHelp(const char *program)
            "  --template TEMPLATE  the C template (default %s)\n"
            "  --make               also write the make file (<ProjectFileName>.smake)\n"
            "  --locale             also write the catalog description (<ProjectFileName>.cd)\n"
+           "  --output-dir DIR     write the outputs into the folder DIR: only the file-name\n"
+           "                       part of ProjectFileName is used, and an output that would\n"
+           "                       land outside DIR (through a link) is refused (status 13)\n"
            "  --verbose            trace the generator's steps (files opened and closed) on\n"
            "                       standard error\n"
            "  -MD                  also write a make dependency file: the files written depend\n"
@@ -58,7 +60,8 @@ void printHelp(const char *program)
            "  --check              make the files in a private place and compare them with the\n"
            "                       files on disk: print the names of those that differ or are\n"
            "                       missing; exit 1 when any does, 0 when none does; nothing on\n"
-           "                       disk changes\n"
+           "                       disk changes (set SOURCE_DATE_EPOCH as when they were made:\n"
+           "                       the default template writes the date)\n"
            "  --list-outputs       print the names of the files a generation would write and\n"
            "                       write nothing (no template is read)\n"
            "  --lint TEMPLATE      print each $Identifier of TEMPLATE that no placeholder takes,\n"
@@ -85,7 +88,7 @@ void printHelp(const char *program)
            "otherwise: 4 the description has no [ProjectDataTags] group; 5 an item\n"
            "is missing; 9 the description could not be read; 17 an output (or the dependency\n"
            "file) would replace the description, the template or another file of the run;\n"
-           "20 failure; 103 out of memory;\n"
+           "20 failure (the front end: no settings file); 103 out of memory;\n"
            "116 wrong command line; 122 library missing; otherwise the system's error number\n"
            "(errno: 2 a missing file such as the template, 13 permission denied, 27 file too\n"
            "large, 28 disk full) of a file that could not be opened or written. The status is\n"
@@ -97,29 +100,10 @@ int usageError(const char *program, const std::string &message)
 {
     fprintf(stderr, "%s: %s\n", program, message.c_str());
     printUsageLine(stderr, program);
-    return ERROR_REQUIRED_ARG_MISSING;
+    return exitcode::WRONG_ARGUMENTS;
 }
 
-// 0 when path names a file this process may read, else the system's error code.
-int unreadable(const char *path)
-{
-    errno = 0;
-    const std::string host = HostPath(path);
-    if (host.empty())
-        return errno ? errno : ENOENT;
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0)
-        return errno;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (access(host.c_str(), R_OK) != 0)
-        return errno;
-    return 0;
-}
-
-} // namespace
-
-int main(int argc, char **argv)
+int morphaneMain(int argc, char **argv)
 {
     const char *program = cli::ProgramName(argc, argv, "morphane");
     const char *iniName = nullptr;
@@ -127,7 +111,7 @@ int main(int argc, char **argv)
     bool help = false, version = false, make = false, locale = false, verbose = false;
     bool generate = false, templateGiven = false;
     bool makeDepend = false, check = false, listOutputs = false, lint = false;
-    const char *depFileName = nullptr, *lintName = nullptr;
+    const char *depFileName = nullptr, *lintName = nullptr, *outputDir = nullptr;
 
     const cli::Option options[] = {
         { "--help", "-h", false, &help, nullptr },
@@ -142,6 +126,7 @@ int main(int argc, char **argv)
         { "--check", nullptr, false, &check, nullptr },
         { "--list-outputs", nullptr, false, &listOutputs, nullptr },
         { "--lint", nullptr, true, &lint, &lintName },
+        { "--output-dir", nullptr, true, nullptr, &outputDir },
     };
     const cli::Parsed parsed = cli::Parse(argc, argv, options);
     if (help) {
@@ -156,7 +141,7 @@ int main(int argc, char **argv)
         return usageError(program, parsed.error);
 
     if (lint) {
-        if (generate || listOutputs || check || !parsed.operands.empty())
+        if (generate || listOutputs || check || outputDir || !parsed.operands.empty())
             return usageError(program, "--lint takes one template and no other task");
         if (!*lintName)
             return usageError(program, "--lint needs a value");
@@ -175,9 +160,11 @@ int main(int argc, char **argv)
         return usageError(program, "-MF needs -MD");
     if (depFileName && !*depFileName)
         return usageError(program, "-MF needs a value");
+    if (outputDir && !*outputDir)
+        return usageError(program, "--output-dir needs a value");
 
     if (!generate) {
-        if (make || locale || templateGiven || verbose || makeDepend || check || listOutputs)
+        if (make || locale || templateGiven || verbose || makeDepend || check || listOutputs || outputDir)
             return usageError(program, "--generate INI is missing");
         // The window needs a person at a terminal; anywhere else the batch command line is the way.
         std::string note = "standard input is not a terminal";
@@ -185,7 +172,7 @@ int main(int argc, char **argv)
             fprintf(stderr, "%s: the front-end window needs a terminal (%s); use --generate INI\n"
                             "to run the generator without it (see --help).\n",
                     program, note.c_str());
-            return RETURN_FAIL;
+            return exitcode::FAIL;
         }
         const int result = Morphane::MorphaneMain(argc, argv);
         EndWindowBackend();
@@ -202,15 +189,15 @@ int main(int argc, char **argv)
     if (strlen(iniName) > sizeof iniFile - 1) {
         fprintf(stderr, "%s: the description's path is longer than %d characters\n", program,
                 static_cast<int>(sizeof iniFile - 1));
-        return ERROR_REQUIRED_ARG_MISSING;
+        return exitcode::WRONG_ARGUMENTS;
     }
     StringNCopy(iniFile, iniName, sizeof iniFile - 1);
 
     // A mistyped name is reported as such, and nothing is created for it. The file is only
     // looked at, not opened: a FIFO must keep its bytes for the generator.
-    if (const int error = unreadable(iniFile)) {
+    if (const int error = UnreadableFile(iniFile)) {
         fprintf(stderr, "%s: cannot read the description %s: %s\n", program, iniFile, strerror(error));
-        return DESCRIPTION_NOT_OPENED;
+        return exitcode::DESCRIPTION_UNREADABLE;
     }
 
     if (makeDepend && depFileName && !check && !listOutputs)
@@ -222,14 +209,14 @@ int main(int argc, char **argv)
 
     if (listOutputs) {
         std::vector<std::string> names;
-        const int32_t result = generatorOutputNames(iniFile, makeFlag, localeFlag, &names);
+        const int32_t result = generatorOutputNames(iniFile, makeFlag, localeFlag, &names, outputDir);
         for (const std::string &name : names)
             printf("%s\n", name.c_str());
         return result;
     }
     if (check) {
         output::SetMode(output::Mode::Check);
-        const int32_t result = cwright(iniFile, templateName, makeFlag, localeFlag);
+        const int32_t result = cwright(iniFile, templateName, makeFlag, localeFlag, outputDir);
         if (result != 0)
             return result;
         for (const std::string &name : output::Differing())
@@ -238,10 +225,23 @@ int main(int argc, char **argv)
     }
 
     output::SetReport(stdout);
-    const int32_t result = cwright(iniFile, templateName, makeFlag, localeFlag);
-    if (result != 0 || !makeDepend || output::Committed().empty())
-        return result;
-    const std::vector<std::string> &written = output::Committed();
-    return WriteDepFile(depFileName ? depFileName : written.front() + ".d", written,
-                        { iniFile, templateName });
+    // The dependency file is one of the run's outputs: written whole with the others, or none.
+    if (makeDepend)
+        output::RequestDepFile(depFileName ? depFileName : "", { iniFile, templateName });
+    return cwright(iniFile, templateName, makeFlag, localeFlag, outputDir);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Running out of memory anywhere ends the run with its own status; unwinding to here has
+    // removed the run's temporary files already, and nothing replaced an earlier output.
+    try {
+        return morphaneMain(argc, argv);
+    } catch (const std::bad_alloc &) {
+        output::DiscardAll();
+        fputs("morphane: out of memory; nothing was written\n", stderr);
+        return exitcode::NO_MEMORY;
+    }
 }

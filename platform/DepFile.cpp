@@ -9,21 +9,61 @@
 
 #include "Dos.h"
 
+namespace {
+
+// A name make would read as something else however it is written: ";" starts a recipe (even
+// inside a function call), "~" at the start is the home folder of someone, "x(y)" is a member
+// of the archive x.
+bool makeCannotRead(const std::string &name)
+{
+    if (name.empty() || name.back() == '\\' || name.find_first_of("\n\r;") != std::string::npos)
+        return true;
+    size_t start = 0;
+    while (name.compare(start, 2, "./") == 0)
+        start += 2;
+    if (name.compare(start, 1, "~") == 0)
+        return true;
+    return name.back() == ')' && name.find('(') != std::string::npos;
+}
+
+// Words that begin a directive when a line starts with them, even before an escaped blank.
+bool startsWithDirective(const std::string &name)
+{
+    static const char *const words[] = { "define", "endef", "undefine", "ifdef", "ifndef", "ifeq",
+                                         "ifneq", "else", "endif", "include", "-include",
+                                         "sinclude", "override", "export", "unexport", "private",
+                                         "vpath", "load", "-load" };
+    const std::string first = name.substr(0, name.find_first_of(" \t"));
+    for (const char *word : words)
+        if (first == word)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool EscapeMakeName(const std::string &name, bool target, std::string *out)
 {
-    if (name.empty() || name.back() == '\\' || name.find_first_of("\n\r") != std::string::npos)
+    if (makeCannotRead(name))
         return false;
     std::string text;
     size_t backslashes = 0;     // the run of backslashes just written
     for (const char ch : name) {
-        const bool quoted = ch == ' ' || ch == '\t' || ch == '#' || ch == ':' || (target && ch == '%');
+        // "*?[" would be globbed and "|" splits off order-only prerequisites.
+        const bool quoted = ch == ' ' || ch == '\t' || ch == '#' || ch == ':' || ch == '*'
+                            || ch == '?' || ch == '[' || ch == '|' || (target && ch == '%');
         if (quoted) {
             text.append(backslashes, '\\');
             text += '\\';
         }
         if (ch == '$')
             text += '$';
-        text += ch;
+        // A bare "=" turns the whole line into a variable assignment, and no backslash stops
+        // that; inside a function call make does not look for it.
+        if (ch == '=')
+            text += "$(subst ,,=)";
+        else
+            text += ch;
         backslashes = ch == '\\' ? backslashes + 1 : 0;
     }
     *out = std::move(text);
@@ -40,6 +80,9 @@ bool FormatDepFile(const std::vector<std::string> &targets,
             *badName = targets[i];
             return false;
         }
+        // "./" keeps a first name such as "export x.c" from being read as a directive.
+        if (i == 0 && startsWithDirective(targets[i]))
+            escaped.insert(0, "./");
         rule += (i ? " " : "") + escaped;
     }
     rule += ":";

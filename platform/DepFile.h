@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-// One file name as make reads it back: blanks and tabs, "#" and ":" get a backslash (and the
-// backslashes right before them are doubled), "$" becomes "$$", and in a target "%" gets a
-// backslash. False, with out untouched, for a name make cannot read back: empty, holding a
-// line end, or ending in a backslash.
+// One file name as GNU make reads it back: blanks and tabs, "#", ":", "*", "?", "[" and "|" get
+// a backslash (and the backslashes right before them are doubled), "$" becomes "$$", "=" becomes
+// "$(subst ,,=)", and in a target "%" gets a backslash. False, with out untouched, for a name
+// make cannot read back: empty, holding a line end or ";", ending in a backslash, starting with
+// "~", or of the form "x(y)".
 bool EscapeMakeName(const std::string &name, bool target, std::string *out);
 
-// The rule "T1 T2: P1 \\\n P2\n". False when a name cannot be written; *badName names it.
+// The rule "T1 T2: P1 \\\n P2\n"; a first target that starts with a directive word of make
+// ("export x.c") is written with "./" before it. False when a name cannot be written; *badName names it.
 bool FormatDepFile(const std::vector<std::string> &targets,
                    const std::vector<std::string> &prerequisites, std::string *text,
                    std::string *badName);

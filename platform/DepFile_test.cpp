@@ -42,13 +42,17 @@ TEST(DepFile, EscapesWhatMakeWouldReadOtherwise)
         { "a\\b", false, "a\\b" },                  // a lone backslash stays
         { "a\\ b", false, "a\\\\\\ b" },            // one before a blank is doubled
         { "a\\\\#b", false, "a\\\\\\\\\\#b" },
+        { "CC=cc.c", true, "CC$(subst ,,=)cc.c" },  // a bare "=" makes an assignment of the line
+        { "a*b?[c].c", false, "a\\*b\\?\\[c].c" },  // ... a glob matches other files
+        { "a|b.c", false, "a\\|b.c" },                // ... "|" starts order-only prerequisites
     };
     for (const Case &c : cases) {
         std::string escaped;
         ASSERT_TRUE(EscapeMakeName(c.name, c.target, &escaped)) << c.name;
         EXPECT_EQ(escaped, c.escaped) << c.name;
     }
-    for (const char *bad : { "", "line\nend", "cr\rname", "ends\\" }) {
+    for (const char *bad : { "", "line\nend", "cr\rname", "ends\\", "a;touch x.c", "~root/a.c",
+                             "./~x.c", "lib(member)" }) {
         std::string escaped = "untouched";
         EXPECT_FALSE(EscapeMakeName(bad, false, &escaped)) << bad;
         EXPECT_EQ(escaped, "untouched");
@@ -102,10 +106,13 @@ TEST(DepFile, MakeReadsAwkwardNamesBack)
     const fs::path dir = fs::path(testing::TempDir()) / "depfile-make";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::vector<std::string> targets = { "out 1.c", "out$2.c", "out#3.c", "out:4.c",
-                                               "out%5.c", "back\\slash 6.c" };
+    // The first target starts like an export directive; a goal holding "=" would be a variable
+    // assignment on make's command line, so the one with "=" is a prerequisite.
+    const std::vector<std::string> targets = { "export 0.c", "out 1.c", "out$2.c", "out#3.c",
+                                               "out:4.c", "out%5.c", "back\\slash 6.c",
+                                               "out*7?[8]|.c" };
     const std::vector<std::string> prerequisites = { "my gui.gui", "c$d #e.ini", "x:y%z.template",
-                                                     "tab\tb\\ c.ini" };
+                                                     "CC=touch x.ini", "tab\tb\\ c.ini" };
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const std::string &name : prerequisites) {
         std::ofstream(dir / name) << "x";
@@ -132,6 +139,31 @@ TEST(DepFile, MakeReadsAwkwardNamesBack)
     fs::remove(dir / prerequisites[1]);
     EXPECT_NE(runMake(dir, { targets[0] }).find("No rule to make target 'c$d #e.ini'"),
               std::string::npos);
+    fs::remove_all(dir);
+}
+
+// Names that would turn the rule into something else: an assignment to CC (which a build's
+// recipes then run), a target-specific variable, a directive. Make must leave CC alone.
+TEST(DepFile, NoNameChangesWhatMakeRuns)
+{
+    const fs::path dir = fs::path(testing::TempDir()) / "depfile-assign";
+    const struct { std::vector<std::string> targets, prerequisites; } cases[] = {
+        { { "CC=echo a.c", "b.c" }, { "p.ini" } },
+        { { "b.c" }, { "p.ini", "CC=echo b.ini" } },
+        { { "override CC=echo a.c", "b.c" }, { "p.ini" } },
+        { { "export CC=echo a.c", "b.c" }, { "p.ini" } },
+    };
+    for (const auto &c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const std::string &name : c.prerequisites)
+            std::ofstream(dir / name) << "x";
+        ASSERT_EQ(WriteDepFile((dir / "deps.d").string(), c.targets, c.prerequisites), 0);
+        std::ofstream(dir / "Makefile") << "show: ; @echo $(origin CC)\n"
+                                           "%.c: ; @echo $@ $(CC)\n"
+                                           "-include deps.d\n";
+        EXPECT_EQ(runMake(dir, { "show", "b.c" }), "default\nb.c cc\n") << c.targets[0];
+    }
     fs::remove_all(dir);
 }
 

@@ -194,6 +194,22 @@ FILE *DosOpen(const char *amigaPath, const char *mode)
     return file;
 }
 
+int UnreadableFile(const char *amigaPath)
+{
+    errno = 0;
+    const std::string host = HostPath(amigaPath ? amigaPath : "");
+    if (host.empty())
+        return errno ? errno : ENOENT;
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (access(host.c_str(), R_OK) != 0)
+        return errno;
+    return 0;
+}
+
 int IoErr() { return errno != 0 ? errno : EIO; }
 
 std::vector<std::string> SplitCommandWords(const char *text)

@@ -20,6 +20,10 @@ FILE *DosOpen(const char *amigaPath, const char *mode);
 // The last error code of the system (errno), never 0 after a failure this layer reported.
 int IoErr();
 
+// 0 when the path names a file this process may read, else the system's error code (EISDIR
+// for a folder). The file is only looked at, not opened: a FIFO keeps its bytes for the reader.
+int UnreadableFile(const char *amigaPath);
+
 // The directory behind RAM:, created 0700 when missing (no existing folder's mode is changed);
 // empty on failure, and for a default folder owned by another user or writable by others,
 // which is reported once on standard error.

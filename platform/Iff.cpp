@@ -92,6 +92,7 @@ struct IFFState {
     std::unordered_map<uint64_t, Registration> registry;
     std::vector<Context> stack;
     std::array<uint8_t, READ_BLOCK> skipBuffer;
+    uint32_t itemsStored = 0;
 };
 
 namespace {
@@ -166,6 +167,7 @@ void StoreItem(IFFState &st, Registration &reg, std::vector<uint8_t> &&data)
     rec->ci.ci_Next = reg.visibleItems;
     rec->ci.ci_Size = int32_t(rec->data.size());
     rec->ci.ci_Data = DataPointer(rec->data);
+    rec->ci.ci_Number = ++st.itemsStored;
     if (reg.itemsDepth != depth) {
         top.itemsUndo.push_back(ItemsUndo{&reg, reg.visibleItems, reg.itemsDepth});
         reg.itemsDepth = depth;

@@ -46,6 +46,8 @@ struct CollectionItem {
     CollectionItem *ci_Next;    // the next older item in scope
     int32_t         ci_Size;
     void           *ci_Data;
+    uint32_t        ci_Number;  // which item of the parse this is, counting from 1: tells two
+                                // items apart where their addresses may be the same
 };
 
 struct IFFHandle {

@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -8,8 +9,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "DepFile.h"
 #include "Dos.h"
 
 namespace output {
@@ -23,6 +27,9 @@ struct Pending {
 };
 
 std::vector<Pending> pending;
+// Where each target is in pending: a scan of thousands of windows looks targets up once per
+// window, which a search through the list made quadratic.
+std::unordered_map<std::string, size_t> pendingAt;
 Mode runMode = Mode::Write;
 std::vector<std::string> committed, differing;
 // Every temporary file that exists now; the signal handler removes them. Changed only while
@@ -30,6 +37,12 @@ std::vector<std::string> committed, differing;
 std::vector<std::string> live;
 FILE *report = nullptr;
 bool handlersInstalled = false;
+
+struct DepRequest {
+    bool wanted = false;
+    std::string path;                        // empty: the first output's name with ".d"
+    std::vector<std::string> prerequisites;
+} depRequest;
 
 struct Input {
     dev_t       device;
@@ -89,6 +102,27 @@ void removeLive(const std::string &path)
             return;
         }
     }
+}
+
+// Forgets many temporaries in one pass, as the end of a run does: one by one, each removal
+// would move the whole rest of the list.
+void removeLive(const std::unordered_set<std::string> &paths)
+{
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [&](const std::string &path) { return paths.count(path) != 0; }),
+               live.end());
+}
+
+void addPending(Pending p)
+{
+    pendingAt.emplace(p.target, pending.size());
+    pending.push_back(std::move(p));
+}
+
+void clearPending()
+{
+    pending.clear();
+    pendingAt.clear();
 }
 
 // Creates a unique file from a mkstemp template while the signals are held, so that no
@@ -166,10 +200,8 @@ std::string targetOf(const char *amigaPath)
 
 Pending *findPending(const std::string &target)
 {
-    for (Pending &p : pending)
-        if (p.target == target)
-            return &p;
-    return nullptr;
+    const auto at = pendingAt.find(target);
+    return at == pendingAt.end() ? nullptr : &pending[at->second];
 }
 
 mode_t creationMode()
@@ -206,7 +238,7 @@ FILE *createPrivate(const std::string &target, const char *amigaPath)
         errno = saved;
         return nullptr;
     }
-    pending.push_back({ target, pattern, amigaPath });
+    addPending({ target, pattern, amigaPath });
     return file;
 }
 
@@ -302,7 +334,7 @@ FILE *Create(const char *amigaPath)
         if (!S_ISREG(st.st_mode)) {
             FILE *direct = fopen(target.c_str(), "we");
             if (direct)
-                pending.push_back({ target, std::string(), amigaPath });
+                addPending({ target, std::string(), amigaPath });
             return direct;
         }
         // A file the user may not write stays theirs, as it would with a plain open.
@@ -326,7 +358,7 @@ FILE *Create(const char *amigaPath)
         errno = saved;
         return nullptr;
     }
-    pending.push_back({ target, pattern, amigaPath });
+    addPending({ target, pattern, amigaPath });
     return file;
 }
 
@@ -368,6 +400,76 @@ bool IsPending(const char *amigaPath)
     return !target.empty() && findPending(target) != nullptr;
 }
 
+namespace {
+
+// Adds the requested dependency file to the pending outputs; 0, or the error that ends the
+// run (the caller then discards every output).
+int addDepFile()
+{
+    const DepRequest request = std::move(depRequest);
+    depRequest = DepRequest();
+    if (!request.wanted || pending.empty())
+        return 0;
+    const std::string path = request.path.empty() ? pending.front().shown + ".d" : request.path;
+    std::vector<std::string> targets, hostTargets, hostPrerequisites;
+    for (const Pending &p : pending)
+        targets.push_back(p.shown);
+    std::vector<std::string> named = request.prerequisites;
+    named.insert(named.end(), targets.begin(), targets.end());
+    if (const int clash = DepFileClash(path, named))
+        return clash;
+    for (const std::string &name : targets)
+        hostTargets.push_back(HostPath(name.c_str()));
+    for (const std::string &name : request.prerequisites)
+        hostPrerequisites.push_back(HostPath(name.c_str()));
+    std::string text, badName;
+    if (!FormatDepFile(hostTargets, hostPrerequisites, &text, &badName)) {
+        fprintf(stderr, "Could NOT write the dependency file %s: the name \"%s\" cannot be written "
+                        "in make syntax\n", path.c_str(), badName.c_str());
+        return EINVAL;
+    }
+    FILE *file = Create(path.c_str());
+    int error = file ? 0 : (errno ? errno : ENOENT);
+    if (file) {
+        if (fwrite(text.data(), 1, text.size(), file) != text.size() || fflush(file) != 0)
+            error = errno ? errno : EIO;
+        if (fclose(file) != 0 && !error)
+            error = errno ? errno : EIO;
+    }
+    if (error)
+        fprintf(stderr, "Could NOT write the dependency file %s: %s\n", path.c_str(), strerror(error));
+    return error;
+}
+
+} // namespace
+
+void RequestDepFile(const std::string &path, const std::vector<std::string> &prerequisites)
+{
+    depRequest.wanted = true;
+    depRequest.path = path;
+    depRequest.prerequisites = prerequisites;
+}
+
+bool ResolvesInside(const char *amigaPath, const char *amigaFolder)
+{
+    const int saved = errno;
+    const std::string target = targetOf(amigaPath);
+    errno = 0;
+    const std::string host = amigaFolder ? HostPath(amigaFolder) : std::string();
+    char folder[PATH_MAX];
+    const bool resolved = !host.empty() && realpath(host.c_str(), folder);
+    errno = saved;
+    if (target.empty() || !resolved)
+        return false;
+    std::string prefix = folder;
+    if (prefix.back() != '/')
+        prefix += '/';
+    if (target.size() <= prefix.size() || target.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string name = target.substr(prefix.size());
+    return name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 std::vector<std::string> PendingNames()
 {
     std::vector<std::string> names;
@@ -380,27 +482,41 @@ int CommitAll()
 {
     committed.clear();
     differing.clear();
+    if (runMode == Mode::Write) {
+        if (const int error = addDepFile()) {
+            DiscardAll();
+            return error;
+        }
+    } else {
+        depRequest = DepRequest();
+    }
     if (runMode != Mode::Write) {
+        std::unordered_set<std::string> temps;
         for (const Pending &p : pending) {
             committed.push_back(p.shown);
             if (runMode == Mode::Check && !sameContents(p.temp, p.target))
                 differing.push_back(p.shown);
-            unlinkRegistered(p.temp);
+            temps.insert(p.temp);
         }
-        pending.clear();
+        SignalBlock block;
+        for (const std::string &temp : temps)
+            unlink(temp.c_str());
+        removeLive(temps);
+        clearPending();
         return 0;
     }
     // The renames are one step for the signals: an interruption comes before all of them or
     // after all of them, never between two outputs of the run.
     SignalBlock block;
     int error = 0;
+    std::unordered_set<std::string> temps;
     for (const Pending &p : pending) {
         if (!p.temp.empty()) {
             if (!error && rename(p.temp.c_str(), p.target.c_str()) != 0)
                 error = IoErr();
             if (error)
                 unlink(p.temp.c_str());
-            removeLive(p.temp);
+            temps.insert(p.temp);
         }
         if (error)
             continue;
@@ -408,7 +524,8 @@ int CommitAll()
         if (report)
             fprintf(report, "wrote %s\n", p.shown.c_str());
     }
-    pending.clear();
+    removeLive(temps);
+    clearPending();
     if (report)
         fflush(report);
     return error;
@@ -416,10 +533,16 @@ int CommitAll()
 
 void DiscardAll()
 {
+    SignalBlock block;
+    depRequest = DepRequest();
+    std::unordered_set<std::string> temps;
     for (const Pending &p : pending)
-        if (!p.temp.empty())
-            unlinkRegistered(p.temp);
-    pending.clear();
+        if (!p.temp.empty()) {
+            unlink(p.temp.c_str());
+            temps.insert(p.temp);
+        }
+    removeLive(temps);
+    clearPending();
 }
 
 void SetReport(FILE *stream) { report = stream; }

@@ -35,6 +35,11 @@ std::string TemporaryOf(const char *amigaPath);
 // Whether this run has created an output for amigaPath (the same target, by host path).
 bool IsPending(const char *amigaPath);
 
+// Whether the file an output of amigaPath would replace (a link at it followed, as Create
+// follows it) is a file directly in the folder amigaFolder (resolved too): not the folder
+// itself, its parent, or a file elsewhere that a link or ".." leads to.
+bool ResolvesInside(const char *amigaPath, const char *amigaFolder);
+
 // The names the run gave its pending outputs, in the order they were created.
 std::vector<std::string> PendingNames();
 
@@ -42,6 +47,13 @@ std::vector<std::string> PendingNames();
 // each as "wrote NAME" when reporting is on. Returns 0, or the system's error code of the
 // first rename that failed (the outputs after it are removed).
 int CommitAll();
+
+// Makes the next CommitAll (in Write mode) add a make dependency file to the run's outputs
+// before it renames any: every pending output depends on prerequisites (Amiga paths). path
+// empty means the first output's name with ".d" added. When that file cannot be made (its
+// folder is missing, a name cannot be written in make syntax, it is a file of the run), the
+// commit fails with that error after a message, and no output replaces its target.
+void RequestDepFile(const std::string &path, const std::vector<std::string> &prerequisites);
 
 // Removes every pending output's temporary file; the targets stay as they were.
 void DiscardAll();

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -703,7 +703,8 @@ TEST_F(FileRequesterTest, ThousandsOfEntries)
     FileRequestSettings settings;
     settings.drawer = dir;
     std::string drawer, file;
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, not the clock on the wall: a busy machine must not fail it.
+    const std::clock_t start = std::clock();
     for (int i = 0; i < 100; i++)
         QueueKey(KEY_CODE_PAGEDOWN);
     QueueKey(KEY_CODE_END);
@@ -712,7 +713,7 @@ TEST_F(FileRequesterTest, ThousandsOfEntries)
     QueueKey(KEY_CODE_ENTER);
     ASSERT_TRUE(RunFileRequester(settings, drawer, file));
     EXPECT_EQ(file, "f102999.gui");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 10.0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <spawn.h>
 #include <string>
@@ -23,6 +24,9 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "ExitCodes.h"
+#include "Preview.h"
 
 extern char **environ;
 
@@ -46,10 +50,13 @@ const char USAGE[] =
     "  --window NAME|NUMBER  only this window: its name in the GUI, or its\n"
     "                     number counting from 1; an unknown one lists the windows\n"
     "  --keep DIR         leave the generated sources and the programs in DIR\n"
-    "  --cc CC            the C compiler (default: $CC, else cc)\n"
+    "  --cc CC            the C compiler (default: $CC, else cc), split into words\n"
+    "                     as make splits $(CC)\n"
     "  --png FILE         draw each window once to a PNG picture and exit: the\n"
     "                     first to FILE, window N of the GUI to FILE-N (x.png,\n"
-    "                     x-2.png, ...); one window alone (or --window) to FILE\n"
+    "                     x-2.png, ...); one window alone (or --window) to FILE.\n"
+    "                     FILE is replaced only when the picture is whole, and\n"
+    "                     only a regular file is (a device or FIFO is refused)\n"
     "  --script FILE      scripted events instead of the terminal, then the screen as text:\n"
     "                       click GADGET [ENTRY]   set GADGET LEVEL   type [GADGET] TEXT\n"
     "                       menu TITLE > ITEM [> SUB]   key NAME   scroll LIST LINES\n"
@@ -63,44 +70,102 @@ const char USAGE[] =
     "  --timeout SECONDS  end a window's program after this time (default 600;\n"
     "                     0: no limit)\n"
     "  --help             show this text\n"
+    "  --version          show the version\n"
     "\n"
-    "  The status is the program's own; the first window that ends with another\n"
-    "  status than 0 ends the run. 1: the description could not be generated or\n"
-    "  compiled, 2: wrong use, an unknown window, or a script line that names\n"
-    "  nothing, 124: a program ran out of time.\n";
+    "  Everything is made in a new private folder, which is removed at the end and\n"
+    "  on Ctrl-C, SIGTERM and SIGHUP (the compilers still running end too); a path\n"
+    "  that resolves outside it is refused.\n"
+    "\n"
+    "  Exit status: the program's own; the first window that ends with another\n"
+    "  status than 0 ends the run. Besides: 1 the input could not be scanned or\n"
+    "  generated, or its program does not compile; 2 wrong use, an unknown window,\n"
+    "  or a script line that names nothing; 124 a program ran out of time; 127 a\n"
+    "  program could not be started; 128+N a program ended with signal N.\n";
 
 struct Options {
-    std::string input, keep, cc, png, script, window;
+    std::string input, keep, png, script, window;
+    std::vector<std::string> cc;
     bool trace = false, oneWindow = false;
     double timeout = 600;
 };
 
-// One window of the GUI and what is made for it.
+// One window of the GUI and what is made for it; every path is in the private folder.
 struct Window {
-    std::string description;    // in the private folder
+    std::string description;
     std::string name;           // as the GUI names it, printable
     std::string source, program;
     std::string script;         // the script it runs (its part of --script), if any
 };
 
-// The private folder of this run while it is to be removed at the end; every way out of the
-// program removes it, fail() included (std::exit runs no destructors of main's locals).
-std::string privateFolder;
+// What an interruption must undo, for the signal path and fail(): std::exit runs no
+// destructors of main's locals, and a signal can come at any point of the run.
+struct Leftovers {
+    std::string folder;              // the private folder while it is to be removed
+    std::vector<pid_t> groups;       // process groups of the running helpers and compilers
+    std::string picture;             // a picture's temporary file beside its target
+};
+Leftovers leftovers;
+volatile sig_atomic_t stopSignal = 0;
 
-void removePrivateFolder()
+extern "C" void noteStopSignal(int sig) { stopSignal = sig; }
+
+// Ends every helper still running: each is the leader of a process group of its own, so its
+// own children (the compiler's passes) end with it.
+void endChildren()
 {
-    if (privateFolder.empty())
-        return;
-    std::error_code e;
-    fs::remove_all(privateFolder, e);
-    privateFolder.clear();
+    for (pid_t group : leftovers.groups)
+        kill(-group, SIGTERM);
+    for (pid_t group : leftovers.groups)
+        while (waitpid(group, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    leftovers.groups.clear();
 }
 
-[[noreturn]] void fail(const std::string &message, int status = 1)
+void removeLeftovers()
+{
+    endChildren();
+    if (!leftovers.picture.empty())
+        unlink(leftovers.picture.c_str());
+    leftovers.picture.clear();
+    if (!leftovers.folder.empty()) {
+        std::error_code e;
+        fs::remove_all(leftovers.folder, e);
+        leftovers.folder.clear();
+    }
+}
+
+[[noreturn]] void fail(const std::string &message, int status = exitcode::NOT_BUILT)
 {
     std::fprintf(stderr, "formloom-preview: %s\n", message.c_str());
-    removePrivateFolder();
+    removeLeftovers();
     std::exit(status);
+}
+
+// After SIGINT, SIGTERM or SIGHUP: nothing of the run stays behind, and the preview ends by
+// that signal, as it would have without a handler.
+void stopIfSignalled()
+{
+    const int sig = stopSignal;
+    if (!sig)
+        return;
+    removeLeftovers();
+    signal(sig, SIG_DFL);
+    raise(sig);
+    std::_Exit(128 + sig);
+}
+
+void catchStopSignals()
+{
+    for (int sig : { SIGINT, SIGTERM, SIGHUP }) {
+        struct sigaction old {};
+        sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_IGN)          // nohup: stays ignored
+            continue;
+        struct sigaction action {};
+        action.sa_handler = noteStopSignal;     // no SA_RESTART: a wait returns at once
+        sigemptyset(&action.sa_mask);
+        sigaction(sig, &action, nullptr);
+    }
 }
 
 std::string selfDir()
@@ -110,9 +175,10 @@ std::string selfDir()
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-// Starts argv in dir; its standard output goes to out and its standard error to err (to out
-// when err is empty), when given. The child's process id, or -1. Everything the child needs is
-// made before the fork, so that it only calls what is safe there.
+// Starts argv in dir as the leader of a new process group; its standard output goes to out
+// and its standard error to err (to out when err is empty), when given. The child's process
+// id, or -1. Everything the child needs is made before the fork, so that it only calls what
+// is safe there.
 pid_t start(const std::vector<std::string> &argv, const std::string &dir, const std::string &out,
             const std::string &err = "")
 {
@@ -122,32 +188,48 @@ pid_t start(const std::vector<std::string> &argv, const std::string &dir, const 
     args.push_back(nullptr);
     std::string failed = "cannot run " + argv[0] + "\n";
     pid_t pid = fork();
-    if (pid != 0)
+    if (pid != 0) {
+        if (pid > 0) {
+            setpgid(pid, pid);
+            leftovers.groups.push_back(pid);
+        }
         return pid;
+    }
+    setpgid(0, 0);
+    for (int sig : { SIGINT, SIGTERM, SIGHUP })
+        signal(sig, SIG_DFL);
     if (!dir.empty() && chdir(dir.c_str()) != 0)
-        _exit(127);
+        _exit(exitcode::NOT_STARTED);
     if (!out.empty()) {
-        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int fe = err.empty() ? fd : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+        int fe = err.empty() ? fd : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
         if (fd < 0 || fe < 0)
-            _exit(127);
+            _exit(exitcode::NOT_STARTED);
         dup2(fd, 1);
         dup2(fe, 2);
     }
     execvp(args[0], args.data());
     (void) !write(2, failed.data(), failed.size());
-    _exit(127);
+    _exit(exitcode::NOT_STARTED);
 }
 
-// The exit status of a started child, or -1.
+// The exit status of a started child, or -1. An interruption meanwhile ends the run.
 int finish(pid_t pid)
 {
     if (pid < 0)
         return -1;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
+    for (;;) {
+        stopIfSignalled();
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
             return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    leftovers.groups.erase(std::remove(leftovers.groups.begin(), leftovers.groups.end(), pid),
+                           leftovers.groups.end());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -165,88 +247,32 @@ std::string readFile(const std::string &path)
     return s.str();
 }
 
+// A new file of the private folder (never through a link planted there).
 bool writeFile(const std::string &path, const std::string &text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return close(fd) == 0 && done == text.size();
 }
 
-// The description's ProjectFileName item, made a plain name so that every output stays in
-// the private folder whatever path the description gives.
-std::string confineOutputs(std::string text)
+// A path a helper named, resolved against the private folder, and refused unless it is a
+// file there: a name from a description never leads the preview to write or run elsewhere.
+std::string inFolder(const std::string &work, const std::string &name)
 {
-    std::string key = "ProjectFileName";
-    size_t at = 0;
-    while ((at = text.find(key, at)) != std::string::npos) {
-        if (at > 0 && text[at - 1] != '\n') {
-            at += key.size();
-            continue;
-        }
-        size_t eq = text.find('=', at);
-        size_t end = text.find('\n', at);
-        if (eq == std::string::npos || (end != std::string::npos && eq > end))
-            break;
-        size_t valueStart = text.find_first_not_of(" \t", eq + 1);
-        if (valueStart == std::string::npos || (end != std::string::npos && valueStart > end))
-            break;
-        std::string value = text.substr(valueStart, (end == std::string::npos ? text.size() : end) - valueStart);
-        if (!value.empty() && value.back() == '\r')
-            value.pop_back();
-        size_t cut = value.find_last_of("/:");
-        if (cut != std::string::npos)
-            text.replace(valueStart, cut + 1, "");
-        break;
-    }
-    return text;
-}
-
-// The catalog header of a generated program, made from its catalog description as CatComp
-// does on the platform: MSG_x numbers and MSG_x_STR default texts (escaped for C).
-std::string catalogHeader(const std::string &cd, const std::string &guard)
-{
-    std::string numbers, strings;
-    std::vector<std::string> seen;
-    std::istringstream in(cd);
-    std::string line, pending;
-    int count = 0;
-    auto escape = [](const std::string &text) {
-        std::string out;
-        for (size_t i = 0; i < text.size(); i++) {
-            unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c == '\\' || c == '"' || (c == '?' && i > 0 && text[i - 1] == '?')) {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c < 0x20 || c == 0x7F) {
-                char octal[8];
-                std::snprintf(octal, sizeof octal, "\\%03o", c);
-                out += octal;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-        return out;
-    };
-    while (std::getline(in, line)) {
-        if (!pending.empty()) {
-            if (std::find(seen.begin(), seen.end(), pending) == seen.end()) {
-                seen.push_back(pending);
-                numbers += "#define " + pending + " " + std::to_string(count++) + "\n";
-                strings += "#define " + pending + "_STR \"" + escape(line) + "\"\n";
-            }
-            pending.clear();
-            continue;
-        }
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
-        size_t blank = line.find(" (");
-        if (blank != std::string::npos && blank > 0 &&
-            (std::isalpha(static_cast<unsigned char>(line[0])) || line[0] == '_') &&
-            line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") == blank)
-            pending = line.substr(0, blank);
-    }
-    return "#ifndef " + guard + "\n#define " + guard + "\n\n#ifdef CATCOMP_NUMBERS\n" + numbers +
-           "#endif\n\n#ifdef CATCOMP_STRINGS\n" + strings + "#endif\n\n#endif\n";
+    std::string path = !name.empty() && name[0] == '/' ? name : work + "/" + name;
+    if (!preview::fileInFolder(work, path))
+        fail("refused " + preview::printable(path) + ": it is not a file in the private folder " + work);
+    return path;
 }
 
 std::string signalName(int sig)
@@ -255,150 +281,63 @@ std::string signalName(int sig)
     return name ? name : std::to_string(sig);
 }
 
-// The files a run of gleanor or morphane reports as written ("wrote NAME"), in its order.
-std::vector<std::string> writtenFiles(const std::string &report)
+// Why FILE cannot take a picture, or nothing: only a regular file is replaced.
+std::string pictureTargetProblem(const std::string &file)
 {
-    std::vector<std::string> names;
-    std::istringstream in(report);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("wrote ", 0) == 0 && line.size() > 6)
-            names.push_back(line.substr(6));
-    return names;
+    struct stat st;
+    if (lstat(file.c_str(), &st) != 0)
+        return errno == ENOENT ? "" : std::strerror(errno);
+    return S_ISREG(st.st_mode) ? "" : "it is not a regular file";
 }
 
-// Bytes of a name from a GUI that are safe to show on a terminal.
-std::string printable(std::string text)
+// Puts the picture made into file: through a new private name in file's folder (created
+// exclusively, so never through a link), renamed over file only when whole. The error, or
+// nothing.
+std::string installPicture(const std::string &made, const std::string &file)
 {
-    for (char &c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
-            c = '?';
-    return text;
-}
-
-std::string trim(const std::string &s)
-{
-    size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-// The window's name: the ProjectName item of the description's project group.
-std::string projectName(const std::string &description)
-{
-    std::istringstream in(description);
-    bool inProject = false;
-    for (std::string line; std::getline(in, line);) {
-        std::string t = trim(line);
-        if (!t.empty() && t[0] == '[') {
-            inProject = t == "[ProjectDataTags]";
+    if (std::string problem = pictureTargetProblem(file); !problem.empty())
+        return problem;
+    fs::path target(file);
+    std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+    std::string pattern = folder + "/." + target.filename().string().substr(0, 100) + ".XXXXXX";
+    sigset_t stops, saved;
+    sigemptyset(&stops);
+    for (int sig : { SIGINT, SIGTERM, SIGHUP })
+        sigaddset(&stops, sig);
+    sigprocmask(SIG_BLOCK, &stops, &saved);        // registered before a signal can see it
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0)
+        leftovers.picture = pattern;
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    if (fd < 0)
+        return std::strerror(errno);
+    mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    fchmod(fd, stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+    const std::string bytes = readFile(made);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
             continue;
-        }
-        if (!inProject || t.compare(0, 11, "ProjectName") != 0)
-            continue;
-        std::string rest = trim(t.substr(11));
-        if (!rest.empty() && rest[0] == '=')
-            return trim(rest.substr(1));
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
     }
-    return "";
-}
-
-bool sameIgnoringCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// The window a user means by key: its name, the one name that matches without regard to case,
-// or its number counting from 1. -1 when none.
-int findWindow(const std::vector<Window> &windows, const std::string &key)
-{
-    for (size_t i = 0; i < windows.size(); i++)
-        if (windows[i].name == key)
-            return static_cast<int>(i);
-    int found = -1;
-    for (size_t i = 0; i < windows.size(); i++)
-        if (sameIgnoringCase(windows[i].name, key)) {
-            if (found >= 0)
-                return -1;
-            found = static_cast<int>(i);
-        }
-    if (found >= 0)
-        return found;
-    if (!key.empty() && key.size() < 6 && key.find_first_not_of("0123456789") == std::string::npos) {
-        int n = std::stoi(key);
-        if (n >= 1 && n <= static_cast<int>(windows.size()))
-            return n - 1;
-    }
-    return -1;
-}
-
-std::string windowList(const std::vector<Window> &windows)
-{
-    std::string list;
-    for (size_t i = 0; i < windows.size(); i++)
-        list += (i ? "\n  " : "  ") + std::to_string(i + 1) + "  " + windows[i].name;
-    return list;
-}
-
-// "window 2 of 3: About", or nothing for a GUI of one window.
-std::string caption(const std::vector<Window> &windows, size_t n)
-{
-    if (windows.size() < 2)
-        return "";
-    return "window " + std::to_string(n + 1) + " of " + std::to_string(windows.size()) + ": " + windows[n].name;
-}
-
-// Splits a script at its "window NAME|NUMBER" lines: each window with a part of its own gets
-// a script file with that part (every other line left blank, so that the runtime's line
-// numbers are those of the user's file); the others run the lines before the first such line,
-// which is the user's own file when it has no "window" line at all.
-void splitScript(const std::string &path, std::vector<Window> &windows, const std::string &work)
-{
-    std::vector<std::string> lines;
-    {
-        std::istringstream in(readFile(path));
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-    }
-    std::vector<int> owner(lines.size(), -1);       // -1: every window without a part
-    std::vector<bool> header(lines.size(), false);
-    bool any = false;
-    int current = -1;
-    for (size_t i = 0; i < lines.size(); i++) {
-        std::string t = trim(lines[i]);
-        if (t.compare(0, 6, "window") == 0 && (t.size() == 6 || t[6] == ' ' || t[6] == '\t')) {
-            std::string key = trim(t.substr(6));
-            if (key.size() >= 2 && key.front() == '"' && key.back() == '"')
-                key = key.substr(1, key.size() - 2);
-            std::string where = "script line " + std::to_string(i + 1) + ": ";
-            if (key.empty())
-                fail(where + "window needs a window name or number", 2);
-            current = findWindow(windows, key);
-            if (current < 0)
-                fail(where + "no window \"" + printable(key) + "\"; the windows are:\n" + windowList(windows), 2);
-            any = header[i] = true;
-            continue;
-        }
-        owner[i] = current;
-    }
-    if (!any) {
-        for (Window &w : windows)
-            w.script = fs::absolute(path).string();
-        return;
-    }
-    std::vector<bool> hasPart(windows.size(), false);
-    for (int o : owner)
-        if (o >= 0)
-            hasPart[static_cast<size_t>(o)] = true;
-    for (size_t n = 0; n < windows.size(); n++) {
-        int wanted = hasPart[n] ? static_cast<int>(n) : -1;
-        std::string text;
-        for (size_t i = 0; i < lines.size(); i++)
-            text += (header[i] || owner[i] != wanted ? std::string() : lines[i]) + "\n";
-        windows[n].script = work + "/script-" + std::to_string(n + 1) + ".txt";
-        if (!writeFile(windows[n].script, text))
-            fail("cannot write the script of window " + std::to_string(n + 1) + " into " + work);
-    }
+    int error = done == bytes.size() ? 0 : (errno ? errno : EIO);
+    if (close(fd) != 0 && !error)
+        error = errno;
+    if (!error && bytes.empty())
+        error = ENODATA;
+    sigprocmask(SIG_BLOCK, &stops, &saved);
+    if (!error && rename(pattern.c_str(), file.c_str()) != 0)
+        error = errno;
+    if (error)
+        unlink(pattern.c_str());
+    leftovers.picture.clear();
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    return error ? std::strerror(error) : "";
 }
 
 struct Layout {
@@ -418,25 +357,34 @@ Layout findLayout()
     return l;
 }
 
-} // namespace
+std::vector<std::string> namesOf(const std::vector<Window> &windows)
+{
+    std::vector<std::string> names;
+    for (const Window &w : windows)
+        names.push_back(w.name);
+    return names;
+}
 
-int main(int argc, char **argv)
+int previewMain(int argc, char **argv)
 {
     Options o;
     const char *cc = std::getenv("CC");
-    o.cc = cc && *cc ? cc : "cc";
+    std::string compiler = cc && *cc ? cc : "cc";
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&](const char *name) -> std::string {
             if (i + 1 >= argc)
-                fail(std::string(name) + " needs a value\n\n" + USAGE, 2);
+                fail(std::string(name) + " needs a value\n\n" + USAGE, exitcode::PREVIEW_USAGE);
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
             std::fputs(USAGE, stdout);
-            return 0;
+            return exitcode::OK;
+        } else if (a == "--version") {
+            std::puts("formloom-preview (Formloom) 0.1");
+            return exitcode::OK;
         } else if (a == "--keep") o.keep = value("--keep");
-        else if (a == "--cc") o.cc = value("--cc");
+        else if (a == "--cc") compiler = value("--cc");
         else if (a == "--png") o.png = value("--png");
         else if (a == "--script") o.script = value("--script");
         else if (a == "--window") {
@@ -449,28 +397,42 @@ int main(int argc, char **argv)
             char *end = nullptr;
             o.timeout = std::strtod(t.c_str(), &end);
             if (t.empty() || *end || o.timeout < 0)
-                fail("--timeout needs a number of seconds, not \"" + t + "\"", 2);
+                fail("--timeout needs a number of seconds, not \"" + t + "\"", exitcode::PREVIEW_USAGE);
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            fail("unknown option " + a + "\n\n" + USAGE, 2);
+            fail("unknown option " + a + "\n\n" + USAGE, exitcode::PREVIEW_USAGE);
         } else if (o.input.empty()) {
             o.input = a;
         } else {
-            fail("one description at a time (" + o.input + ", " + a + ")", 2);
+            fail("one description at a time (" + o.input + ", " + a + ")", exitcode::PREVIEW_USAGE);
         }
     }
     if (o.input.empty()) {
         std::fputs(USAGE, stderr);
-        return 2;
+        return exitcode::PREVIEW_USAGE;
     }
     std::error_code ec;
-    // The compiler runs in the private folder; a path to it means the caller's folder.
-    if (o.cc.find('/') != std::string::npos)
-        o.cc = fs::absolute(o.cc, ec).string();
+    // $(CC) as make reads it: "gcc -O0" is a compiler and a flag. It runs in the private
+    // folder; a path to it means the caller's folder.
+    o.cc = preview::compilerWords(compiler);
+    if (o.cc.empty())
+        fail("the C compiler \"" + preview::printable(compiler) + "\" names no program", exitcode::PREVIEW_USAGE);
+    if (o.cc[0].find('/') != std::string::npos)
+        o.cc[0] = fs::absolute(o.cc[0], ec).string();
     fs::path input = fs::absolute(o.input, ec);
-    if (!fs::is_regular_file(input, ec))
-        fail("cannot read " + o.input + ": no such file");
+    // A FIFO or a device is read like a file; a folder is not a description.
+    struct stat inputStat;
+    if (stat(input.c_str(), &inputStat) != 0)
+        fail("cannot read " + o.input + ": " + std::strerror(errno));
+    if (S_ISDIR(inputStat.st_mode))
+        fail("cannot read " + o.input + ": it is a folder");
     if (!o.script.empty() && access(o.script.c_str(), R_OK) != 0)
         fail("cannot read the script " + o.script + ": " + std::strerror(errno));
+    // A picture replaces only a regular file, and a refusal comes before any work.
+    if (!o.png.empty()) {
+        if (std::string problem = pictureTargetProblem(o.png); !problem.empty())
+            fail("cannot write the picture " + o.png + ": " + problem, exitcode::PREVIEW_USAGE);
+    }
+    catchStopSignals();
     Layout layout = findLayout();
     if (!fs::exists(layout.library) || !fs::exists(layout.include))
         fail("the preview runtime is missing beside " + layout.bin + " (" + layout.library + ")");
@@ -493,10 +455,11 @@ int main(int argc, char **argv)
         work = fs::absolute(o.keep).string();
     }
     if (removeWork)
-        privateFolder = work;
+        leftovers.folder = work;
     struct Cleanup {
-        ~Cleanup() { removePrivateFolder(); }
+        ~Cleanup() { removeLeftovers(); }
     } cleanup;
+    stopIfSignalled();
 
     std::string stem = input.stem().string();
     std::string ext = input.extension().string();
@@ -512,44 +475,70 @@ int main(int argc, char **argv)
         plain = "preview";
     if (ext == ".gui") {
         // One description per window, in the order of the GUI: the order gleanor writes them.
+        // A GUI that is not a plain file (a FIFO) is read once, into the private folder.
+        std::string gui = input.string();
+        if (!S_ISREG(inputStat.st_mode)) {
+            gui = work + "/" + plain + ".gui";
+            if (!writeFile(gui, readFile(input.string())))
+                fail("cannot copy the GUI into " + work);
+        }
         std::string out = work + "/gleanor.out", log = work + "/gleanor.log";
-        int status = run({ layout.bin + "/gleanor", "--batch", input.string(), plain + ".ini" }, work, out, log);
+        int status = run({ layout.bin + "/gleanor", "--batch", gui, plain + ".ini" }, work, out, log);
         if (status != 0) {
             std::fputs(readFile(log).c_str(), stderr);
             fail("gleanor could not scan " + o.input + " (status " + std::to_string(status) + ")");
         }
-        for (const std::string &name : writtenFiles(readFile(out)))
+        for (const std::string &name : preview::writtenFiles(readFile(out)))
             if (fs::path(name).extension() == ".ini")
-                windows.push_back(Window{ name, "", "", "", "" });
+                windows.push_back(Window{ inFolder(work, name), "", "", "", "" });
         if (windows.empty())
             fail("gleanor wrote no description for " + o.input);
     } else {
-        if (!writeFile(work + "/" + plain + ".ini", readFile(input.string())))
+        std::string copy = inFolder(work, plain + ".ini");
+        if (!writeFile(copy, readFile(input.string())))
             fail("cannot copy the description into " + work);
-        windows.push_back(Window{ plain + ".ini", "", "", "", "" });
+        windows.push_back(Window{ copy, "", "", "", "" });
     }
+    // Where the outputs go is the generator's --output-dir, whatever the descriptions say.
     for (Window &w : windows) {
-        std::string text = readFile(work + "/" + w.description);
-        w.name = printable(projectName(text));
+        w.name = preview::printable(preview::projectName(readFile(w.description)));
         if (w.name.empty())
             w.name = fs::path(w.description).stem().string();
-        if (!writeFile(work + "/" + w.description, confineOutputs(text)))
-            fail("cannot write " + w.description + " into " + work);
     }
 
     // The windows to run: all of them, or the one --window names.
     std::vector<size_t> chosen;
     if (o.oneWindow) {
-        int n = findWindow(windows, o.window);
+        int n = preview::findWindow(namesOf(windows), o.window);
         if (n < 0)
-            fail(o.input + " has no window \"" + printable(o.window) + "\"; its windows are:\n" + windowList(windows), 2);
+            fail(o.input + " has no window \"" + preview::printable(o.window) + "\"; its windows are:\n" +
+                 preview::windowList(namesOf(windows)), exitcode::PREVIEW_USAGE);
         chosen.push_back(static_cast<size_t>(n));
     } else {
         for (size_t n = 0; n < windows.size(); n++)
             chosen.push_back(n);
     }
-    if (!o.script.empty())
-        splitScript(o.script, windows, work);
+    if (!o.script.empty()) {
+        struct stat st;
+        bool plainFile = stat(o.script.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        std::string text = readFile(o.script);
+        preview::ScriptParts split = preview::splitScript(text, namesOf(windows));
+        if (!split.error.empty())
+            fail(split.error, exitcode::PREVIEW_USAGE);
+        // A script without window parts is the user's file itself, unless it could be read
+        // only once (a FIFO): then every window runs the copy.
+        if (split.parts.empty() && !plainFile)
+            split.parts.assign(windows.size(), text);
+        for (size_t n = 0; n < windows.size(); n++) {
+            if (split.parts.empty()) {
+                windows[n].script = fs::absolute(o.script).string();
+                continue;
+            }
+            windows[n].script = inFolder(work, "script-" + std::to_string(n + 1) + ".txt");
+            if (!writeFile(windows[n].script, split.parts[n]))
+                fail("cannot write the script of window " + std::to_string(n + 1) + " into " + work);
+        }
+    }
 
     // Generate every chosen window's program and compile them all side by side; each compile
     // starts as soon as its source is there. A window whose program does not compile is
@@ -561,7 +550,7 @@ int main(int argc, char **argv)
         std::string out = work + "/morphane-" + std::to_string(n + 1) + ".out";
         std::string log = work + "/morphane-" + std::to_string(n + 1) + ".log";
         pid_t pid = start({ layout.bin + "/morphane", "--generate", windows[n].description, "--template",
-                            layout.templ, "--locale" }, work, out, log);
+                            layout.templ, "--locale", "--output-dir", work }, work, out, log);
         generators.push_back(Job{ n, pid, log, RUNNING, {} });
     }
     size_t parallel = std::max(1u, std::thread::hardware_concurrency());
@@ -584,9 +573,9 @@ int main(int argc, char **argv)
                  std::to_string(status) + ")");
         }
         std::string out = work + "/morphane-" + std::to_string(generator.window + 1) + ".out";
-        for (const std::string &name : writtenFiles(readFile(out)))
+        for (const std::string &name : preview::writtenFiles(readFile(out)))
             if (fs::path(name).extension() == ".c")
-                w.source = work + "/" + name;
+                w.source = inFolder(work, name);
         if (w.source.empty())
             fail("morphane wrote no C source for " + w.description);
         std::string base = w.source.substr(0, w.source.size() - 2);
@@ -594,13 +583,17 @@ int main(int argc, char **argv)
         for (char &c : guard)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
-        writeFile(base + "Locale.h", catalogHeader(readFile(base + ".cd"), guard));
-        w.program = base;
+        std::string header = inFolder(work, base + "Locale.h");
+        if (!writeFile(header, preview::catalogHeader(readFile(inFolder(work, base + ".cd")), guard)))
+            fail("cannot write " + header);
+        w.program = inFolder(work, base);
 
-        std::vector<std::string> command = { o.cc, "-std=c99", removeWork ? "-g0" : "-g", "-O0", "-w",
-                                             "-finstrument-functions",
-                                             "-I", layout.include, "-I", work, w.source, "-o", w.program,
-                                             layout.library };
+        std::vector<std::string> command = o.cc;
+        for (const std::string &word : { std::string("-std=c99"), std::string(removeWork ? "-g0" : "-g"),
+                                         std::string("-O0"), std::string("-w"), std::string("-finstrument-functions"),
+                                         std::string("-I"), layout.include, std::string("-I"), work, w.source,
+                                         std::string("-o"), w.program, layout.library })
+            command.push_back(word);
         std::istringstream extra(FORMLOOM_PREVIEW_LINK_FLAGS);
         for (std::string flag; extra >> flag;)
             command.push_back(flag);
@@ -632,13 +625,13 @@ int main(int argc, char **argv)
         compiled = false;
         const Window &w = windows[j.window];
         std::fputs(readFile(j.log).c_str(), stderr);
-        std::string which = windows.size() > 1 ? caption(windows, j.window) + ": " : "";
+        std::string which = windows.size() > 1 ? preview::caption(namesOf(windows), j.window) + ": " : "";
         std::fprintf(stderr, "formloom-preview: %sthe generated program %s does not compile (%s status %d)%s\n",
-                     which.c_str(), w.source.c_str(), o.cc.c_str(), j.status,
+                     which.c_str(), w.source.c_str(), compiler.c_str(), j.status,
                      removeWork ? "; use --keep DIR to keep it" : "");
     }
     if (!compiled)
-        return 1;
+        return exitcode::NOT_BUILT;
 
     // Run: the settings go to the runtime in the environment.
     std::vector<std::string> env;
@@ -653,18 +646,16 @@ int main(int argc, char **argv)
 
     int result = 0;
     for (size_t k = 0; k < chosen.size(); k++) {
+        stopIfSignalled();
         const Window &w = windows[chosen[k]];
         std::vector<std::string> runEnv = env;
-        std::string title = caption(windows, chosen[k]);
-        std::string picture;
+        std::string title = preview::caption(namesOf(windows), chosen[k]);
+        std::string picture, made;
         if (!o.png.empty()) {
-            picture = o.png;
-            if (chosen.size() > 1 && chosen[k] > 0) {
-                fs::path p(o.png);
-                picture = (p.parent_path() / (p.stem().string() + "-" + std::to_string(chosen[k] + 1) +
-                                              p.extension().string())).string();
-            }
-            runEnv.push_back("FORMLOOM_PREVIEW_PNG=" + fs::absolute(picture).string());
+            // The program draws into the private folder; the picture replaces FILE once whole.
+            picture = preview::pictureName(o.png, chosen[k], chosen.size());
+            made = inFolder(work, "picture-" + std::to_string(chosen[k] + 1) + ".png");
+            runEnv.push_back("FORMLOOM_PREVIEW_PNG=" + made);
         }
         if (!w.script.empty()) runEnv.push_back("FORMLOOM_PREVIEW_SCRIPT=" + w.script);
         if (terminal && !title.empty()) runEnv.push_back("FORMLOOM_PREVIEW_CAPTION=" + title);
@@ -677,7 +668,7 @@ int main(int argc, char **argv)
         std::vector<char *> envp;
         for (std::string &s : runEnv) envp.push_back(s.data());
         envp.push_back(nullptr);
-        std::string program = w.program;
+        std::string program = inFolder(work, w.program);
         char *args[] = { program.data(), nullptr };
         pid_t pid;
         if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, args, envp.data()) != 0)
@@ -691,6 +682,18 @@ int main(int argc, char **argv)
                 break;
             if (done < 0 && errno != EINTR)
                 fail("lost the program: " + std::string(std::strerror(errno)));
+            if (stopSignal) {
+                // The program ends with the preview; the terminal is given back as it was.
+                kill(pid, SIGTERM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                if (waitpid(pid, &status, WNOHANG) != pid) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &status, 0);
+                }
+                if (haveTerminal)
+                    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+                stopIfSignalled();
+            }
             double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
             if (o.timeout > 0 && elapsed > o.timeout && !stopped) {
                 stopped = true;
@@ -715,7 +718,7 @@ int main(int argc, char **argv)
         if (stopped) {
             std::fprintf(stderr, "formloom-preview: %s did not end within %g seconds and was stopped%s\n",
                          which.c_str(), o.timeout, rest.c_str());
-            return 124;
+            return exitcode::TIMED_OUT;
         }
         if (WIFSIGNALED(status)) {
             std::fprintf(stderr, "formloom-preview: %s ended with signal %d (%s)%s\n", which.c_str(),
@@ -723,6 +726,10 @@ int main(int argc, char **argv)
             return 128 + WTERMSIG(status);
         }
         result = WEXITSTATUS(status);
+        if (result == 0 && !made.empty()) {
+            if (std::string problem = installPicture(made, picture); !problem.empty())
+                fail("cannot write the picture " + picture + ": " + problem);
+        }
         if (result != 0) {
             if (!rest.empty())
                 std::fprintf(stderr, "formloom-preview: %s ended with status %d%s\n", which.c_str(), result,
@@ -730,5 +737,18 @@ int main(int argc, char **argv)
             break;
         }
     }
+    stopIfSignalled();
     return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Running out of memory ends the preview with its own status, its private folder removed.
+    try {
+        return previewMain(argc, argv);
+    } catch (const std::bad_alloc &) {
+        fail("out of memory", exitcode::NO_MEMORY);
+    }
 }

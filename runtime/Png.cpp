@@ -3,6 +3,7 @@
 // look: a TrueType look-alike of the ROM font rendered by FreeType without smoothing, or, when
 // that font cannot be read, the 5 x 7 capitals of the table below.
 #include "RuntimeState.h"
+#include "PngFile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -485,40 +486,10 @@ bool WritePng(const WindowState &ws, const char *path, std::string &error)
     for (const GadgetState *g : ws.gadgets)
         drawGadget(p, *g);
 
-    std::string temporary = std::string(path) + ".part";
-    FILE *out = std::fopen(temporary.c_str(), "wb");
-    if (!out) {
-        error = std::string("cannot write ") + path + ": " + std::strerror(errno);
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        std::remove(temporary.c_str());
-        error = std::string("cannot write the picture ") + path;
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(p.w), static_cast<png_uint_32>(p.h), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[4];
-    for (int i = 0; i < 4; i++) palette[i] = png_color{ PALETTE[i][0], PALETTE[i][1], PALETTE[i][2] };
-    png_set_PLTE(png, info, palette, 4);
-    png_write_info(png, info);
-    for (int y = 0; y < p.h; y++)
-        png_write_row(png, &p.px[static_cast<size_t>(y) * p.w]);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    bool ok = std::fflush(out) == 0;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
-        error = std::string("cannot write the picture ") + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    uint8_t palette[4 * 3];
+    for (int i = 0; i < 4; i++)
+        for (int c = 0; c < 3; c++) palette[i * 3 + c] = PALETTE[i][c];
+    return WritePalettePng(path, p.w, p.h, p.px.data(), palette, 4, error);
 }
 
 } // namespace rt

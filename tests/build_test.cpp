@@ -268,7 +268,7 @@ TEST_F(Build, ReadmeMakeRuleRebuildsWhatChanged)
     r = runMake({ "-q" });
     EXPECT_EQ(r.status, 1) << "a changed template does not make demo.c stale";
     r = runMake({ "-s" });
-    EXPECT_EQ(r.out, "wrote demo.c\nwrote demo.smake\nwrote demo.cd\n") << r.err;
+    EXPECT_EQ(r.out, "wrote demo.c\nwrote demo.smake\nwrote demo.cd\nwrote demo.c.d\n") << r.err;
 }
 
 } // namespace

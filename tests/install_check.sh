@@ -16,9 +16,18 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 \
     || { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
 for f in bin/gleanor bin/morphane bin/morphane.info share/formloom/dravik/Formloom/GenC.template \
          share/formloom/dravik/C/Gleanor share/formloom/dravik/C/Ed share/formloom/dravik/C/MultiView \
-         share/man/man1/gleanor.1 share/man/man1/morphane.1 share/man/man1/formloom-preview.1; do
+         share/man/man1/gleanor.1 share/man/man1/morphane.1 share/man/man1/formloom-preview.1 \
+         bin/formloom-amiga bin/formloom-amiga-cc bin/formloom-elf2hunk share/man/man1/formloom-amiga.1 \
+         "share/formloom/amiga/include/CPGM:GlobalObjects/Corvane.c" \
+         bin/formloom-amiga-run share/man/man1/formloom-amiga-run.1; do
+
     [ -e "$prefix/$f" ] || { echo "FAIL: $f is not installed"; exit 1; }
 done
+
+# The Amiga helper goes beside the runner, where the installed runner looks for it.
+if [ -e "$build/share/formloom/amigarun/winshot" ] && [ ! -e "$prefix/share/formloom/amigarun/winshot" ]; then
+    echo "FAIL: share/formloom/amigarun/winshot is not installed"; exit 1
+fi
 
 cd "$work" || exit 1
 export FORMLOOM_RAM=$work/ram
@@ -43,5 +52,14 @@ if [ -e "$prefix/bin/formloom-preview" ]; then
     "$prefix/bin/formloom-preview" "$source_dir/examples/menus.gui" --script all.txt > preview.log 2>&1 \
         || { cat preview.log; echo "FAIL: the installed formloom-preview"; exit 1; }
     grep -q '^+-' preview.log || { cat preview.log; echo "FAIL: the installed preview showed no window"; exit 1; }
+fi
+# The installed formloom-amiga builds a load file with the installed headers and run-time.
+if [ -e "$prefix/share/formloom/amiga/aros-include/exec/types.h" ] \
+   && command -v "${FORMLOOM_M68K_CC:-m68k-linux-gnu-gcc-12}" > /dev/null 2>&1; then
+    mkdir amiga
+    "$prefix/bin/formloom-amiga" "$source_dir/examples/menus.gui" -o amiga > amiga.log 2>&1 \
+        || { cat amiga.log; echo "FAIL: the installed formloom-amiga"; exit 1; }
+    [ "$(od -An -tx1 -N4 amiga/menus | tr -d ' ')" = 000003f3 ] \
+        || { echo "FAIL: the installed formloom-amiga wrote no load file"; exit 1; }
 fi
 echo "OK: the installed programs ran the pipeline"

@@ -133,6 +133,12 @@ TEST_F(MorphaneCli, ExitStatusIsTheGeneratorsResult)
          "Failed to find [ProjectDataTags]!\n"},
         {"description not opened", {"--generate", "no/dir/x.ini"}, 9,
          "morphane: cannot read the description no/dir/x.ini: No such file or directory\n"},
+        {"output folder missing", {"--generate", "project.ini", "--template", "project.template",
+                                   "--output-dir", "nowhere"}, ENOENT,
+         "Could NOT use the output folder nowhere: No such file or directory!\n"},
+        {"output folder a file", {"--generate", "project.ini", "--template", "project.template",
+                                  "--output-dir", "project.template"}, ENOTDIR,
+         "Could NOT use the output folder project.template: Not a directory!\n"},
         {"default template", {"--generate=project.ini", "--verbose"}, -1,
          "fopen( \"Dravik:Formloom/GenC.template\", \"r\" )"},
     };
@@ -167,6 +173,9 @@ TEST_F(MorphaneCli, CommandLineErrorsAndHelp)
         {{"--make=yes", "--generate", "x.ini"}, 116, "", "--make takes no value", true},
         {{"--generate", "x.ini", "extra"}, 116, "", "unexpected argument \"extra\"", true},
         {{"--generate", std::string(600, 'x')}, 116, "", "longer than 511", false},
+        {{"--generate", "x.ini", "--output-dir="}, 116, "", "--output-dir needs a value", true},
+        {{"--output-dir", "out"}, 116, "", "--generate INI is missing", true},
+        {{"--help"}, 0, "--output-dir DIR", "", false},
     };
     for (const auto &c : cases) {
         std::string line;
@@ -178,6 +187,82 @@ TEST_F(MorphaneCli, CommandLineErrorsAndHelp)
         EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("Usage: ") != std::string::npos, c.usage) << r.err;
+    }
+}
+
+// With an output folder the description says only what the outputs are called: whatever
+// folder its ProjectFileName names, and however the item is written (the store reads "=",
+// a blank and "|" alike), every output lands in the folder, and nothing else changes.
+TEST_F(MorphaneCli, OutputFolderKeepsEveryOutputInside)
+{
+    const std::string project = readFile(kFixtures + "/project.ini");
+    const std::string item = "ProjectFileName = project.ini\n";
+    ASSERT_NE(project.find(item), std::string::npos);
+    fixture("project.template");
+    const std::string victim = dir + "/victim.c";
+    const struct {
+        const char *what;
+        std::string line;
+        std::string name;              // the outputs' names in the folder, without extension
+    } cases[] = {
+        {"plain", "ProjectFileName = a.ini", "a"},
+        {"up and out", "ProjectFileName = ../../victim.ini", "victim"},
+        {"absolute", "ProjectFileName = " + dir + "/victim.ini", "victim"},
+        {"blank for the equals sign", "ProjectFileName ../victim.ini", "victim"},
+        {"bar for the equals sign", "ProjectFileName|../victim.ini", "victim"},
+        {"a volume", "ProjectFileName = RAM:victim.ini", "victim"},
+        {"folder part only", "ProjectFileName = ../", "."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string run = dir + "/run", out = run + "/out";
+        removeTree(run);
+        ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+        writeFile(victim, "keep me\n");
+        std::string text = project;
+        text.replace(text.find(item), item.size(), c.line + "\n");
+        writeFile(run + "/d.ini", text);
+        const std::vector<std::string> before = namesIn(dir);
+        const Result listed = runMorphane(run, {"--list-outputs", "d.ini", "--make", "--locale",
+                                                "--output-dir", "out"});
+        EXPECT_EQ(listed.status, 0) << listed.err;
+        EXPECT_EQ(listed.out, "out/" + c.name + ".c\nout/" + c.name + ".smake\nout/" + c.name + ".cd\n");
+        const Result r = runMorphane(run, {"--generate", "d.ini", "--template", dir + "/project.template",
+                                           "--make", "--locale", "--output-dir", "out/", "-MD"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(namesIn(out), (std::vector<std::string>{c.name + ".c", c.name + ".c.d", c.name + ".cd",
+                                                          c.name + ".smake"}));
+        EXPECT_EQ(namesIn(run), (std::vector<std::string>{"d.ini", "out"}));
+        EXPECT_EQ(namesIn(dir), before);
+        EXPECT_EQ(readFile(victim), "keep me\n");
+        // The program includes its catalog header by the name the folder holds.
+        EXPECT_NE(readFile(out + "/" + c.name + ".c").find("#include \"" + c.name + "Locale.h\""),
+                  std::string::npos);
+    }
+}
+
+// A link planted in the output folder cannot lead an output out of it: the run is refused
+// and neither the link's target nor anything else changes.
+TEST_F(MorphaneCli, OutputFolderRefusesALinkLeadingOut)
+{
+    fixture("project.ini");
+    fixture("project.template");
+    const std::string out = dir + "/out", victim = dir + "/victim.c";
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    writeFile(victim, "keep me\n");
+    for (const char *planted : {"project.c", "project.cd"}) {
+        SCOPED_TRACE(planted);
+        for (const std::string &name : namesIn(out))
+            unlink((out + "/" + name).c_str());
+        ASSERT_EQ(symlink(victim.c_str(), (out + "/" + planted).c_str()), 0);
+        const Result r = runMorphane(dir, {"--generate", "project.ini", "--template", "project.template",
+                                           "--locale", "--output-dir", "out"});
+        EXPECT_EQ(r.status, EACCES);
+        EXPECT_NE(r.err.find("is not a file in the output folder out"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(readFile(victim), "keep me\n");
+        EXPECT_EQ(namesIn(out), std::vector<std::string>{planted});
     }
 }
 

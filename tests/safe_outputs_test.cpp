@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -30,6 +31,8 @@ struct Launch {
     std::string program, dir, ram;
     std::vector<std::string> args;
     rlim_t fileLimit = 0;
+    rlim_t memoryLimit = 0;   // address space in bytes, 0 for none
+    std::map<std::string, std::string> env;   // set after the others; an empty value unsets
     int signal = 0;
     std::chrono::microseconds delay{ 0 };
 };
@@ -60,10 +63,20 @@ pid_t start(const Launch &run, const std::string &logs)
         const struct rlimit limit = { run.fileLimit, run.fileLimit };
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (run.memoryLimit) {
+        const struct rlimit limit = { run.memoryLimit, run.memoryLimit };
+        setrlimit(RLIMIT_AS, &limit);
+    }
     setenv("SOURCE_DATE_EPOCH", kSourceDateEpoch, 1);
     setenv("FORMLOOM_RAM", run.ram.c_str(), 1);
     setenv("FORMLOOM_AUTHOR", "Tester", 1);
     unsetenv("FORMLOOM_EMAIL");
+    for (const auto &[name, value] : run.env) {
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
     std::vector<char *> argv = { const_cast<char *>(run.program.c_str()) };
     for (const std::string &a : run.args)
         argv.push_back(const_cast<char *>(a.c_str()));
@@ -118,12 +131,12 @@ std::map<std::string, std::string> snapshot(const std::string &dir)
 }
 
 // A writer for a FIFO: opens it (waiting for a reader) and writes bytes; gives up after a
-// few seconds when no reader comes.
+// minute when no reader comes (the reader may start slowly on a busy machine or under valgrind).
 pid_t feedFifo(const std::string &path, const std::string &bytes)
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        alarm(10);
+        alarm(60);
         const int fd = open(path.c_str(), O_WRONLY);
         if (fd >= 0)
             (void)!write(fd, bytes.data(), bytes.size());
@@ -366,6 +379,151 @@ TEST_F(SafeOutputs, OutputsNeverReplaceAnInput)
     }
 }
 
+// The dependency file is one of the run's files, and a name that would reach the program's
+// #include line or make's syntax is refused: either way nothing of the run replaces anything.
+TEST_F(SafeOutputs, RunsThatCannotWriteEveryFileReplaceNone)
+{
+    const std::string dir = folder("run");
+    writeFile(dir + "/in.gui", readFile(kExamples + "/dialog.gui"));
+    ASSERT_EQ(gleanor(dir, { "in.gui", "dialog.ini" }).status, 0);
+    writeFile(dir + "/GenC.template", readFile(kTemplate));
+    const std::string description = readFile(dir + "/dialog.ini");
+    const auto named = [&](const std::string &file, const std::string &projectFileName) {
+        const std::string item = "ProjectFileName = dialog.ini\n";
+        std::string text = description;
+        const size_t at = text.find(item);
+        ASSERT_NE(at, std::string::npos);
+        writeFile(dir + "/" + file, text.replace(at, item.size(), "ProjectFileName = " + projectFileName + "\n"));
+    };
+    named("make.ini", "CC=touch${IFS}x;true${IFS}a.ini");
+    named("quote.ini", "x\"\rdialog.ini");
+    named("cr.ini", "cr\rdialog.ini");
+    named("new\nline.ini", "dialog.ini");
+    for (const char *ext : { ".c", ".smake", ".cd", ".ini.d", ".c.d" })
+        writeFile(dir + "/dialog" + ext, std::string("old dialog") + ext + "\n");
+
+    const std::vector<std::string> generate = { "--template", "GenC.template", "--make", "--locale" };
+    const struct {
+        const char *what;
+        bool scanner;
+        std::vector<std::string> args;
+        int status;
+        const char *message;
+    } cases[] = {
+        { "-MF into a missing folder", false, { "--generate", "dialog.ini", "-MD", "-MF", "no/dir/x.d" },
+          ENOENT, "Could NOT write the dependency file no/dir/x.d" },
+        { "scanner -MF into a missing folder", true, { "--batch", "-MD", "-MF", "no/x.d", "in.gui", "dialog.ini" },
+          ENOENT, "Could NOT write the dependency file no/x.d" },
+        { "a name make cannot read back", false, { "--generate", "make.ini", "-MD" }, EINVAL,
+          "cannot be written in make syntax" },
+        { "a quote and a CR in ProjectFileName", false, { "--generate", "quote.ini" }, EINVAL,
+          "The file name \"x\\\"\\015dialog.ini\" (ProjectFileName) holds a control character" },
+        { "a CR in ProjectFileName", false, { "--generate", "cr.ini" }, EINVAL, "(ProjectFileName)" },
+        { "a line end in the description's name", false, { "--generate", "new\nline.ini" }, EINVAL,
+          "(the description's own name)" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot(dir);
+        std::vector<std::string> args = c.args;
+        if (!c.scanner)
+            args.insert(args.end(), generate.begin(), generate.end());
+        const Outcome r = c.scanner ? gleanor(dir, args) : morphane(dir, args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        expectUntouched(dir, before);
+    }
+}
+
+// Out of memory at any point of a run: the out-of-memory status, never a crash or another
+// error, and nothing replaced or left behind. A row of address-space limits finds the points
+// where each program's allocations fail for a large input.
+TEST_F(SafeOutputs, OutOfMemoryEndsWithItsStatusAndLeavesNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limits leave";
+#else
+    const std::string dir = folder("run");
+    std::string gadgets;
+    g::GadgetRecord button;
+    for (uint32_t i = 0; i < 60000; i++) {
+        button.id = i;
+        gadgets += g::chunk("GADA", g::gadgetData(button));
+    }
+    g::WindowRecord window;
+    window.name = "Big";
+    writeFile(dir + "/big.gui", g::guiFile(g::screenData("S", 640, 256, 0, "topaz.font", 8),
+                                           g::windowForm(window, g::form("GXGA", gadgets))));
+    ASSERT_EQ(gleanor(dir, { "--batch", "big.gui", "big.ini" }).status, 0);
+    writeFile(dir + "/GenC.template", readFile(kTemplate));
+    for (const char *ext : { ".c", ".smake", ".cd" })
+        writeFile(dir + "/Big" + ext, std::string("old") + ext + "\n");
+    writeFile(dir + "/big.ini", readFile(dir + "/big.ini") + " ");   // differs from a new scan
+
+    const struct {
+        const char *what;
+        std::string program;
+        std::vector<std::string> args;
+    } programs[] = {
+        { "scanner", kGleanor, { "--batch", "big.gui", "big.ini" } },
+        { "generator", kMorphane, { "--generate", "big.ini", "--template", "GenC.template", "--make", "--locale", "-MD" } },
+    };
+    for (const auto &p : programs) {
+        int outOfMemory = 0;
+        for (rlim_t megabytes = 8; megabytes <= 256; megabytes += 8) {
+            SCOPED_TRACE(std::string(p.what) + " within " + std::to_string(megabytes) + " MB");
+            const auto before = snapshot(dir);
+            Launch run{ p.program, dir, base + "/ram", p.args };
+            run.memoryLimit = megabytes << 20;
+            const Outcome r = runOnce(run, base + "/log");
+            ASSERT_EQ(r.signal, 0) << r.err;
+            if (r.status == 0)
+                break;
+            EXPECT_EQ(r.status, 103) << r.err;
+            outOfMemory++;
+            expectUntouched(dir, before);
+        }
+        EXPECT_GT(outOfMemory, 0) << p.what << " never ran out of memory";
+    }
+#endif
+}
+
+// A RAM: that cannot hold the scanner's temporary file stops the scan with a message and a
+// non-zero status; the earlier description stays as it was.
+TEST_F(SafeOutputs, UnusableRamStopsTheScan)
+{
+    const std::string dir = folder("run");
+    writeFile(dir + "/in.gui", readFile(kExamples + "/dialog.gui"));
+    ASSERT_EQ(gleanor(dir, { "--batch", "in.gui", "dialog.ini" }).status, 0);
+    writeFile(dir + "/dialog.ini", readFile(dir + "/dialog.ini") + "; edited by hand\n");
+    writeFile(base + "/plainfile", "x");
+    const std::string shared = folder("runtime") + "/formloom";
+    mkdir(shared.c_str(), 0700);
+    chmod(shared.c_str(), 0777);
+    const struct {
+        const char *what;
+        std::map<std::string, std::string> env;
+        int status;
+    } cases[] = {
+        { "missing folder", { { "FORMLOOM_RAM", base + "/no/such/ram" } }, ENOENT },
+        { "a file, not a folder", { { "FORMLOOM_RAM", base + "/plainfile" } }, ENOTDIR },
+        { "a default folder others may write into",
+          { { "FORMLOOM_RAM", "" }, { "XDG_RUNTIME_DIR", base + "/runtime" } }, EACCES },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot(dir);
+        Launch run{ kGleanor, dir, base + "/ram", { "--batch", "in.gui", "dialog.ini" } };
+        run.env = c.env;
+        const Outcome r = runOnce(run, base + "/log");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("cannot hold the scan's temporary file"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        expectUntouched(dir, before);
+    }
+}
+
 // A description that can be read only once (a FIFO, standard input) gives the same files as
 // the file itself, the catalog description included.
 TEST_F(SafeOutputs, DescriptionFromAFifoIsReadOnce)
@@ -566,6 +724,47 @@ TEST_F(SafeOutputs, HostileWindowNamesGiveEachWindowItsOwnSafeFile)
             continue;
         const std::string text = readFile(dir + "/" + f);
         EXPECT_NE(text.find("\nProjectFileName = " + f + "\n"), std::string::npos) << f;
+    }
+}
+
+// Windows named alike, one after the other: each keeps its own description with its title and
+// gadgets, and the scan says so.
+TEST_F(SafeOutputs, WindowsOfTheSameNameStayApart)
+{
+    const std::vector<std::vector<std::string>> cases = { { "Same", "Same" }, { "A", "A", "A" }, { "x", "y", "y" } };
+    for (const auto &names : cases) {
+        SCOPED_TRACE(names[0] + " ... " + names.back());
+        const std::string dir = folder("run");
+        std::string windows;
+        for (size_t i = 0; i < names.size(); i++) {
+            g::WindowRecord w;
+            w.name = names[i];
+            w.title = "Title " + std::to_string(i);
+            std::string gadgets;
+            for (size_t k = 0; k <= i; k++)
+                gadgets += g::chunk("GADA", g::gadgetData(g::GadgetRecord()));
+            windows += g::windowForm(w, g::form("GXGA", gadgets));
+        }
+        writeFile(dir + "/in.gui", g::guiFile(g::screenData("S", 640, 256, 0, "topaz.font", 8), windows));
+        const Outcome r = gleanor(dir, { "--batch", "in.gui", "out.ini" });
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("have the same name"), std::string::npos) << r.err;
+        const std::vector<std::string> written = filesIn(dir, ".ini");
+        ASSERT_EQ(written.size(), names.size()) << r.out;
+        // Each title once, with as many gadgets as its window has.
+        std::map<std::string, size_t> gadgetsOf;
+        for (const std::string &file : written) {
+            const std::string text = readFile(file);
+            const size_t at = text.find("WA_Title        = ");
+            ASSERT_NE(at, std::string::npos) << file;
+            const std::string title = text.substr(at + 18, text.find('\n', at) - at - 18);
+            size_t gadgets = 0;
+            for (size_t p = 0; (p = text.find("[GadgetDataTags]", p)) != std::string::npos; p++)
+                gadgets++;
+            EXPECT_TRUE(gadgetsOf.emplace(title, gadgets).second) << title << " twice";
+        }
+        for (size_t i = 0; i < names.size(); i++)
+            EXPECT_EQ(gadgetsOf["Title " + std::to_string(i)], i + 1) << i;
     }
 }
 

@@ -30,14 +30,20 @@ if [ $status -ne 0 ]; then
 fi
 
 found=0
+skipped=0
 for ini in "$descriptions"/*.ini; do
     [ -f "$ini" ] || continue
     found=1
     bash "$source_dir/tests/compile/compile_check.sh" "$morphane" "$source_dir" \
-         "$descriptions" "$ini" "$cc" || exit 1
+         "$descriptions" "$ini" "$cc"
+    status=$?
+    [ $status -eq 77 ] && skipped=1 && continue
+    [ $status -eq 0 ] || exit 1
 done
 if [ $found -eq 0 ]; then
     echo "FAIL: gleanor wrote no description for $gui"
     exit 1
 fi
+# Part of the check could not run (compile_check.sh said why): skipped, not passed.
+[ $skipped -eq 0 ] || exit 77
 exit 0

@@ -82,6 +82,7 @@ one() {
                  --template "$source_dir/templates/GenC.template" --make --locale) \
                 > "$ini.check.log" 2>&1 || echo "FAIL: morphane exited with $?" >> "$ini.check.log"
         fi
+        grep -m1 '^SKIP:' "$ini.check.log"
         if grep -q '^FAIL:' "$ini.check.log"; then
             grep -E 'error|FAIL:' "$ini.check.log" | head -20
             echo "FAIL: seed $seed program $name ($(cat "${gui%.gui}.from")): $(basename "$ini") (see $ini.check.log)"
@@ -100,6 +101,14 @@ grep -E 'FAIL:|error' "$work/sweep.log" | head -40
 if [ "$failures" -ne 0 ]; then
     echo "FAIL: $failures of $count programs of seed $seed did not go through (work: $work)"
     exit 1
+fi
+# A compile that could not run (no AROS trees, no 68k compiler) makes the sweep skipped (77 for
+# ctest), never passed.
+if grep -q '^SKIP:' "$work/sweep.log"; then
+    grep '^SKIP:' "$work/sweep.log" | sort -u
+    echo "OK: $count programs of seed $seed generated and compiled, with the compiles above skipped"
+    rm -rf "$work"
+    exit 77
 fi
 if [ $compile -eq 1 ]; then
     echo "OK: $count programs of seed $seed generated and compiled"

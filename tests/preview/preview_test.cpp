@@ -13,7 +13,12 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -426,4 +431,174 @@ TEST_F(Preview, PicturesOfSeveralWindowsAreNumbered)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(size("about.png"), "228x93");
     EXPECT_EQ(size("about-2.png"), "missing");
+}
+
+namespace {
+
+// Names of the entries of a folder, sorted, without the files a run's output goes to.
+std::vector<std::string> entries(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(folder))
+        if (e.path().filename() != "out.txt" && e.path().filename() != "err.txt")
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The description gleanor makes of examples/dialog.gui, as the preview kept it.
+std::string dialogDescription(Preview &t)
+{
+    t.write("close.txt", "close\n");
+    Outcome r = t.run(std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui' --keep made --script close.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string text;
+    for (const auto &e : fs::directory_iterator(t.dir / "made"))
+        if (e.path().extension() == ".ini")
+            text = slurp(e.path());
+    fs::remove_all(t.dir / "made");
+    return text;
+}
+
+} // namespace
+
+// Wherever a description's ProjectFileName points, and however the item is written (the INI
+// store reads "=", a blank and "|" alike), the program is made and run in the private folder
+// and nothing outside it is created or replaced.
+TEST_F(Preview, ADescriptionCannotLeadOutputsOutOfThePrivateFolder)
+{
+    const std::string description = dialogDescription(*this);
+    const std::regex item("ProjectFileName[^\n]*\n");
+    ASSERT_TRUE(std::regex_search(description, item)) << description;
+    write("victim.c", "keep me\n");
+    const std::string lines[] = {
+        "ProjectFileName ../../victim.ini",
+        "ProjectFileName|../../victim.ini",
+        "ProjectFileName = ../../victim.ini",
+        "ProjectFileName = " + (dir / "victim.ini").string(),
+        "ProjectFileName " + (dir / "victim").string(),
+    };
+    for (const std::string &line : lines) {
+        SCOPED_TRACE(line);
+        write("hostile.ini", std::regex_replace(description, item, line + "\n"));
+        const std::vector<std::string> before = entries(dir);
+        Outcome r = run("hostile.ini --script close.txt");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Player Preferences"), std::string::npos) << r.out;
+        EXPECT_EQ(slurp(dir / "victim.c"), "keep me\n");
+        EXPECT_EQ(entries(dir), before);
+        EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    }
+}
+
+// Ctrl-C, SIGTERM and SIGHUP end the preview while it compiles: its private folder is gone,
+// and so are the compiler and the processes the compiler started.
+TEST_F(Preview, ASignalEndsTheCompilersAndRemovesThePrivateFolder)
+{
+    // A compiler stand-in that starts a child of its own and notes both process ids.
+    write("slow.sh", "#!/bin/sh\nsleep 60 & echo $$ $! > \"" + (dir / "pids").string() + ".tmp\"\n"
+                     "mv \"" + (dir / "pids").string() + ".tmp\" \"" + (dir / "pids").string() + "\"\nwait\n");
+    fs::permissions(dir / "slow.sh", fs::perms::owner_all);
+    for (int sig : { SIGINT, SIGTERM, SIGHUP }) {
+        SCOPED_TRACE(strsignal(sig));
+        fs::remove(dir / "pids");
+        pid_t preview = fork();
+        if (preview == 0) {
+            setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+            freopen("/dev/null", "w", stdout);
+            execl(PREVIEW.c_str(), PREVIEW.c_str(), (std::string(FORMLOOM_SOURCE_DIR) + "/examples/dialog.gui").c_str(),
+                  "--cc", (dir / "slow.sh").c_str(), "--png", (dir / "x.png").c_str(), (char *) nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(preview, 0);
+        for (int i = 0; i < 3000 && !fs::exists(dir / "pids"); i++)
+            usleep(10000);
+        ASSERT_TRUE(fs::exists(dir / "pids")) << "the compiler never started";
+        EXPECT_FALSE(fs::is_empty(dir / "tmp"));
+        kill(preview, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(preview, &status, 0), preview);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the private folder was left behind";
+        EXPECT_FALSE(fs::exists(dir / "x.png"));
+        std::istringstream pids(slurp(dir / "pids"));
+        pid_t compiler = 0, child = 0;
+        pids >> compiler >> child;
+        ASSERT_GT(child, 0);
+        bool gone = false;
+        for (int i = 0; i < 200 && !gone; i++) {
+            gone = kill(compiler, 0) != 0 && kill(child, 0) != 0;
+            if (!gone)
+                usleep(10000);
+        }
+        EXPECT_TRUE(gone) << "the compiler " << compiler << " or its child " << child << " runs on";
+        kill(child, SIGKILL);
+    }
+}
+
+// --png replaces only a regular file, and only with a whole picture: a device or FIFO is
+// refused before any work, and a run that fails leaves the earlier picture and no temporary.
+TEST_F(Preview, APictureReplacesOnlyARegularFileAndOnlyWhenWhole)
+{
+    const std::string gui = std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui'";
+    ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.png");
+    const struct { const char *target; int status; const char *message; } refused[] = {
+        { "/dev/null", 2, "cannot write the picture /dev/null: it is not a regular file" },
+        { "fifo.png", 2, "cannot write the picture fifo.png: it is not a regular file" },
+        { "folder.png", 2, "cannot write the picture folder.png: it is not a regular file" },
+        { "no/such/x.png", 1, "cannot write the picture no/such/x.png: No such file or directory" },
+    };
+    for (const auto &c : refused) {
+        Outcome r = run(gui + " --png " + c.target);
+        EXPECT_EQ(r.status, c.status) << c.target << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.png"));
+
+    // A program that fails leaves the earlier picture as it was, and nothing beside it.
+    write("old.png", "earlier picture");
+    write("fails.sh", "#!/bin/sh\nout=\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
+                      "printf '#!/bin/sh\\necho partial > \"$FORMLOOM_PREVIEW_PNG\"; exit 3\\n' > \"$out\"; chmod +x \"$out\"\n");
+    fs::permissions(dir / "fails.sh", fs::perms::owner_all);
+    const std::vector<std::string> before = entries(dir);
+    Outcome r = run(gui + " --cc ./fails.sh --png old.png");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(slurp(dir / "old.png"), "earlier picture");
+    EXPECT_EQ(entries(dir), before);
+
+    // A good run replaces it, keeping its permissions.
+    fs::permissions(dir / "old.png", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    r = run(gui + " --png old.png");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir / "old.png").substr(1, 3), "PNG");
+    EXPECT_EQ(fs::status(dir / "old.png").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// $CC holds a command as make reads it, and a description or GUI can come through a FIFO.
+TEST_F(Preview, CompilerWordsAndAFifoInput)
+{
+    write("close.txt", "close\n");
+    Outcome r = run("--cc 'cc -O0 -DUNUSED=1' '" + std::string(FORMLOOM_SOURCE_DIR) + "/examples/dialog.gui' --script close.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Player Preferences"), std::string::npos) << r.out;
+
+    const std::string description = dialogDescription(*this);
+    const std::string gui = slurp(std::string(FORMLOOM_SOURCE_DIR) + "/examples/dialog.gui");
+    for (const auto &[name, text] : { std::pair<std::string, std::string>{ "pipe.ini", description },
+                                      std::pair<std::string, std::string>{ "pipe.gui", gui } }) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
+        pid_t writer = fork();
+        if (writer == 0) {
+            std::ofstream(dir / name, std::ios::binary) << text;
+            _exit(0);
+        }
+        r = run(name + " --script close.txt");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Player Preferences"), std::string::npos) << r.out;
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+    }
 }

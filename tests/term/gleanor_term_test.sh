@@ -185,6 +185,55 @@ break_in_second_window)
     grep -q 'made before it were not written either: ".*two' "$work/screen.txt" || fail "the first window's description is not named"
     [ -z "$(ls "$work"/*.ini "$work"/.*ini* 2>/dev/null)" ] || fail "an output was left: $(ls -a "$work")"
     ;;
+cleared_fields)
+    # A field confirmed and then cleared writes empty: what the window shows when D is pressed.
+    start 80 24 "$example" "$work/demo.ini"
+    wait_for "Select which options you want:"
+    keys Tab C-u "Ann" Enter Tab "me@example.org" Enter
+    wait_for "Project Author EMail: me@example.org"
+    keys Enter C-u Enter
+    wait_gone "me@example.org"
+    keys Tab C-u Enter Tab Space
+    wait_for "[x]  ASL Support generation"
+    keys d
+    wait_for "User INFORMATION:"
+    keys Enter
+    [ "$(wait_status)" = 0 ] || fail "exit status $(cat "$work/status")"
+    for line in "ProjectAuthorName = Ann" "ProjectAuthorEMail = " "ProjectVersion = " \
+                "ProjectGenerateASLSupport = 1"; do
+        grep -qx "$line" "$work/demo.ini" || { cat "$work/demo.ini"; fail "no line \"$line\""; }
+    done
+    ;;
+fields_per_window)
+    # Every field and box changed in the first window; the second window, confirmed as it
+    # opens, writes its own presets, exactly as a batch run does.
+    start 80 24 "$source/examples/twowindows.gui" "$work/two.ini"
+    wait_for "Select which options you want:"
+    keys Tab C-u "One" Tab C-u "one@example.org" Tab C-u "9.9" Tab
+    keys Space Tab Space Tab Space Tab Space Tab Space Tab Space
+    wait_for "[x]  Include #pragmas"
+    keys d
+    wait_for "Project Name: About"
+    wait_for "Project Author: Env Author"
+    keys d
+    wait_for "User INFORMATION:"
+    keys Enter
+    [ "$(wait_status)" = 0 ] || fail "exit status $(cat "$work/status")"
+    first=$(grep -l "ProjectName = Main" "$work"/*.ini)
+    second=$(grep -l "ProjectName = About" "$work"/*.ini)
+    for line in "ProjectAuthorName = One" "ProjectAuthorEMail = one@example.org" "ProjectVersion = 9.9" \
+                "ProjectGenerateASLSupport = 1" "ProjectGenerateIconSupport = 1" \
+                "ProjectGenerateActiveScreenCode = 0" "ProjectGenerateUnrolledGadgetLoop = 1" \
+                "ProjectGenerateImageCode = 1" "ProjectGeneratePragmas = 1"; do
+        grep -qx "$line" "$first" || { cat "$first"; fail "first window: no line \"$line\""; }
+    done
+    mkdir "$work/batch"
+    batch_twin "$source/examples/twowindows.gui" "$work/batch/two.ini"
+    twin=$(grep -l "ProjectName = About" "$work"/batch/*.ini)
+    sed 's#^ProjectFileName = .*##' "$second" >"$work/a"
+    sed 's#^ProjectFileName = .*##' "$twin" >"$work/b"
+    cmp -s "$work/a" "$work/b" || { diff "$work/a" "$work/b"; fail "the second window differs from the batch run"; }
+    ;;
 no_term)
     # TERM unknown: a message, then the presets confirmed as in a batch run.
     cat >"$work/run.sh" <<SCRIPT

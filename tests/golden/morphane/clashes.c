@@ -381,7 +381,7 @@ PRIVATE int OpenClashScreen( void )
       return( -1 );
 
 #   ifdef USE_ACTIVE_SCREEN
-   if (chk != ClashScr)
+   if (chk && chk != ClashScr)
       {
       UnlockPubScreen( NULL, ClashScr );
       ClashScr = chk;

@@ -421,7 +421,7 @@ PRIVATE int OpenOpen_Screen( void )
       return( -1 );
 
 #   ifdef USE_ACTIVE_SCREEN
-   if (chk != Open_Scr)
+   if (chk && chk != Open_Scr)
       {
       UnlockPubScreen( NULL, Open_Scr );
       Open_Scr = chk;

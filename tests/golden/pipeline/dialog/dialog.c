@@ -415,7 +415,7 @@ PRIVATE int OpenDialogScreen( void )
       return( -1 );
 
 #   ifdef USE_ACTIVE_SCREEN
-   if (chk != DialogScr)
+   if (chk && chk != DialogScr)
       {
       UnlockPubScreen( NULL, DialogScr );
       DialogScr = chk;

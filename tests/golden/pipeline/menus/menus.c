@@ -366,7 +366,7 @@ PRIVATE int OpenEditorScreen( void )
       return( -1 );
 
 #   ifdef USE_ACTIVE_SCREEN
-   if (chk != EditorScr)
+   if (chk && chk != EditorScr)
       {
       UnlockPubScreen( NULL, EditorScr );
       EditorScr = chk;

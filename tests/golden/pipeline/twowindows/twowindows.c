@@ -312,7 +312,7 @@ PRIVATE int OpenMainScreen( void )
       return( -1 );
 
 #   ifdef USE_ACTIVE_SCREEN
-   if (chk != MainScr)
+   if (chk && chk != MainScr)
       {
       UnlockPubScreen( NULL, MainScr );
       MainScr = chk;

@@ -287,7 +287,7 @@ PRIVATE int OpenAboutScreen( void )
       return( -1 );
 
 #   ifdef USE_ACTIVE_SCREEN
-   if (chk != AboutScr)
+   if (chk && chk != AboutScr)
       {
       UnlockPubScreen( NULL, AboutScr );
       AboutScr = chk;

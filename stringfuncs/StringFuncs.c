@@ -1,25 +1,23 @@
-// StringFuncs: the text functions both programs and every generated program share. Absent texts
-// give fixed results instead of faults, which is what the callers count on.
+/* StringFuncs: the text functions both programs and every generated program share. Absent texts
+ * give fixed results instead of faults, which is what the callers count on.
+ *
+ * Plain C89 without the C library: the same file is compiled into the host programs and, on the
+ * Amiga, into Corvane.o (Corvane.c includes it), so both sides behave alike byte for byte. Case
+ * conversion is ASCII only, as in the C locale, whatever locale a program has set. */
 #include "StringFuncs.h"
 
-#include <array>
-#include <cctype>
+static char subStringBuffer[512];       /* SubString's shared result */
+static char compareBuffer1[1024];       /* StringIComp's work buffers */
+static char compareBuffer2[1024];
 
-namespace {
-
-std::array<char, 512> subStringBuffer;          // SubString's shared result
-std::array<char, 1024> compareBuffer1;          // StringIComp's work buffers
-std::array<char, 1024> compareBuffer2;
-
-} // namespace
-
-extern "C" {
+static int asciiUpper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+static int asciiLower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
 int StringLength(const char *text)
 {
+    int length = 0;
     if (!text)
         return 0;
-    int length = 0;
     while (text[length] != '\0')
         length++;
     return length;
@@ -27,9 +25,9 @@ int StringLength(const char *text)
 
 int StringCopy(char *destination, const char *source)
 {
+    int i = 0;
     if (!destination || !source)
         return 0;
-    int i = 0;
     while ((destination[i] = source[i]) != '\0')
         i++;
     return i;
@@ -37,9 +35,9 @@ int StringCopy(char *destination, const char *source)
 
 char *StringNCopy(char *destination, const char *source, int n)
 {
+    int i = 0;
     if (!destination || !source)
         return destination;
-    int i = 0;
     while (i < n && source[i] != '\0') {
         destination[i] = source[i];
         i++;
@@ -51,7 +49,7 @@ char *StringNCopy(char *destination, const char *source, int n)
 char *StringCat(char *destination, const char *source)
 {
     if (!destination)
-        return nullptr;
+        return 0;
     if (!source)
         return destination;
     StringCopy(destination + StringLength(destination), source);
@@ -60,16 +58,17 @@ char *StringCat(char *destination, const char *source)
 
 char *StringNCat(char *destination, const char *source, int size)
 {
+    int l, m, count, i;
     if (!destination)
-        return nullptr;
+        return 0;
     if (!source)
         return destination;
-    int l = StringLength(destination);
-    int m = StringLength(source);
+    l = StringLength(destination);
+    m = StringLength(source);
     if (l >= size)
         return destination;
-    int count = (l + m < size) ? m : size - l - 1;
-    for (int i = 0; i < count; i++)
+    count = (l + m < size) ? m : size - l - 1;
+    for (i = 0; i < count; i++)
         destination[l + i] = source[i];
     destination[l + count] = '\0';
     return destination;
@@ -77,78 +76,80 @@ char *StringNCat(char *destination, const char *source, int size)
 
 int StringComp(const char *a, const char *b)
 {
+    const unsigned char *ua = (const unsigned char *) a;
+    const unsigned char *ub = (const unsigned char *) b;
     if (!a)
         return b ? -1 : 0;
     if (!b)
         return 1;
-    const unsigned char *ua = reinterpret_cast<const unsigned char *>(a);
-    const unsigned char *ub = reinterpret_cast<const unsigned char *>(b);
     while (*ua != '\0' && *ua == *ub) {
         ua++;
         ub++;
     }
-    return static_cast<int>(*ua) - static_cast<int>(*ub);
+    return (int) *ua - (int) *ub;
 }
 
 int StringNComp(const char *a, const char *b, int n)
 {
+    const unsigned char *ua = (const unsigned char *) a;
+    const unsigned char *ub = (const unsigned char *) b;
+    int i;
     if (!a)
         return b ? -1 : 0;
     if (!b)
         return 1;
-    const unsigned char *ua = reinterpret_cast<const unsigned char *>(a);
-    const unsigned char *ub = reinterpret_cast<const unsigned char *>(b);
-    for (int i = 0; i < n; i++) {
+    for (i = 0; i < n; i++) {
         if (ua[i] != ub[i])
-            return static_cast<int>(ua[i]) - static_cast<int>(ub[i]);
+            return (int) ua[i] - (int) ub[i];
         if (ua[i] == '\0')
             break;
     }
     return 0;
 }
 
-// Only the common length is ever compared, so only that much is measured and converted: the
-// INI store calls this for every line it passes in a case-blind document.
+/* Only the common length is ever compared, so only that much is measured and converted: the
+ * INI store calls this for every line it passes in a case-blind document. */
 int StringIComp(const char *a, const char *b)
 {
-    int shorter = 0;
+    int shorter = 0, i;
     if (a && b)
         while (shorter < 1024 && a[shorter] != '\0' && b[shorter] != '\0')
             shorter++;
-    for (int i = 0; i < shorter; i++) {
-        compareBuffer1[i] = static_cast<char>(toupper(static_cast<unsigned char>(a[i])));
-        compareBuffer2[i] = static_cast<char>(toupper(static_cast<unsigned char>(b[i])));
+    for (i = 0; i < shorter; i++) {
+        compareBuffer1[i] = (char) asciiUpper((unsigned char) a[i]);
+        compareBuffer2[i] = (char) asciiUpper((unsigned char) b[i]);
     }
-    return StringNComp(compareBuffer1.data(), compareBuffer2.data(), shorter);
+    return StringNComp(compareBuffer1, compareBuffer2, shorter);
 }
 
 char *SubString(const char *text, const char *end)
 {
+    int i = 0;
     subStringBuffer[0] = '\0';
     if (!text || !end || text[0] == '\0')
-        return subStringBuffer.data();
-    int i = 0;
+        return subStringBuffer;
     while (text[i] != '\0' && text + i != end && i < 511) {
         subStringBuffer[i] = text[i];
         i++;
     }
     subStringBuffer[i] = '\0';
-    return subStringBuffer.data();
+    return subStringBuffer;
 }
 
 int RemoveSubString(char *text, int position, int count)
 {
+    int length, from, i;
     if (!text || text[0] == '\0')
         return -1;
-    int length = StringLength(text);
+    length = StringLength(text);
     if (length == 1 && position == 1 && count == 1)
         return 0;
     if (position < 0 || position >= length)
         return -1;
     if (count <= 0)
-        return 0;       // a negative count removes nothing
-    int from = (count > length - position) ? length : position + count;
-    int i = 0;
+        return 0;       /* a negative count removes nothing */
+    from = (count > length - position) ? length : position + count;
+    i = 0;
     do {
         text[position + i] = text[from + i];
     } while (text[from + i++] != '\0');
@@ -157,29 +158,32 @@ int RemoveSubString(char *text, int position, int count)
 
 char *UpperCase(char *text)
 {
+    int i, n;
     if (!text)
         return text;
-    for (int i = 0, n = StringLength(text); i < n; i++)
-        text[i] = static_cast<char>(toupper(static_cast<unsigned char>(text[i])));
+    for (i = 0, n = StringLength(text); i < n; i++)
+        text[i] = (char) asciiUpper((unsigned char) text[i]);
     return text;
 }
 
 char *LowerCase(char *text)
 {
+    int i, n;
     if (!text)
         return text;
-    for (int i = 0, n = StringLength(text); i < n; i++)
-        text[i] = static_cast<char>(tolower(static_cast<unsigned char>(text[i])));
+    for (i = 0, n = StringLength(text); i < n; i++)
+        text[i] = (char) asciiLower((unsigned char) text[i]);
     return text;
 }
 
 int StringIndex(const char *text, const char *pattern)
 {
-    // Absent texts are outside the contract; treat them as "not found".
+    int i, j;
+    /* Absent texts are outside the contract; treat them as "not found". */
     if (!text || !pattern || pattern[0] == '\0')
         return -1;
-    for (int i = 0; text[i] != '\0'; i++) {
-        int j = 0;
+    for (i = 0; text[i] != '\0'; i++) {
+        j = 0;
         while (pattern[j] != '\0' && text[i + j] == pattern[j])
             j++;
         if (pattern[j] == '\0')
@@ -190,10 +194,11 @@ int StringIndex(const char *text, const char *pattern)
 
 int FindChar(const char *text, int ch)
 {
-    char c = static_cast<char>(ch & 0xFF);
+    char c = (char) (ch & 0xFF);
+    int i;
     if (!text || c == '\0')
         return -1;
-    for (int i = 0; text[i] != '\0'; i++)
+    for (i = 0; text[i] != '\0'; i++)
         if (text[i] == c)
             return i;
     return -1;
@@ -201,12 +206,13 @@ int FindChar(const char *text, int ch)
 
 char *ReverseString(char *text)
 {
+    int i = 0, j;
+    char t;
     if (!text)
-        return nullptr;
-    int i = 0;
-    int j = StringLength(text) - 1;
+        return 0;
+    j = StringLength(text) - 1;
     while (i < j) {
-        char t = text[i];
+        t = text[i];
         text[i++] = text[j];
         text[j--] = t;
     }
@@ -215,15 +221,14 @@ char *ReverseString(char *text)
 
 char *ReplaceChar(char *text, int oldCh, int newCh)
 {
+    char o = (char) (oldCh & 0xFF);
+    char n = (char) (newCh & 0xFF);
+    int length, i;
     if (!text)
         return text;
-    char o = static_cast<char>(oldCh & 0xFF);
-    char n = static_cast<char>(newCh & 0xFF);
-    int length = StringLength(text);
-    for (int i = 0; i < length; i++)
+    length = StringLength(text);
+    for (i = 0; i < length; i++)
         if (text[i] == o)
             text[i] = n;
     return text;
 }
-
-} // extern "C"

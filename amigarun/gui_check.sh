@@ -1,0 +1,44 @@
+#!/bin/sh
+# Builds every window of a GUI into an Amiga executable and runs them on the emulated Amiga:
+# each window must open and be pictured, and each program must end with 0 after its close.
+#   gui_check.sh BIN_DIR GUI PICTURE_DIR
+# The pictures stay in PICTURE_DIR (NAME.png, NAME-2.png ...). Skips (77) without
+# formloom-amiga or fs-uae.
+set -u
+bin=$1 gui=$2 pictures=$3
+name=$(basename "$gui" .gui)
+if [ ! -x "$bin/formloom-amiga" ]; then
+    echo "SKIP: $bin/formloom-amiga is not built"
+    exit 77
+fi
+if ! command -v fs-uae > /dev/null 2>&1; then
+    echo "SKIP: fs-uae is not installed (Debian package fs-uae)"
+    exit 77
+fi
+work=$(mktemp -d "${TMPDIR:-/tmp}/amiga-gui-check.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+rm -rf "$pictures/$name"
+mkdir -p "$pictures/$name"
+"$bin/formloom-amiga" "$gui" -o "$work" --png "$pictures/$name/$name.png" --timeout 60 > "$work/log" 2>&1
+status=$?
+cat "$work/log"
+built=$(grep -c '^wrote ' "$work/log")
+pictured=$(ls "$pictures/$name" | grep -c '\.png$')
+# formloom-amiga-run's line per program: "PATH: status N, window WxH at X,Y (FILE), S s"; a
+# window without a close gadget cannot be closed by its user either, and is ended after its
+# picture ("PATH: no close gadget, ended after the picture, window ...").
+good=$(grep -Ec ': (status 0|no close gadget, ended after the picture), window [0-9]+x[0-9]+ at .*\.png\), [0-9.]+ s$' "$work/log")
+echo "$name: $built built, $good ended with 0 after the close (or had no close gadget), $pictured pictures"
+if [ "$status" -ne 0 ] || [ "$built" -eq 0 ] || [ "$good" -ne "$built" ] || [ "$pictured" -ne "$built" ]; then
+    echo "FAIL: $gui on the emulated Amiga (formloom-amiga status $status)"
+    exit 1
+fi
+for p in "$pictures/$name"/*.png; do
+    if [ "$(head -c 8 "$p" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
+        echo "FAIL: $p is not a PNG picture"
+        exit 1
+    fi
+done

@@ -1,0 +1,3 @@
+/* Opens no window and returns 0 at once. */
+#include <exec/types.h>
+__attribute__((section(".text.entry"))) LONG entry(void) { return 0; }
