@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <new>
 
+#include "ExitCodes.h"
 #include "Gleanor.h"
 #include "OutputFile.h"
 
