@@ -32,7 +32,9 @@ for gui in "${guis[@]}"; do
         continue
     fi
     if [ -n "${FORMLOOM_AMIGA:-}" ] && [ "$refs" = "$work/reference" ]; then
-        "$FORMLOOM_AMIGA" "$gui" --png "$refs/$name.png" >/dev/null 2>&1 || true
+        # The emulator's executables go to the private folder, not where the report runs.
+        mkdir -p "$work/amiga"
+        "$FORMLOOM_AMIGA" "$gui" -o "$work/amiga" --png "$refs/$name.png" >/dev/null 2>&1 || true
     fi
     for picture in "$work/preview/$name.png" "$work/preview/$name"-[0-9]*.png; do
         [ -e "$picture" ] || continue

@@ -410,6 +410,18 @@ Outcome activateEntry(FileBox &f)
     return KEEP;
 }
 
+// A file the person highlights in the list is the one the File field names, as they see it.
+void showHighlighted(FileBox &f)
+{
+    if (f.selected < 0 || f.selected >= static_cast<long>(f.entries.size()))
+        return;
+    const DrawerEntry &e = f.entries[static_cast<size_t>(f.selected)];
+    if (e.kind != DrawerEntry::FILE)
+        return;
+    f.file() = e.name.substr(0, 511);
+    f.fields[2].cursor = f.file().size();
+}
+
 Outcome fileKey(FileBox &f, int key)
 {
     if (key == KEY_CODE_ESC)
@@ -447,6 +459,7 @@ Outcome fileKey(FileBox &f, int key)
             break;
         }
         f.selected = std::max(0L, std::min(f.selected, count - 1));
+        showHighlighted(f);
         return KEEP;
     case FOCUS_PATTERN: case FOCUS_DRAWER: case FOCUS_FILE: {
         GadgetRec &field = f.fields[f.focus - FOCUS_PATTERN];
@@ -485,6 +498,7 @@ Outcome fileClick(FileBox &f, int col, int row)
         const bool again = f.focus == FOCUS_LIST && index == f.selected;
         f.focus = FOCUS_LIST;
         f.selected = index;
+        showHighlighted(f);
         return again ? activateEntry(f) : KEEP;
     }
     for (int i = 0; i < 3; i++) {

@@ -607,6 +607,16 @@ TEST_F(FileRequesterTest, ChosenWithTheKeyboard)
     EXPECT_EQ(shown.find("c.txt"), std::string::npos);
     EXPECT_EQ(shown.find("_|"), std::string::npos) << "a field runs into the frame\n" << shown;
 
+    // The highlighted file fills the File field; Tab to OK takes it.
+    QueueKey(KEY_CODE_DOWN);
+    QueueKey(KEY_CODE_DOWN);
+    for (int i = 0; i < 4; i++)
+        QueueKey(KEY_CODE_TAB);                // pattern, drawer, file, OK
+    QueueKey(KEY_CODE_ENTER);
+    ASSERT_TRUE(RunFileRequester(settings, drawer, file));
+    EXPECT_EQ(file, "a.gui");
+    EXPECT_NE(LastScreenText().find("File    a.gui"), std::string::npos) << LastScreenText();
+
     // Into the drawer, then its file.
     for (int key : { KEY_CODE_DOWN, KEY_CODE_ENTER, KEY_CODE_DOWN, KEY_CODE_ENTER })
         QueueKey(key);
