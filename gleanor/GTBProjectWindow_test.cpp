@@ -159,11 +159,11 @@ TEST_F(ProjectWindowTest, WhatTheWindowShowsIsWhatIsWritten)
         std::string script;
         std::map<std::string, std::string> items;
     } cases[] = {
-        { "e-mail confirmed, then cleared", "\t\t\x15me@example.org\r\r\x15\rd", { { "ProjectAuthorEMail", "" } } },
-        { "preset e-mail cleared", "\t\t\x15\rd", { { "ProjectAuthorEMail", "" } } },
-        { "version confirmed, then cleared", "\t\t\t\x15" "2.0\r\r\x15\rd", { { "ProjectVersion", "" } } },
-        { "author confirmed, then changed", "\t\x15" "Ann\r\r\x15" "Bob\rd", { { "ProjectAuthorName", "Bob" } } },
-        { "e-mail left with Tab, not Enter", "\t\t\x15x@y.org\t\tD", { { "ProjectAuthorEMail", "x@y.org" } } },
+        { "e-mail confirmed, then cleared", "\t\x15me@example.org\r\r\x15\rd", { { "ProjectAuthorEMail", "" } } },
+        { "preset e-mail cleared", "\t\x15\rd", { { "ProjectAuthorEMail", "" } } },
+        { "version confirmed, then cleared", "\t\t\x15" "2.0\r\r\x15\rd", { { "ProjectVersion", "" } } },
+        { "author confirmed, then changed", "\r\x15" "Ann\r\r\x15" "Bob\rd", { { "ProjectAuthorName", "Bob" } } },
+        { "e-mail left with Tab, not Enter", "\t\x15x@y.org\t\tD", { { "ProjectAuthorEMail", "x@y.org" } } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +185,7 @@ TEST_F(ProjectWindowTest, WhatTheWindowShowsIsWhatIsWritten)
     GTBProject::ResetProjectInfo();
     ResetHeadless();
     SetHeadlessScreenSize(80, 24);
-    queueScript("\t\x15One\t\x15one@example.org\r\t\x15" "9.9\r\t \t \t \t \t \t d");
+    queueScript("\r\x15One\t\x15one@example.org\r\t\x15" "9.9\r\t \t \t \t \t \t d");
     ASSERT_EQ(GTBProject::getProjectInfo("First", (dir / "one.ini").c_str()), 0);
     queueScript("d");
     ASSERT_EQ(GTBProject::getProjectInfo("Second", (dir / "two.ini").c_str()), 0);

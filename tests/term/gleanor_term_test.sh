@@ -189,7 +189,7 @@ cleared_fields)
     # A field confirmed and then cleared writes empty: what the window shows when D is pressed.
     start 80 24 "$example" "$work/demo.ini"
     wait_for "Select which options you want:"
-    keys Tab C-u "Ann" Enter Tab "me@example.org" Enter
+    keys Enter C-u "Ann" Enter Tab "me@example.org" Enter
     wait_for "Project Author EMail: me@example.org"
     keys Enter C-u Enter
     wait_gone "me@example.org"
@@ -209,7 +209,7 @@ fields_per_window)
     # opens, writes its own presets, exactly as a batch run does.
     start 80 24 "$source/examples/twowindows.gui" "$work/two.ini"
     wait_for "Select which options you want:"
-    keys Tab C-u "One" Tab C-u "one@example.org" Tab C-u "9.9" Tab
+    keys Enter C-u "One" Tab C-u "one@example.org" Tab C-u "9.9" Tab
     keys Space Tab Space Tab Space Tab Space Tab Space Tab Space
     wait_for "[x]  Include #pragmas"
     keys d
