@@ -228,7 +228,9 @@ void printHelp(const char *program)
            "description differs or is missing, or one is left from a window that is gone; 5 a\n"
            "\"?\" first argument; 17 a window's file (or the dependency file) would overwrite\n"
            "the input or another file of the scan; 20 the file is not IFF or the scan ended\n"
-           "with an IFF error (nothing was replaced); 116 wrong command line or no author; 122\n"
+           "with an IFF error (nothing was replaced); 22 the output's file name holds a\n"
+           "control character, a double quote or a backslash; 103 out of memory (nothing was\n"
+           "replaced); 116 wrong command line or no author; 122\n"
            "a missing library; 129 the terminal went away, 130 Ctrl-C, in a project window\n"
            "(nothing was replaced); otherwise the system's error number (errno: 2 missing, 13\n"
            "permission denied, 21 a folder, 27 file too large, 28 disk full) of a file that\n"
@@ -547,7 +549,7 @@ int GleanorMain(int argc, char **argv)
             if (*c < 0x20 || *c == 0x7F || *c == '"' || *c == '\\') {
                 fprintf(stderr, "%s: the output's file name holds a control character, a double "
                                 "quote or a backslash; nothing was read or written.\n", program);
-                return EINVAL;
+                return exitcode::REFUSED_NAME;
             }
         }
     }

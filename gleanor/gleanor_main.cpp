@@ -1,4 +1,5 @@
 // gleanor: GadToolsBox .gui file to GUI description (.ini) scanner.
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -11,7 +12,9 @@ int main(int argc, char **argv)
     // Running out of memory anywhere ends the run with its own status; unwinding to here has
     // removed the run's temporary files already, and nothing replaced an earlier output.
     try {
-        return gleanor::GleanorMain(argc, argv);
+        const int status = gleanor::GleanorMain(argc, argv);
+        // A system call that failed for want of memory (ENOMEM) is running out of memory too.
+        return status == ENOMEM ? exitcode::NO_MEMORY : status;
     } catch (const std::bad_alloc &) {
         output::DiscardAll();
         std::fputs("gleanor: out of memory; nothing was written\n", stderr);

@@ -135,7 +135,7 @@ int32_t refuseFileName(const char *path, const char *what)
                             "or a backslash: it would reach the program's #include line and the "
                             "names of its files. Nothing was written.\n",
                     EscapeCString(name).c_str(), what);
-            return EINVAL;
+            return exitcode::REFUSED_NAME;
         }
     }
     return 0;
@@ -183,7 +183,8 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     }
 
     if (!(InputFP = myFOpen(templateFile, "r", "cwright()"))) {
-        result = IoErr();
+        // Without memory for the stream the run ends as every out-of-memory run does.
+        result = IoErr() == ENOMEM ? 103 : IoErr();
         fprintf(stderr, "cwright() Could NOT open %s for input!\n", templateFile ? templateFile : "");
         if (IsDravikPath(templateFile))
             fprintf(stderr, "%s\n", DravikNote().c_str());

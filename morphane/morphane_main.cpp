@@ -88,7 +88,8 @@ void printHelp(const char *program)
            "otherwise: 4 the description has no [ProjectDataTags] group; 5 an item\n"
            "is missing; 9 the description could not be read; 17 an output (or the dependency\n"
            "file) would replace the description, the template or another file of the run;\n"
-           "20 failure (the front end: no settings file); 103 out of memory;\n"
+           "20 failure (the front end: no settings file); 22 a file name that is refused\n"
+           "(a control character, double quote or backslash); 103 out of memory;\n"
            "116 wrong command line; 122 library missing; otherwise the system's error number\n"
            "(errno: 2 a missing file such as the template, 13 permission denied, 27 file too\n"
            "large, 28 disk full) of a file that could not be opened or written. The status is\n"
@@ -238,7 +239,9 @@ int main(int argc, char **argv)
     // Running out of memory anywhere ends the run with its own status; unwinding to here has
     // removed the run's temporary files already, and nothing replaced an earlier output.
     try {
-        return morphaneMain(argc, argv);
+        const int status = morphaneMain(argc, argv);
+        // A system call that failed for want of memory (ENOMEM) is running out of memory too.
+        return status == ENOMEM ? exitcode::NO_MEMORY : status;
     } catch (const std::bad_alloc &) {
         output::DiscardAll();
         fputs("morphane: out of memory; nothing was written\n", stderr);

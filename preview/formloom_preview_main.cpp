@@ -79,8 +79,9 @@ const char USAGE[] =
     "  Exit status: the program's own; the first window that ends with another\n"
     "  status than 0 ends the run. Besides: 1 the input could not be scanned or\n"
     "  generated, or its program does not compile; 2 wrong use, an unknown window,\n"
-    "  or a script line that names nothing; 124 a program ran out of time; 127 a\n"
-    "  program could not be started; 128+N a program ended with signal N.\n";
+    "  or a script line that names nothing; 103 out of memory; 124 a program ran\n"
+    "  out of time; 127 a program could not be started; 128+N a program ended with\n"
+    "  signal N.\n";
 
 struct Options {
     std::string input, keep, png, script, window;

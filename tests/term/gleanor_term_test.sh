@@ -187,6 +187,7 @@ break_in_second_window)
     ;;
 cleared_fields)
     # A field confirmed and then cleared writes empty: what the window shows when D is pressed.
+    # The window opens with the focus on the author field, which Enter edits.
     start 80 24 "$example" "$work/demo.ini"
     wait_for "Select which options you want:"
     keys Enter C-u "Ann" Enter Tab "me@example.org" Enter
