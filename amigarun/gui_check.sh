@@ -1,12 +1,18 @@
 #!/bin/sh
 # Builds every window of a GUI into an Amiga executable and runs them on the emulated Amiga:
 # each window must open and be pictured, and each program must end with 0 after its close.
-#   gui_check.sh BIN_DIR GUI PICTURE_DIR
-# The pictures stay in PICTURE_DIR (NAME.png, NAME-2.png ...). Skips (77) without
-# formloom-amiga or fs-uae.
+#   gui_check.sh BIN_DIR GUI PICTURE_DIR [NAME GLEANOR-OPTION...]
+# With NAME and options, the GUI's first window is scanned by gleanor with those options (as
+# --image) and that description is built, its pictures named after NAME. The pictures stay in
+# PICTURE_DIR/NAME (NAME.png, NAME-2.png ...). Skips (77) without formloom-amiga or fs-uae.
 set -u
 bin=$1 gui=$2 pictures=$3
+shift 3
 name=$(basename "$gui" .gui)
+if [ $# -gt 0 ]; then
+    name=$1
+    shift
+fi
 if [ ! -x "$bin/formloom-amiga" ]; then
     echo "SKIP: $bin/formloom-amiga is not built"
     exit 77
@@ -22,7 +28,14 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 rm -rf "$pictures/$name"
 mkdir -p "$pictures/$name"
-"$bin/formloom-amiga" "$gui" -o "$work" --png "$pictures/$name/$name.png" --timeout 60 > "$work/log" 2>&1
+input=$gui
+if [ $# -gt 0 ]; then
+    input=$work/$name.ini
+    case $gui in /*) ;; *) gui=$(pwd)/$gui ;; esac
+    (cd "$work" && "$bin/gleanor" --batch --author gui_check --email - "$@" "$gui" "$name.ini") \
+        > "$work/scan.log" 2>&1 || { cat "$work/scan.log"; echo "FAIL: gleanor $* could not scan $gui"; exit 1; }
+fi
+"$bin/formloom-amiga" "$input" -o "$work" --png "$pictures/$name/$name.png" --timeout 60 > "$work/log" 2>&1
 status=$?
 cat "$work/log"
 built=$(grep -c '^wrote ' "$work/log")

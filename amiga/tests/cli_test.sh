@@ -59,10 +59,13 @@ status=$?
 cmp -s out/menus menus.old || fail "a failed build changed the older executable"
 [ -z "$(cd out && ls -A | grep -v '^menus$')" ] || fail "a failed build left files behind: $(ls -A out)"
 
-# Image buttons need boopsi.o, which is not ours: refused with a message, nothing written.
-sed 's/^ProjectGenerateImageCode = 0/ProjectGenerateImageCode = 1/' menus.ini > image.ini
-expect 20 "" -- "$work/image.ini" -o out
-grep -q "image buttons" log || fail "a description with image buttons is not refused with a reason"
+# The image option: the GENERIC_KIND gadget becomes an image button of boopsi.c's class, which
+# is compiled and linked in (without it the link misses initGet).
+(cd "$work" && "$bin/gleanor" --batch --image --author T "$source_dir/examples/dialog.gui" image.ini \
+     > /dev/null 2>&1) || fail "gleanor --image did not scan dialog.gui"
+grep -q '^ProjectGenerateImageCode = 1' image.ini || fail "gleanor --image did not set the image option"
+expect 0 "image" -- "$work/image.ini" -o out
+"$bin/hunkcheck" out/image > /dev/null || fail "the program with image buttons does not read back"
 
 [ $failed -eq 0 ] && echo "OK: formloom-amiga's command line"
 exit $failed

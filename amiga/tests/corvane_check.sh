@@ -2,6 +2,7 @@
 # Corvane for the Amiga against the host library: the Amiga unit compiles as C89 for the 68k
 # without a warning, and it defines every function (and LVMError) that the host's Corvane.h and
 # StringFuncs.h declare, no more and no fewer, so a function added on one side only is caught.
+# boopsi.c (the image class of image buttons) compiles under the same rules and defines initGet.
 #   corvane_check.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$1
@@ -24,6 +25,19 @@ if ! "$m68k" -std=gnu89 -nostdinc -isystem "$aros/aros/posixc" -isystem "$aros/a
         -fomit-frame-pointer -Wall -Wextra -Wdeclaration-after-statement -Wno-volatile-register-var \
         -Werror -c "$glo/Corvane.c" -o "$work/Corvane.o"; then
     echo "FAIL: Corvane.c for the Amiga does not compile cleanly as C89"
+    exit 1
+fi
+# boopsi.c, the image class of the image buttons, under the same rules; it defines initGet.
+if ! "$m68k" -std=gnu89 -nostdinc -isystem "$aros/aros/posixc" -isystem "$aros/aros/stdc" \
+        -isystem "$aros" -isystem "$("$m68k" -print-file-name=include)" \
+        -D__AROS__ -DAMIGA -D_AMIGA -D__AROS_ARCH_amiga__ -m68020 -msoft-float -O2 \
+        -fomit-frame-pointer -Wall -Wextra -Wdeclaration-after-statement -Wno-volatile-register-var \
+        -Werror -c "$glo/boopsi.c" -o "$work/boopsi.o"; then
+    echo "FAIL: boopsi.c for the Amiga does not compile cleanly as C89"
+    exit 1
+fi
+if ! m68k-linux-gnu-nm "$work/boopsi.o" | grep -qE ' T initGet$'; then
+    echo "FAIL: boopsi.o does not define initGet"
     exit 1
 fi
 
