@@ -540,18 +540,10 @@ int GleanorMain(int argc, char **argv)
 
     // The output's name becomes the description's ProjectFileName, which the generator puts in
     // an #include line and its outputs' names: a name it would refuse is refused here.
-    {
-        const char *slash = std::strrchr(names[1], '/');
-        const char *base = slash ? slash + 1 : names[1];
-        if (const char *colon = std::strrchr(base, ':'))
-            base = colon + 1;
-        for (const unsigned char *c = reinterpret_cast<const unsigned char *>(base); *c; c++) {
-            if (*c < 0x20 || *c == 0x7F || *c == '"' || *c == '\\') {
-                fprintf(stderr, "%s: the output's file name holds a control character, a double "
-                                "quote or a backslash; nothing was read or written.\n", program);
-                return exitcode::REFUSED_NAME;
-            }
-        }
+    if (FileNameRefused(names[1])) {
+        fprintf(stderr, "%s: the output's file name holds a control character, a double "
+                        "quote or a backslash; nothing was read or written.\n", program);
+        return exitcode::REFUSED_NAME;
     }
 
     // An empty --author or --email is taken as given (the check below refuses an empty author).

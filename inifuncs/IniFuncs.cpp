@@ -325,11 +325,6 @@ const bool *delimiterTable()
     return table;
 }
 
-bool isDelimiter(char c)
-{
-    return delimiterTable()[static_cast<unsigned char>(c)];
-}
-
 // Names are compared with the start of a line: over the name's length when case counts,
 // else without regard to case over the shorter of the two. A search measures its name once.
 bool lineBeginsWith(const char *line, const char *name, int nameLength)

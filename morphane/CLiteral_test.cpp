@@ -33,7 +33,7 @@ TEST(CLiteral, CommentBodies)
         {"bell\a del\x7f", "bell  del "},
         {"a */ int x; /*", "a * / int x; /*"},
         {"**/", "** /"},
-        {"what??/", "what?? /"},                // the trigraph is a backslash: a splice
+        {"what?" "?/", "what?? /"},             // the trigraph is a backslash: a splice
         {"what?\\?/", "what?\\?/"},           // already broken up: stays
         {"C:\\dir\\", "C:\\dir\\"},        // a trailing backslash is the template's to guard
         {"\xe4\xf6", "\xe4\xf6"},

@@ -128,17 +128,13 @@ void noteWriteFailure(int error, const char *what, int32_t *result)
 
 int32_t refuseFileName(const char *path, const char *what)
 {
-    const char *name = FileNamePart(path ? path : "");
-    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(name); *c; c++) {
-        if (*c < 0x20 || *c == 0x7F || *c == '"' || *c == '\\') {
-            fprintf(stderr, "The file name \"%s\" (%s) holds a control character, a double quote "
-                            "or a backslash: it would reach the program's #include line and the "
-                            "names of its files. Nothing was written.\n",
-                    EscapeCString(name).c_str(), what);
-            return exitcode::REFUSED_NAME;
-        }
-    }
-    return 0;
+    if (!FileNameRefused(path))
+        return 0;
+    fprintf(stderr, "The file name \"%s\" (%s) holds a control character, a double quote "
+                    "or a backslash: it would reach the program's #include line and the "
+                    "names of its files. Nothing was written.\n",
+            EscapeCString(FileNamePart(path)).c_str(), what);
+    return exitcode::REFUSED_NAME;
 }
 
 // Test hook: makes openLibraries() fail as if the GadTools library were missing.

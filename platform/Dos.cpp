@@ -204,6 +204,18 @@ FILE *DosOpen(const char *amigaPath, const char *mode)
     return file;
 }
 
+bool FileNameRefused(const char *path)
+{
+    const char *name = path ? path : "";
+    for (const char *c = name; *c; c++)
+        if (*c == '/' || *c == ':')
+            name = c + 1;
+    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(name); *c; c++)
+        if (*c < 0x20 || *c == 0x7F || *c == '"' || *c == '\\')
+            return true;
+    return false;
+}
+
 int UnreadableFile(const char *amigaPath)
 {
     errno = 0;

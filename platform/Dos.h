@@ -24,6 +24,11 @@ int IoErr();
 // for a folder). The file is only looked at, not opened: a FIFO keeps its bytes for the reader.
 int UnreadableFile(const char *amigaPath);
 
+// Whether the file-name part of a path (after its last "/" or ":") holds a control character,
+// a double quote or a backslash: a description's name reaches a generated program's #include
+// line and its files' names, where such a character would change what the program includes.
+bool FileNameRefused(const char *path);
+
 // The directory behind RAM:, created 0700 when missing (no existing folder's mode is changed);
 // empty on failure, and for a default folder owned by another user or writable by others,
 // which is reported once on standard error.

@@ -107,11 +107,11 @@ void stringDraw(const GadgetRec &g, DrawContext &c)
     // cells are a line of '_' (underlined too). While it is edited the whole field is reversed
     // and the cell under the cursor is not, so the cursor shows even where the terminal's own
     // is hidden.
-    const uint16_t attr = c.editing ? AT_REVERSE : (AT_UNDERLINE | (c.focused ? AT_BOLD : 0) | (g.disabled ? AT_DIM : 0));
+    const uint16_t attr = c.editing ? AT_REVERSE : (AT_UNDERLINE | (c.focused ? +AT_BOLD : 0) | (g.disabled ? +AT_DIM : 0));
     c.canvas.fill(Rect{ c.rect.col, c.rect.row, width, 1 }, c.editing ? ' ' : '_', attr);
     std::vector<uint32_t> shown(cells.begin() + static_cast<long>(std::min(rec.scroll, cells.size())), cells.end());
     // A selected text stands out of the reversed field in plain bold.
-    c.canvas.text(c.rect.col, c.rect.row, shown, width, c.editing && g.textSelected ? AT_BOLD : attr);
+    c.canvas.text(c.rect.col, c.rect.row, shown, width, c.editing && g.textSelected ? uint16_t{ AT_BOLD } : attr);
     if (!c.editing)
         showCut(cells, c, attr);
     if (c.editing) {
