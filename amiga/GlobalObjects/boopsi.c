@@ -38,6 +38,7 @@
 #  include <aros/asmcall.h>
 #else
 #  include <clib/alib_protos.h>
+#  define IPTR ULONG   /* a method's result, as wide as a pointer */
 #endif
 
 #define GET_DEFAULT_WIDTH  20
@@ -168,7 +169,7 @@ static AROS_UFH3( IPTR, dispatchGet,
 {
    AROS_USERFUNC_INIT
 #else
-static ULONG dispatchGet( Class *cl, Object *o, Msg msg )
+static IPTR dispatchGet( Class *cl, Object *o, Msg msg )
 {
 #endif
    struct Image   *im;
