@@ -59,6 +59,12 @@ status=$?
 cmp -s out/menus menus.old || fail "a failed build changed the older executable"
 [ -z "$(cd out && ls -A | grep -v '^menus$')" ] || fail "a failed build left files behind: $(ls -A out)"
 
+# The executable is named after the description, not after what its ProjectFileName says: a
+# description from elsewhere cannot choose the file of DIR it replaces.
+sed 's/^ProjectFileName = .*/ProjectFileName = .profile.ini/' menus.ini > chosen.ini
+expect 0 "chosen" -- "$work/chosen.ini" -o out
+[ ! -e .profile ] && [ ! -e out/.profile ] || fail "ProjectFileName chose the name of an output"
+
 # The image option: the GENERIC_KIND gadget becomes an image button of boopsi.c's class, which
 # is compiled and linked in (without it the link misses initGet).
 (cd "$work" && "$bin/gleanor" --batch --image --author T "$source_dir/examples/dialog.gui" image.ini \
