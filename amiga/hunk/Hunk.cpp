@@ -124,6 +124,11 @@ bool elfToHunks(const std::vector<uint8_t> &elf, std::vector<Hunk> &hunks, std::
                 return false;
             }
             if (h.type != HUNK_BSS) {
+                // Only sections with contents were checked against the file's end above.
+                if (s.type == SHT_NOBITS) {
+                    error = "ELF " + s.name + " section without contents";
+                    return false;
+                }
                 h.data.assign(elf.begin() + s.offset, elf.begin() + s.offset + s.size);
                 h.data.resize(h.size, 0);
             }

@@ -123,6 +123,27 @@ TEST(ElfToHunk, RefusesWhatItCannotConvert)
     // Every cut of a good program is refused or converted, never read past its end.
     const std::vector<uint8_t> good = readFile(linkProgram("cut", "--emit-relocs"));
     ASSERT_FALSE(good.empty());
+
+    // A .text section marked as taking no bytes of the file, with an offset past its end.
+    {
+        auto be16 = [&](size_t at) { return static_cast<uint32_t>(good[at] << 8 | good[at + 1]); };
+        auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+        const size_t shoff = be32(32), shentsize = be16(46), shnum = be16(48);
+        const size_t names = be32(shoff + be16(50) * shentsize + 16);
+        std::vector<uint8_t> noBits = good;
+        bool found = false;
+        for (size_t i = 0; i < shnum; i++) {
+            const size_t h = shoff + i * shentsize;
+            if (std::string(reinterpret_cast<const char *>(&good[names + be32(h)])) != ".text")
+                continue;
+            noBits[h + 7] = 8;                                  // SHT_NOBITS
+            noBits[h + 16] = noBits[h + 17] = 0xFF;             // offset far past the end
+            found = true;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_FALSE(hunk::elfToHunks(noBits, hunks, error));
+        EXPECT_EQ(error, "ELF .text section without contents");
+    }
     for (size_t n = 0; n < good.size(); n += 7) {
         std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(n));
         hunk::elfToHunks(cut, hunks, error);
