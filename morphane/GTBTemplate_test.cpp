@@ -135,7 +135,7 @@ TEST_F(TemplateTest, CommentTextsStayInTheirComment)
 {
     StringCopy(projectVersion, "1.0\rint evil;");
     StringCopy(projectAuthorName, "*/ int evil; /*");
-    StringCopy(projectFileName, "x??/");
+    StringCopy(projectFileName, "x?" "?/");
     StringCopy(sourceFileName, "src\x01*x.c");
     const struct { const char *in, *out; } cases[] = {
         {"// $ProjectVersion\nint x;\n", "// 1.0 int evil;\nint x;\n"},

@@ -71,7 +71,7 @@ TEST(PreviewFiles, PictureNamesAndCompilerWords)
 TEST(PreviewFiles, CatalogHeaderEscapesEveryDefaultText)
 {
     const std::string header = preview::catalogHeader(
-        "; a comment\nMSG_A (//80)\nsay \"hi\" \\ ??=\nMSG_B (//)\nline\rend\nMSG_A (//)\nagain\n", "XLOCALE_H");
+        "; a comment\nMSG_A (//80)\nsay \"hi\" \\ ?" "?=\nMSG_B (//)\nline\rend\nMSG_A (//)\nagain\n", "XLOCALE_H");
     EXPECT_NE(header.find("#define MSG_A 0\n#define MSG_B 1\n#endif"), std::string::npos) << header;
     EXPECT_NE(header.find("#define MSG_A_STR \"say \\\"hi\\\" \\\\ ?\\?=\"\n"), std::string::npos) << header;
     EXPECT_NE(header.find("#define MSG_B_STR \"line\\015end\"\n"), std::string::npos) << header;

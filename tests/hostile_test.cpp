@@ -260,8 +260,9 @@ TEST_F(HostileInputs, GuiFilesScanIntoSafeDescriptions)
         writeFile(run + "/" + gui, readFile(run + "/in" + n + ".gui"));
         const auto beforeNamed = snapshot(run);
         const Result named = runIn(kBin + "/gleanor", { "--batch", gui, fileNameFrom(text, ".ini") });
-        if (named.status != 0)
+        if (named.status != 0) {
             EXPECT_EQ(snapshot(run), beforeNamed) << named.err;
+        }
         EXPECT_FALSE(exists(mark));
         EXPECT_EQ(outsideNow(), outside);
     }
