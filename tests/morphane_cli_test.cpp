@@ -200,6 +200,13 @@ TEST_F(MorphaneCli, OutputFolderKeepsEveryOutputInside)
     ASSERT_NE(project.find(item), std::string::npos);
     fixture("project.template");
     const std::string victim = dir + "/victim.c";
+    // ProjectFileName holds 79 characters, and the run's own folder may be deeper than that
+    // (the valgrind stage gives each test program one under the build tree): the absolute name
+    // points into a short folder of its own, with a victim of its own.
+    const std::string elsewhere = makeTempDir("/tmp", "mcli");
+    ASSERT_FALSE(elsewhere.empty()) << strerror(errno);
+    ASSERT_LT((elsewhere + "/victim.ini").size(), 80u);
+    const std::string elsewhereVictim = elsewhere + "/victim.c";
     const struct {
         const char *what;
         std::string line;
@@ -207,7 +214,7 @@ TEST_F(MorphaneCli, OutputFolderKeepsEveryOutputInside)
     } cases[] = {
         {"plain", "ProjectFileName = a.ini", "a"},
         {"up and out", "ProjectFileName = ../../victim.ini", "victim"},
-        {"absolute", "ProjectFileName = " + dir + "/victim.ini", "victim"},
+        {"absolute", "ProjectFileName = " + elsewhere + "/victim.ini", "victim"},
         {"blank for the equals sign", "ProjectFileName ../victim.ini", "victim"},
         {"bar for the equals sign", "ProjectFileName|../victim.ini", "victim"},
         {"a volume", "ProjectFileName = RAM:victim.ini", "victim"},
@@ -220,6 +227,7 @@ TEST_F(MorphaneCli, OutputFolderKeepsEveryOutputInside)
         ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
         ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
         writeFile(victim, "keep me\n");
+        writeFile(elsewhereVictim, "keep me\n");
         std::string text = project;
         text.replace(text.find(item), item.size(), c.line + "\n");
         writeFile(run + "/d.ini", text);
@@ -236,10 +244,13 @@ TEST_F(MorphaneCli, OutputFolderKeepsEveryOutputInside)
         EXPECT_EQ(namesIn(run), (std::vector<std::string>{"d.ini", "out"}));
         EXPECT_EQ(namesIn(dir), before);
         EXPECT_EQ(readFile(victim), "keep me\n");
+        EXPECT_EQ(namesIn(elsewhere), std::vector<std::string>{"victim.c"});
+        EXPECT_EQ(readFile(elsewhereVictim), "keep me\n");
         // The program includes its catalog header by the name the folder holds.
         EXPECT_NE(readFile(out + "/" + c.name + ".c").find("#include \"" + c.name + "Locale.h\""),
                   std::string::npos);
     }
+    removeTree(elsewhere);
 }
 
 // A link planted in the output folder cannot lead an output out of it: the run is refused
