@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BuildCache.h"
 #include "ExitCodes.h"
 #include "Preview.h"
 
@@ -37,7 +38,7 @@ namespace {
 const char USAGE[] =
     "Usage: formloom-preview DESCRIPTION.ini|GUI.gui [--window NAME|NUMBER]\n"
     "                        [--keep DIR] [--cc CC] [--png FILE] [--script FILE]\n"
-    "                        [--trace] [--timeout SECONDS]\n"
+    "                        [--trace] [--timeout SECONDS] [--no-cache]\n"
     "\n"
     "  Generates the program of the description with the default template,\n"
     "  compiles it with the C compiler against the preview runtime, and runs it.\n"
@@ -69,12 +70,20 @@ const char USAGE[] =
     "                     on standard error\n"
     "  --timeout SECONDS  end a window's program after this time (default 600;\n"
     "                     0: no limit)\n"
+    "  --no-cache         compile every program, neither reusing nor keeping one\n"
+    "                     in the build cache\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
     "  Everything is made in a new private folder, which is removed at the end and\n"
     "  on Ctrl-C, SIGTERM and SIGHUP (the compilers still running end too); a path\n"
     "  that resolves outside it is refused.\n"
+    "\n"
+    "  A program that was built before from the same sources, runtime, compiler and\n"
+    "  flags is taken from the build cache instead of being compiled again: the\n"
+    "  folder formloom/preview in $XDG_CACHE_HOME (else ~/.cache), the user's alone,\n"
+    "  held to FORMLOOM_PREVIEW_CACHE_MB megabytes (default 200; 0: no cache) by\n"
+    "  removing the least recently used programs. --keep builds without it.\n"
     "\n"
     "  Exit status: the program's own; the first window that ends with another\n"
     "  status than 0 ends the run. Besides: 1 the input could not be scanned or\n"
@@ -86,7 +95,7 @@ const char USAGE[] =
 struct Options {
     std::string input, keep, png, script, window;
     std::vector<std::string> cc;
-    bool trace = false, oneWindow = false;
+    bool trace = false, oneWindow = false, noCache = false;
     double timeout = 600;
 };
 
@@ -393,6 +402,7 @@ int previewMain(int argc, char **argv)
             o.oneWindow = true;
         }
         else if (a == "--trace") o.trace = true;
+        else if (a == "--no-cache") o.noCache = true;
         else if (a == "--timeout") {
             std::string t = value("--timeout");
             char *end = nullptr;
@@ -433,6 +443,10 @@ int previewMain(int argc, char **argv)
         if (std::string problem = pictureTargetProblem(o.png); !problem.empty())
             fail("cannot write the picture " + o.png + ": " + problem, exitcode::PREVIEW_USAGE);
     }
+    uint64_t cacheLimit = 0;
+    if (!preview::cacheLimit(std::getenv("FORMLOOM_PREVIEW_CACHE_MB"), cacheLimit))
+        fail("FORMLOOM_PREVIEW_CACHE_MB needs a number of megabytes, not \"" +
+             preview::printable(std::getenv("FORMLOOM_PREVIEW_CACHE_MB")) + "\"", exitcode::PREVIEW_USAGE);
     catchStopSignals();
     Layout layout = findLayout();
     if (!fs::exists(layout.library) || !fs::exists(layout.include))
@@ -457,6 +471,15 @@ int previewMain(int argc, char **argv)
     }
     if (removeWork)
         leftovers.folder = work;
+    // A program kept in --keep DIR is built there, with its debugging information.
+    preview::BuildCache cache;
+    if (removeWork && !o.noCache && cacheLimit > 0) {
+        std::string problem;
+        cache = preview::BuildCache(preview::cacheHome(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")),
+                                    cacheLimit, problem);
+        if (!problem.empty())
+            std::fprintf(stderr, "formloom-preview: the build cache is not used: %s\n", problem.c_str());
+    }
     struct Cleanup {
         ~Cleanup() { removeLeftovers(); }
     } cleanup;
@@ -544,7 +567,7 @@ int previewMain(int argc, char **argv)
     // Generate every chosen window's program and compile them all side by side; each compile
     // starts as soon as its source is there. A window whose program does not compile is
     // reported before any window opens.
-    struct Job { size_t window; pid_t pid; std::string log; int status; std::vector<std::string> command; };
+    struct Job { size_t window; pid_t pid; std::string log; int status; std::vector<std::string> command; std::string key; };
     const int RUNNING = -2;
     std::vector<Job> generators, jobs;
     for (size_t n : chosen) {
@@ -552,7 +575,27 @@ int previewMain(int argc, char **argv)
         std::string log = work + "/morphane-" + std::to_string(n + 1) + ".log";
         pid_t pid = start({ layout.bin + "/morphane", "--generate", windows[n].description, "--template",
                             layout.templ, "--locale", "--output-dir", work }, work, out, log);
-        generators.push_back(Job{ n, pid, log, RUNNING, {} });
+        generators.push_back(Job{ n, pid, log, RUNNING, {}, "" });
+    }
+    // What every program's build depends on besides its own sources.
+    auto compileCommand = [&](const std::string &folder, const std::string &source, const std::string &program) {
+        std::vector<std::string> command = o.cc;
+        for (const std::string &word : { std::string("-std=c99"), std::string(removeWork ? "-g0" : "-g"),
+                                         std::string("-O0"), std::string("-w"), std::string("-finstrument-functions"),
+                                         std::string("-I"), layout.include, std::string("-I"), folder, source,
+                                         std::string("-o"), program, layout.library })
+            command.push_back(word);
+        std::istringstream extra(FORMLOOM_PREVIEW_LINK_FLAGS);
+        for (std::string flag; extra >> flag;)
+            command.push_back(flag);
+        return command;
+    };
+    std::vector<std::string> buildParts;
+    if (cache.usable()) {
+        buildParts = preview::compilerKeyParts(compileCommand("FOLDER", "SOURCE", "PROGRAM"), std::getenv("PATH"));
+        for (const std::string &part : { std::string("runtime"), preview::fileIdentity(layout.library),
+                                         std::string("headers"), preview::folderIdentity(layout.include) })
+            buildParts.push_back(part);
     }
     size_t parallel = std::max(1u, std::thread::hardware_concurrency());
     for (Job &generator : generators) {
@@ -585,19 +628,21 @@ int previewMain(int argc, char **argv)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
         std::string header = inFolder(work, base + "Locale.h");
-        if (!writeFile(header, preview::catalogHeader(readFile(inFolder(work, base + ".cd")), guard)))
+        const std::string catalog = preview::catalogHeader(readFile(inFolder(work, base + ".cd")), guard);
+        if (!writeFile(header, catalog))
             fail("cannot write " + header);
         w.program = inFolder(work, base);
 
-        std::vector<std::string> command = o.cc;
-        for (const std::string &word : { std::string("-std=c99"), std::string(removeWork ? "-g0" : "-g"),
-                                         std::string("-O0"), std::string("-w"), std::string("-finstrument-functions"),
-                                         std::string("-I"), layout.include, std::string("-I"), work, w.source,
-                                         std::string("-o"), w.program, layout.library })
-            command.push_back(word);
-        std::istringstream extra(FORMLOOM_PREVIEW_LINK_FLAGS);
-        for (std::string flag; extra >> flag;)
-            command.push_back(flag);
+        std::string key;
+        if (cache.usable()) {
+            std::vector<std::string> parts = buildParts;
+            for (const std::string &part : { std::string("source"), readFile(w.source), std::string("catalog"), catalog })
+                parts.push_back(part);
+            key = preview::cacheKey(parts);
+            if (cache.fetch(key, w.program))
+                continue;
+        }
+        std::vector<std::string> command = compileCommand(work, w.source, w.program);
         size_t running = 0;
         for (const Job &j : jobs)
             running += j.status == RUNNING;
@@ -611,7 +656,7 @@ int previewMain(int argc, char **argv)
         if (*FORMLOOM_PREVIEW_FAST_LINK)
             fast.insert(fast.begin() + 1, FORMLOOM_PREVIEW_FAST_LINK);
         pid_t pid = start(fast, work, log);
-        jobs.push_back(Job{ generator.window, pid, log, pid < 0 ? -1 : RUNNING, command });
+        jobs.push_back(Job{ generator.window, pid, log, pid < 0 ? -1 : RUNNING, command, key });
     }
     bool compiled = true;
     for (Job &j : jobs) {
@@ -633,6 +678,11 @@ int previewMain(int argc, char **argv)
     }
     if (!compiled)
         return exitcode::NOT_BUILT;
+    if (cache.usable() && !jobs.empty()) {
+        for (const Job &j : jobs)
+            cache.store(j.key, windows[j.window].program);
+        cache.trim();
+    }
 
     // Run: the settings go to the runtime in the environment.
     std::vector<std::string> env;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -52,9 +53,13 @@ public:
         std::ofstream(dir / name) << text;
         return dir / name;
     }
-    Outcome run(const std::string &args)
+    // env: settings put before the command ("NAME=VALUE ..."); each test has a build cache of
+    // its own unless env names another.
+    Outcome run(const std::string &args, const std::string &env = "")
     {
-        std::string command = "cd '" + dir.string() + "' && TMPDIR='" + (dir / "tmp").string() + "' '" + PREVIEW + "' " + args + " >out.txt 2>err.txt </dev/null";
+        std::string command = "cd '" + dir.string() + "' && TMPDIR='" + (dir / "tmp").string() + "' XDG_CACHE_HOME='" +
+                              (dir / "cache").string() + "' " + env + " '" + PREVIEW + "' " + args +
+                              " >out.txt 2>err.txt </dev/null";
         int raw = std::system(command.c_str());
         return Outcome{ WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt") };
     }
@@ -435,12 +440,13 @@ TEST_F(Preview, PicturesOfSeveralWindowsAreNumbered)
 
 namespace {
 
-// Names of the entries of a folder, sorted, without the files a run's output goes to.
+// Names of the entries of a folder, sorted, without the files a run's output goes to and the
+// test's build cache.
 std::vector<std::string> entries(const fs::path &folder)
 {
     std::vector<std::string> names;
     for (const auto &e : fs::directory_iterator(folder))
-        if (e.path().filename() != "out.txt" && e.path().filename() != "err.txt")
+        if (e.path().filename() != "out.txt" && e.path().filename() != "err.txt" && e.path().filename() != "cache")
             names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -600,5 +606,197 @@ TEST_F(Preview, CompilerWordsAndAFifoInput)
         EXPECT_NE(r.out.find("Player Preferences"), std::string::npos) << r.out;
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
+    }
+}
+
+namespace {
+
+// A compiler that notes each call in calls.txt and then compiles.
+void writeRecordingCompiler(Preview &t)
+{
+    t.write("rec.sh", "#!/bin/sh\necho \"$*\" >> '" + (t.dir / "calls.txt").string() + "'\nexec cc \"$@\"\n");
+    fs::permissions(t.dir / "rec.sh", fs::perms::owner_all);
+}
+
+size_t compilerCalls(Preview &t)
+{
+    std::istringstream in(slurp(t.dir / "calls.txt"));
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);)
+        n++;
+    return n;
+}
+
+// The files of the cache folder below home, sorted.
+std::vector<fs::path> cacheFiles(const fs::path &home)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(home / "formloom/preview", ec))
+        files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+const std::string DIALOG = std::string("'") + FORMLOOM_SOURCE_DIR + "/examples/dialog.gui'";
+
+} // namespace
+
+// A second preview of an unchanged GUI runs the program built by the first: the compiler is
+// not called again and the picture is the same. Any change to the GUI, and each way of
+// building without the cache, calls it again.
+TEST_F(Preview, ARepeatRunReusesItsProgramAndAChangedGuiIsBuiltAgain)
+{
+    writeRecordingCompiler(*this);
+    Outcome r = run(DIALOG + " --cc ./rec.sh --png first.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(compilerCalls(*this), 1u);
+    r = run(DIALOG + " --cc ./rec.sh --png second.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(compilerCalls(*this), 1u) << "the second run compiled again";
+    EXPECT_EQ(slurp(dir / "second.png"), slurp(dir / "first.png"));
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(cacheFiles(dir / "cache").size(), 1u);
+    for (const fs::path &folder : { dir / "cache/formloom", dir / "cache/formloom/preview" })
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+
+    const std::string changed = std::regex_replace(dialogDescription(*this), std::regex("Player Preferences"),
+                                                   "Player Settings");
+    write("changed.ini", changed);
+    const size_t before = compilerCalls(*this);
+    write("print.txt", "print\nclose\n");
+    r = run("changed.ini --cc ./rec.sh --script print.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Player Settings"), std::string::npos) << r.out;
+    EXPECT_EQ(compilerCalls(*this), before + 1) << "a changed GUI was not built";
+    r = run("changed.ini --cc ./rec.sh --script print.txt");
+    EXPECT_NE(r.out.find("Player Settings"), std::string::npos) << r.out;
+    EXPECT_EQ(compilerCalls(*this), before + 1);
+
+    const struct { const char *what, *args, *env; } uncached[] = {
+        { "--no-cache", " --no-cache", "" },
+        { "a limit of 0", "", "FORMLOOM_PREVIEW_CACHE_MB=0" },
+        { "--keep", " --keep kept", "" },
+    };
+    for (const auto &c : uncached) {
+        const size_t calls = compilerCalls(*this);
+        r = run("changed.ini --cc ./rec.sh --script print.txt" + std::string(c.args), c.env);
+        EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
+        EXPECT_EQ(compilerCalls(*this), calls + 1) << c.what;
+    }
+    r = run(DIALOG + " --png x.png", "FORMLOOM_PREVIEW_CACHE_MB=lots");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("FORMLOOM_PREVIEW_CACHE_MB needs a number of megabytes, not \"lots\""), std::string::npos)
+        << r.err;
+}
+
+// A cache entry cut short or changed is never run: the program is built again and the entry
+// replaced with a whole one.
+TEST_F(Preview, ADamagedCacheEntryIsBuiltAgain)
+{
+    writeRecordingCompiler(*this);
+    write("close.txt", "print\nclose\n");
+    Outcome r = run(DIALOG + " --cc ./rec.sh --script close.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(cacheFiles(dir / "cache").size(), 1u);
+    const fs::path entry = cacheFiles(dir / "cache")[0];
+    const std::string whole = slurp(entry);
+    ASSERT_GT(whole.size(), 1000u);
+    const struct { const char *what; std::string bytes; } damage[] = {
+        { "truncated", whole.substr(0, whole.size() / 2) },
+        { "one byte changed", whole.substr(0, 500) + char(whole[500] ^ 1) + whole.substr(501) },
+        { "its end cut off", whole.substr(0, whole.size() - 1) },
+        { "empty", "" },
+        { "a script in its place", "#!/bin/sh\necho payload\n" },
+    };
+    for (const auto &d : damage) {
+        SCOPED_TRACE(d.what);
+        std::ofstream(entry, std::ios::binary | std::ios::trunc) << d.bytes;
+        const size_t calls = compilerCalls(*this);
+        r = run(DIALOG + " --cc ./rec.sh --script close.txt");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Player Preferences"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("payload"), std::string::npos) << r.out;
+        EXPECT_EQ(compilerCalls(*this), calls + 1);
+        EXPECT_EQ(slurp(entry), whole);
+    }
+}
+
+// Runs of one GUI at the same time, on an empty cache: each succeeds with the whole picture,
+// and they leave one entry and no temporary file.
+TEST_F(Preview, ParallelRunsOfOneGuiAllSucceed)
+{
+    writeRecordingCompiler(*this);
+    std::string runs;
+    for (int i = 1; i <= 4; i++)
+        runs += "('" + PREVIEW + "' " + DIALOG + " --cc ./rec.sh --png p" + std::to_string(i) +
+                ".png >out" + std::to_string(i) + ".txt 2>&1; echo $? > status" + std::to_string(i) + ") & ";
+    const std::string command = "cd '" + dir.string() + "' && export TMPDIR='" + (dir / "tmp").string() +
+                                "' XDG_CACHE_HOME='" + (dir / "cache").string() + "' && { " + runs + "wait; }";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string picture = slurp(dir / "p1.png");
+    EXPECT_EQ(picture.substr(1, 3), "PNG");
+    for (int i = 1; i <= 4; i++) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(slurp(dir / ("status" + n)), "0\n") << slurp(dir / ("out" + n + ".txt"));
+        EXPECT_TRUE(slurp(dir / ("p" + n + ".png")) == picture) << "picture " << n;
+    }
+    const std::vector<fs::path> files = cacheFiles(dir / "cache");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename().string().size(), 64u) << files[0];
+    const size_t calls = compilerCalls(*this);
+    Outcome r = run(DIALOG + " --cc ./rec.sh --png p5.png");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(compilerCalls(*this), calls);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+// The cache is in the user's cache folder (XDG_CACHE_HOME when absolute, else ~/.cache), and
+// a cache folder that is a link, open to others or another user's is not used: the run goes
+// on without it and nothing is written there.
+TEST_F(Preview, TheCacheFolderIsTheUsersAlone)
+{
+    fs::create_directories(dir / "home");
+    const std::string home = "HOME='" + (dir / "home").string() + "' ";
+    Outcome r = run(DIALOG + " --png x.png", home + "XDG_CACHE_HOME=");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(cacheFiles(dir / "home/.cache").size(), 1u);
+    r = run(DIALOG + " --png x.png", home + "XDG_CACHE_HOME=relative/folder");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "relative"));
+
+    fs::create_directories(dir / "elsewhere");
+    const std::string unsafe = home + "XDG_CACHE_HOME='" + (dir / "unsafe").string() + "'";
+    struct Case { const char *what; std::function<void()> make; const char *message; };
+    const Case cases[] = {
+        { "a link", [&] { fs::create_directory_symlink(dir / "elsewhere", dir / "unsafe/formloom"); },
+          "unsafe/formloom is a link or no folder" },
+        { "open to others", [&] { fs::create_directories(dir / "unsafe/formloom/preview");
+                                  fs::permissions(dir / "unsafe/formloom", fs::perms::owner_all);
+                                  fs::permissions(dir / "unsafe/formloom/preview", fs::perms::owner_all | fs::perms::others_all); },
+          "unsafe/formloom/preview is open to other users (it must be 0700)" },
+        { "a link below", [&] { fs::create_directories(dir / "unsafe/formloom");
+                                fs::permissions(dir / "unsafe/formloom", fs::perms::owner_all);
+                                fs::create_directory_symlink(dir / "elsewhere", dir / "unsafe/formloom/preview"); },
+          "unsafe/formloom/preview is a link or no folder" },
+        { "another user's", [&] { fs::create_directories(dir / "unsafe/formloom");
+                                  fs::permissions(dir / "unsafe/formloom", fs::perms::owner_all);
+                                  EXPECT_EQ(chown((dir / "unsafe/formloom").c_str(), 65534, 65534), 0); },
+          "unsafe/formloom belongs to another user" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "another user's" && geteuid() != 0)
+            continue;               // only the superuser can give a folder away
+        fs::remove_all(dir / "unsafe");
+        fs::create_directories(dir / "unsafe");
+        fs::permissions(dir / "unsafe", fs::perms::owner_all);
+        c.make();
+        r = run(DIALOG + " --png x.png", unsafe);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("formloom-preview: the build cache is not used: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+        EXPECT_TRUE(cacheFiles(dir / "unsafe").empty());
     }
 }
