@@ -358,11 +358,6 @@ int32_t RunCommand(const std::vector<std::string> &words)
             errno = ENOENT;
         return -1;
     }
-    std::vector<char *> argv;
-    for (const std::string &w : words)
-        argv.push_back(const_cast<char *>(w.c_str()));
-    argv.push_back(nullptr);
-
     // Like system(): the keys that interrupt or quit are the command's while it runs, and the
     // command starts with the default handling of every signal and nothing blocked.
     struct sigaction ignore {}, oldInt {}, oldQuit {};
@@ -371,27 +366,11 @@ int32_t RunCommand(const std::vector<std::string> &words)
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
 
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGCHLD);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    pid_t pid = 0;
-    argv[0] = const_cast<char *>(program.c_str());
-    int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
-    posix_spawnattr_destroy(&attr);
+    std::vector<std::string> resolved = words;
+    resolved[0] = program;
+    const pid_t pid = StartCommand(resolved, CommandStart{});
     int32_t result = -1;
-    if (rc != 0) {
-        errno = rc;
-    } else {
+    if (pid > 0) {
         int status = 0;
         pid_t waited;
         do {
@@ -409,4 +388,64 @@ int32_t RunCommand(const std::vector<std::string> &words)
     sigaction(SIGQUIT, &oldQuit, nullptr);
     errno = saved;
     return result;
+}
+
+int StartCommand(const std::vector<std::string> &words, const CommandStart &how)
+{
+    if (words.empty() || words[0].empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::vector<char *> argv;
+    for (const std::string &w : words)
+        argv.push_back(const_cast<char *>(w.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (int sig : { SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGCHLD })
+        sigaddset(&defaults, sig);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (how.ownGroup) {
+        posix_spawnattr_setpgroup(&attr, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attr, flags);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!how.folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, how.folder.c_str());
+    // The files are named as the caller sees them, before the change of folder.
+    const int outputFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+    int fds[2] = { -1, -1 };
+    int rc = 0;
+    if (!how.output.empty() || !how.errors.empty()) {
+        fds[0] = how.output.empty() ? dup(1) : open(how.output.c_str(), outputFlags | O_CLOEXEC, 0600);
+        fds[1] = how.errors.empty() ? dup(fds[0]) : open(how.errors.c_str(), outputFlags | O_CLOEXEC, 0600);
+        if (fds[0] < 0 || fds[1] < 0)
+            rc = errno;
+        else {
+            posix_spawn_file_actions_adddup2(&actions, fds[0], 1);
+            posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        }
+    }
+    pid_t pid = -1;
+    if (rc == 0)
+        rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    for (int fd : fds)
+        if (fd >= 0)
+            close(fd);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        errno = rc;
+        return -1;
+    }
+    return pid;
 }

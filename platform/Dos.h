@@ -52,3 +52,17 @@ std::string CommandProgram(const std::string &word);
 // status, 128 + the signal's number when a signal ended it, or -1 with errno set when it could
 // not be started. While it runs, interrupt and quit keys of the terminal reach only the command.
 int32_t RunCommand(const std::vector<std::string> &words);
+
+// How StartCommand starts a command.
+struct CommandStart {
+    std::string folder;      // the folder it runs in; empty: this process's own
+    std::string output;      // its standard output: a file made anew (never through a link); empty: ours
+    std::string errors;      // its standard error likewise; empty: with its output (ours when both are)
+    bool ownGroup = false;   // the leader of a process group of its own, so that it and its
+                             // children can be ended together
+};
+// Starts words[0] (a host path, or a bare name looked for in the PATH) with the further words as
+// its arguments, without waiting for it: its process id, or -1 with errno set when it could not
+// be started (a missing program or folder, an output file that cannot be made). It starts with
+// the default handling of every signal and nothing blocked.
+int StartCommand(const std::vector<std::string> &words, const CommandStart &how);
