@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sstream>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "CLiteral.h"
 #include "Dos.h"
+#include "IniFuncs.h"
 
 namespace preview {
 
@@ -26,23 +30,24 @@ std::string trim(const std::string &s)
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
-std::string projectName(const std::string &description)
+std::string projectName(const std::string &path)
 {
-    std::istringstream in(description);
-    bool inProject = false;
-    for (std::string line; std::getline(in, line);) {
-        std::string t = trim(line);
-        if (!t.empty() && t[0] == '[') {
-            inProject = t == "[ProjectDataTags]";
-            continue;
-        }
-        if (!inProject || t.compare(0, 11, "ProjectName") != 0)
-            continue;
-        std::string rest = trim(t.substr(11));
-        if (!rest.empty() && rest[0] == '=')
-            return trim(rest.substr(1));
-    }
-    return "";
+    // The store takes a name in a buffer of one line's size; the description is named by a
+    // descriptor of this process, so that the name of a file in a deep folder is never cut.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "";
+    char name[INI_LINE_SIZE];
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);
+    IniDocument *doc = iniOpenFile(name, 1, DEFAULT_DELIMITERS);
+    close(fd);
+    if (!doc)
+        return "";
+    std::string value;
+    if (iniFindItemInGroup(doc, "[ProjectDataTags]", "ProjectName") > 0)
+        value = currentItemValue;
+    iniExit(doc);
+    return trim(value);
 }
 
 namespace {

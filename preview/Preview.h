@@ -13,8 +13,9 @@ std::string printable(std::string text);
 
 std::string trim(const std::string &s);
 
-// The window's name: the ProjectName item of the description's project group.
-std::string projectName(const std::string &description);
+// The window's name: the ProjectName item of the project group of the description in file
+// path, read by the INI store as the generator reads it. Empty when there is none.
+std::string projectName(const std::string &path);
 
 // The window a user means by key among names: its name, the one name that matches without
 // regard to case, or its number counting from 1. -1 when none.

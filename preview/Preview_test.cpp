@@ -1,6 +1,7 @@
 // The preview's decisions that need no program run: window selection, script parts, picture
 // names, the compiler's words, the catalog header and the private-folder check.
 #include "Preview.h"
+#include "Session.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,85 @@ TEST(PreviewFiles, OnlyAFileDirectlyInTheFolderIsInIt)
     fs::create_symlink(work, base / "alias");
     EXPECT_TRUE(preview::fileInFolder((base / "alias").string(), (work / "plain.c").string()));
     fs::remove_all(base);
+}
+
+// The window's name is read as the generator reads it: "=", a blank or "|" after the item's
+// name, and only from the project group.
+TEST(PreviewWindows, TheNameIsTheProjectGroupsProjectName)
+{
+    char pattern[] = "/tmp/preview-name-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    const struct { const char *description, *name; } cases[] = {
+        { "[ProjectDataTags]\nProjectName = Main\n", "Main" },
+        { "[ProjectDataTags]\nProjectName|About box\n", "About box" },
+        { "[ProjectDataTags]\nProjectName Prefs\r\n", "Prefs" },
+        { "[ProjectDataTags]\nProjectAuthor = x\nProjectName = Late\n[WindowDataTags]\nProjectName = Other\n", "Late" },
+        { "[WindowDataTags]\nWindowTitle = No project\n", "" },
+        { "", "" },
+    };
+    for (const auto &c : cases) {
+        std::ofstream(folder / "d.ini", std::ios::binary | std::ios::trunc) << c.description;
+        EXPECT_EQ(preview::projectName((folder / "d.ini").string()), c.name) << c.description;
+    }
+    EXPECT_EQ(preview::projectName((folder / "missing.ini").string()), "");
+    // A folder deeper than the store's line holds.
+    fs::path deep = folder;
+    for (int i = 0; i < 12; i++)
+        deep /= std::string(60, 'd');
+    fs::create_directories(deep);
+    std::ofstream(deep / "d.ini") << "[ProjectDataTags]\nProjectName = Deep\n";
+    EXPECT_EQ(preview::projectName((deep / "d.ini").string()), "Deep");
+    fs::remove_all(folder);
+}
+
+TEST(PreviewCommandLine, OptionsAndWrongUse)
+{
+    using Line = preview::CommandLine;
+    const struct {
+        std::vector<std::string> args;
+        const char *cc;
+        Line::Action action;
+        const char *error;
+    } cases[] = {
+        { { "a.gui" }, nullptr, Line::RUN, "" },
+        { { "a.gui", "--help", "--bogus" }, nullptr, Line::HELP, "" },
+        { { "--version" }, nullptr, Line::VERSION, "" },
+        { {}, nullptr, Line::WRONG, "" },
+        { { "a.gui", "--png" }, nullptr, Line::WRONG, "--png needs a value\n\nUsage: formloom-preview" },
+        { { "a.gui", "--bogus" }, nullptr, Line::WRONG, "unknown option --bogus\n\nUsage: formloom-preview" },
+        { { "a.gui", "b.gui" }, nullptr, Line::WRONG, "one description at a time (a.gui, b.gui)" },
+        { { "a.gui", "--timeout", "-1" }, nullptr, Line::WRONG, "--timeout needs a number of seconds, not \"-1\"" },
+        { { "a.gui", "--timeout", "nan" }, nullptr, Line::WRONG, "--timeout needs a number of seconds, not \"nan\"" },
+        { { "a.gui", "--timeout", "" }, nullptr, Line::WRONG, "--timeout needs a number of seconds, not \"\"" },
+        { { "-" }, nullptr, Line::RUN, "" },
+    };
+    for (const auto &c : cases) {
+        const Line line = preview::parseCommandLine(c.args, c.cc);
+        std::string shown;
+        for (const std::string &a : c.args)
+            shown += a + " ";
+        EXPECT_EQ(line.action, c.action) << shown;
+        EXPECT_EQ(line.error.substr(0, std::string(c.error).size()), c.error) << shown;
+    }
+    const Line line = preview::parseCommandLine({ "--cc", "gcc -O0", "x.ini", "--window", "2", "--keep", "k", "--png",
+                                                  "p.png", "--script", "s.txt", "--trace", "--timeout", "1.5",
+                                                  "--no-cache" }, "clang");
+    ASSERT_EQ(line.action, Line::RUN);
+    const preview::Options &o = line.options;
+    EXPECT_EQ(o.input, "x.ini");
+    EXPECT_EQ(o.compiler, "gcc -O0");
+    EXPECT_TRUE(o.oneWindow);
+    EXPECT_EQ(o.window, "2");
+    EXPECT_EQ(o.keep, "k");
+    EXPECT_EQ(o.png, "p.png");
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_TRUE(o.trace);
+    EXPECT_TRUE(o.noCache);
+    EXPECT_EQ(o.timeout, 1.5);
+    EXPECT_EQ(preview::parseCommandLine({ "x.ini" }, "clang").options.compiler, "clang");
+    EXPECT_EQ(preview::parseCommandLine({ "x.ini" }, "").options.compiler, "cc");
+    EXPECT_EQ(preview::parseCommandLine({ "x.ini" }, nullptr).options.timeout, 600);
 }
 
 } // namespace
