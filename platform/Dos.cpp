@@ -426,11 +426,14 @@ int StartCommand(const std::vector<std::string> &words, const CommandStart &how)
     int fds[2] = { -1, -1 };
     int rc = 0;
     if (!how.output.empty() || !how.errors.empty()) {
-        fds[0] = how.output.empty() ? dup(1) : open(how.output.c_str(), outputFlags | O_CLOEXEC, 0600);
-        fds[1] = how.errors.empty() ? dup(fds[0]) : open(how.errors.c_str(), outputFlags | O_CLOEXEC, 0600);
-        if (fds[0] < 0 || fds[1] < 0)
+        fds[0] = how.output.empty() ? fcntl(1, F_DUPFD_CLOEXEC, 0)
+                                    : open(how.output.c_str(), outputFlags | O_CLOEXEC, 0600);
+        if (fds[0] < 0)
             rc = errno;
-        else {
+        else if ((fds[1] = how.errors.empty() ? fcntl(fds[0], F_DUPFD_CLOEXEC, 0)
+                                              : open(how.errors.c_str(), outputFlags | O_CLOEXEC, 0600)) < 0)
+            rc = errno;
+        if (rc == 0) {
             posix_spawn_file_actions_adddup2(&actions, fds[0], 1);
             posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
         }

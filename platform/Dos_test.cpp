@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -214,6 +215,64 @@ TEST_F(DosTest, CommandsRunWithoutAShellAndReportTheirEnd)
         EXPECT_EQ(RunCommand(c.words), -1);
         EXPECT_EQ(errno, c.error);
     }
+}
+
+// A started command runs in its folder, its output and errors go to new files (never through a
+// link), and it leads a process group of its own when asked.
+TEST_F(DosTest, StartedCommandsRunInTheirFolderWithTheirOutputInFiles)
+{
+    const std::string folder = dir + "/work";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    auto slurp = [](const std::string &path) {
+        std::string text;
+        if (FILE *f = fopen(path.c_str(), "r")) {
+            char buffer[256];
+            while (size_t n = fread(buffer, 1, sizeof buffer, f))
+                text.append(buffer, n);
+            fclose(f);
+        }
+        return text;
+    };
+    CommandStart how;
+    how.folder = folder;
+    how.output = dir + "/out";
+    how.errors = dir + "/err";
+    how.ownGroup = true;
+    const int pid = StartCommand({ "sh", "-c", "pwd; echo oops >&2; exit 3" }, how);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(getpgid(pid), pid);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+    char real[4096];
+    ASSERT_NE(realpath(folder.c_str(), real), nullptr);
+    EXPECT_EQ(slurp(dir + "/out"), std::string(real) + "\n");
+    EXPECT_EQ(slurp(dir + "/err"), "oops\n");
+
+    // Both to one file; the caller's group otherwise.
+    how.errors.clear();
+    how.ownGroup = false;
+    const int both = StartCommand({ "sh", "-c", "echo one; echo two >&2" }, how);
+    ASSERT_GT(both, 0);
+    EXPECT_EQ(getpgid(both), getpgrp());
+    ASSERT_EQ(waitpid(both, &status, 0), both);
+    EXPECT_EQ(slurp(dir + "/out"), "one\ntwo\n");
+
+    ASSERT_EQ(symlink((dir + "/elsewhere").c_str(), (dir + "/link").c_str()), 0);
+    const struct { std::vector<std::string> words; std::string output, folder; int error; } failures[] = {
+        { { "no-such-command-anywhere" }, "", "", ENOENT },
+        { {}, "", "", ENOENT },
+        { { "true" }, dir + "/link", "", ELOOP },
+        { { "true" }, dir + "/no/such/out", "", ENOENT },
+    };
+    for (const auto &c : failures) {
+        CommandStart bad;
+        bad.output = c.output;
+        errno = 0;
+        EXPECT_EQ(StartCommand(c.words, bad), -1) << c.output;
+        EXPECT_EQ(errno, c.error) << c.output;
+    }
+    EXPECT_NE(access((dir + "/elsewhere").c_str(), F_OK), 0) << "written through a link";
 }
 
 TEST(ExecTest, BlocksAreZeroedAndFailuresCanBeInjected)
