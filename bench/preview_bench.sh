@@ -1,8 +1,10 @@
 #!/bin/bash
 # How long formloom-preview takes to start: a 50-gadget GUI (scan, generate, compile, link and
 # open the window; the script closes it at once), and a GUI of three such windows, timed to the
-# moment its first window opens (all three programs are compiled before it does). Prints the
-# medians of RUNS runs.
+# moment its first window opens (all three programs are compiled before it does), each built
+# anew (--no-cache); then the 50-gadget GUI again with its program from the build cache (a
+# cache of the benchmark's own), beside the scan and generation alone. Prints the medians of
+# RUNS runs.
 #
 #   bench/preview_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -10,6 +12,7 @@ build=$(cd "${1:-build}" && pwd)
 runs=${2:-9}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME=$work/cache
 
 window() {   # name
     printf 'window\n  name %s\n  title "Fifty gadgets"\n  idcmp 0x0020027C\n  flags 0x0000100E\n' "$1"
@@ -34,7 +37,7 @@ median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 times=()
 for _ in $(seq 1 "$runs"); do
     start=$(date +%s.%N)
-    "$build/bin/formloom-preview" "$work/fifty.gui" --script "$work/close.txt" > "$work/screen.txt"
+    "$build/bin/formloom-preview" "$work/fifty.gui" --script "$work/close.txt" --no-cache > "$work/screen.txt"
     end=$(date +%s.%N)
     times+=("$(echo "$end - $start" | bc)")
 done
@@ -43,7 +46,7 @@ grep -c '\[' "$work/screen.txt" > /dev/null || { echo "the window did not show";
 first=() all=()
 for _ in $(seq 1 "$runs"); do
     start=$(date +%s.%N)
-    opened=$("$build/bin/formloom-preview" "$work/three.gui" --script "$work/close.txt" --trace 2>&1 >/dev/null |
+    opened=$("$build/bin/formloom-preview" "$work/three.gui" --script "$work/close.txt" --trace --no-cache 2>&1 >/dev/null |
              awk '/^\[trace\] open window/ && !seen { seen = 1; system("date +%s.%N") }')
     end=$(date +%s.%N)
     [ -n "$opened" ] || { echo "the first of three windows did not open"; exit 1; }
@@ -51,7 +54,26 @@ for _ in $(seq 1 "$runs"); do
     all+=("$(echo "$end - $start" | bc)")
 done
 
+# The repeat: the first run below fills the cache, the others take the program from it.
+"$build/bin/formloom-preview" "$work/fifty.gui" --script "$work/close.txt" > /dev/null
+cached=() generated=()
+for _ in $(seq 1 "$runs"); do
+    start=$(date +%s.%N)
+    "$build/bin/formloom-preview" "$work/fifty.gui" --script "$work/close.txt" > /dev/null
+    end=$(date +%s.%N)
+    cached+=("$(echo "$end - $start" | bc)")
+    rm -rf "$work/gen" && mkdir "$work/gen"
+    start=$(date +%s.%N)
+    (cd "$work/gen" && "$build/bin/gleanor" --batch "$work/fifty.gui" fifty.ini > /dev/null &&
+     "$build/bin/morphane" --generate fifty.ini --template "$build/share/formloom/dravik/Formloom/GenC.template" \
+         --locale --output-dir "$work/gen" > /dev/null)
+    end=$(date +%s.%N)
+    generated+=("$(echo "$end - $start" | bc)")
+done
+
 echo "50-gadget preview start (scan, generate, compile, open): median $(printf '%s\n' "${times[@]}" | median) s of $runs runs"
 echo "3 windows of 50 gadgets, to the first window open: median $(printf '%s\n' "${first[@]}" | median) s" \
      "(all three opened and closed: $(printf '%s\n' "${all[@]}" | median) s)"
+echo "50-gadget preview again, its program from the build cache: median $(printf '%s\n' "${cached[@]}" | median) s" \
+     "(the scan and generation alone: $(printf '%s\n' "${generated[@]}" | median) s)"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
