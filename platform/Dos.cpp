@@ -396,6 +396,32 @@ int StartCommand(const std::vector<std::string> &words, const CommandStart &how)
         errno = ENOENT;
         return -1;
     }
+    // Found before the start, so that a missing program is an error of the start on every
+    // system (a spawn that forks reports it only as the child's exit status).
+    std::string program = words[0];
+    if (program.find('/') == std::string::npos) {
+        const char *path = std::getenv("PATH");
+        std::string dirs = path ? path : "/usr/bin:/bin";
+        std::string found;
+        for (size_t start = 0; found.empty() && start <= dirs.size();) {
+            size_t end = dirs.find(':', start);
+            if (end == std::string::npos)
+                end = dirs.size();
+            const std::string candidate = (end > start ? dirs.substr(start, end - start) : ".") + "/" + program;
+            struct stat st;
+            if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+                found = candidate;
+            start = end + 1;
+        }
+        if (found.empty()) {
+            errno = ENOENT;
+            return -1;
+        }
+        program = found;
+    }
+    const std::string seen = program[0] == '/' || how.folder.empty() ? program : how.folder + "/" + program;
+    if (access(seen.c_str(), X_OK) != 0)
+        return -1;
     std::vector<char *> argv;
     for (const std::string &w : words)
         argv.push_back(const_cast<char *>(w.c_str()));
@@ -440,7 +466,7 @@ int StartCommand(const std::vector<std::string> &words, const CommandStart &how)
     }
     pid_t pid = -1;
     if (rc == 0)
-        rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+        rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
     for (int fd : fds)
         if (fd >= 0)
             close(fd);

@@ -61,8 +61,8 @@ struct CommandStart {
     bool ownGroup = false;   // the leader of a process group of its own, so that it and its
                              // children can be ended together
 };
-// Starts words[0] (a host path, or a bare name looked for in the PATH) with the further words as
-// its arguments, without waiting for it: its process id, or -1 with errno set when it could not
-// be started (a missing program or folder, an output file that cannot be made). It starts with
-// the default handling of every signal and nothing blocked.
+// Starts words[0] (a host path, from folder when relative, or a bare name looked for in the
+// PATH) with the further words as its arguments, without waiting for it: its process id, or -1
+// with errno set when it could not be started (a missing program or folder, an output file that
+// cannot be made). It starts with the default handling of every signal and nothing blocked.
 int StartCommand(const std::vector<std::string> &words, const CommandStart &how);

@@ -113,6 +113,8 @@ protected:
         mkdir((base + "/ram").c_str(), 0700);
         mkdir((base + "/outside").c_str(), 0700);
         writeFile(base + "/outside/keep.c", "int keep;\n");
+        // The preview's build cache is the test's own, never the user's.
+        setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
         include = base + "/include";
         mkdir(include.c_str(), 0700);
         mkdir((include + "/CPGM:GlobalObjects").c_str(), 0700);

@@ -46,6 +46,9 @@ public:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "tmp");      // the preview's private folders
+        // The preview's build cache is the test's own, never the user's, also for a preview
+        // started without run().
+        setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path write(const std::string &name, const std::string &text)
