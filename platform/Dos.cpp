@@ -464,9 +464,15 @@ int StartCommand(const std::vector<std::string> &words, const CommandStart &how)
             posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
         }
     }
+    std::vector<char *> envp;
+    if (how.environment) {
+        for (const std::string &e : *how.environment)
+            envp.push_back(const_cast<char *>(e.c_str()));
+        envp.push_back(nullptr);
+    }
     pid_t pid = -1;
     if (rc == 0)
-        rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+        rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), how.environment ? envp.data() : environ);
     for (int fd : fds)
         if (fd >= 0)
             close(fd);

@@ -60,6 +60,7 @@ struct CommandStart {
     std::string errors;      // its standard error likewise; empty: with its output (ours when both are)
     bool ownGroup = false;   // the leader of a process group of its own, so that it and its
                              // children can be ended together
+    const std::vector<std::string> *environment = nullptr;  // its NAME=VALUE texts; none: ours
 };
 // Starts words[0] (a host path, from folder when relative, or a bare name looked for in the
 // PATH) with the further words as its arguments, without waiting for it: its process id, or -1

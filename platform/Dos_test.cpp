@@ -257,6 +257,13 @@ TEST_F(DosTest, StartedCommandsRunInTheirFolderWithTheirOutputInFiles)
     EXPECT_EQ(getpgid(both), getpgrp());
     ASSERT_EQ(waitpid(both, &status, 0), both);
     EXPECT_EQ(slurp(dir + "/out"), "one\ntwo\n");
+    // An environment of its own instead of ours.
+    const std::vector<std::string> environment = { "ONLY=1" };
+    how.environment = &environment;
+    const int alone = StartCommand({ "sh", "-c", "echo \"$ONLY:$HOME\"" }, how);
+    ASSERT_GT(alone, 0);
+    ASSERT_EQ(waitpid(alone, &status, 0), alone);
+    EXPECT_EQ(slurp(dir + "/out"), "1:\n");
 
     ASSERT_EQ(symlink((dir + "/elsewhere").c_str(), (dir + "/link").c_str()), 0);
     const struct { std::vector<std::string> words; std::string output, folder; int error; } failures[] = {

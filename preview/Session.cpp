@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -18,6 +17,7 @@
 
 #include "BuildCache.h"
 #include "Children.h"
+#include "Dos.h"
 #include "ExitCodes.h"
 #include "Outputs.h"
 #include "Preview.h"
@@ -500,13 +500,12 @@ int runWindows(Run &r)
             if (r.o.trace)
                 std::fprintf(stderr, "[trace] %s\n", title.c_str());
         }
-        std::vector<char *> envp;
-        for (std::string &s : runEnv) envp.push_back(s.data());
-        envp.push_back(nullptr);
+        // The program stays in the terminal's foreground group: it reads the keys.
         std::string program = inFolder(r.work, w.program);
-        char *args[] = { program.data(), nullptr };
-        pid_t pid;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, args, envp.data()) != 0)
+        CommandStart how;
+        how.environment = &runEnv;
+        const pid_t pid = StartCommand({ program }, how);
+        if (pid < 0)
             fail("cannot run " + program + ": " + std::strerror(errno));
         auto begun = std::chrono::steady_clock::now();
         int status = 0;

@@ -113,8 +113,11 @@ protected:
         mkdir((base + "/ram").c_str(), 0700);
         mkdir((base + "/outside").c_str(), 0700);
         writeFile(base + "/outside/keep.c", "int keep;\n");
-        // The preview's build cache is the test's own, never the user's.
-        setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
+        // The preview's build cache is the test's own, never the user's, and apart from the
+        // folder whose every file is compared.
+        cache = makeTempDir("/tmp", "hostile-cache");
+        ASSERT_FALSE(cache.empty());
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
         include = base + "/include";
         mkdir(include.c_str(), 0700);
         mkdir((include + "/CPGM:GlobalObjects").c_str(), 0700);
@@ -129,7 +132,12 @@ protected:
                                      "-include $(wildcard *.d)\n");
         outside = outsideNow();
     }
-    void TearDown() override { removeTree(base); }
+    void TearDown() override
+    {
+        removeTree(base);
+        if (!cache.empty())
+            removeTree(cache);
+    }
 
     std::map<std::string, std::string> outsideNow()
     {
@@ -200,7 +208,7 @@ protected:
         unlink((run + "/preview.png").c_str());
     }
 
-    std::string base, run, mark, include;
+    std::string base, run, mark, include, cache;
     std::map<std::string, std::string> outside;
     int generated = 0, compiled = 0;
 };
