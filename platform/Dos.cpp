@@ -398,26 +398,10 @@ int StartCommand(const std::vector<std::string> &words, const CommandStart &how)
     }
     // Found before the start, so that a missing program is an error of the start on every
     // system (a spawn that forks reports it only as the child's exit status).
-    std::string program = words[0];
-    if (program.find('/') == std::string::npos) {
-        const char *path = std::getenv("PATH");
-        std::string dirs = path ? path : "/usr/bin:/bin";
-        std::string found;
-        for (size_t start = 0; found.empty() && start <= dirs.size();) {
-            size_t end = dirs.find(':', start);
-            if (end == std::string::npos)
-                end = dirs.size();
-            const std::string candidate = (end > start ? dirs.substr(start, end - start) : ".") + "/" + program;
-            struct stat st;
-            if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
-                found = candidate;
-            start = end + 1;
-        }
-        if (found.empty()) {
-            errno = ENOENT;
-            return -1;
-        }
-        program = found;
+    const std::string program = ProgramOnPath(words[0], std::getenv("PATH"));
+    if (program.empty()) {
+        errno = ENOENT;
+        return -1;
     }
     const std::string seen = program[0] == '/' || how.folder.empty() ? program : how.folder + "/" + program;
     if (access(seen.c_str(), X_OK) != 0)
@@ -483,4 +467,22 @@ int StartCommand(const std::vector<std::string> &words, const CommandStart &how)
         return -1;
     }
     return pid;
+}
+
+std::string ProgramOnPath(const std::string &word, const char *path)
+{
+    if (word.find('/') != std::string::npos)
+        return word;
+    const std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; !word.empty() && start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        const std::string candidate = (end > start ? dirs.substr(start, end - start) : ".") + "/" + word;
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
 }

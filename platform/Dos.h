@@ -53,6 +53,11 @@ std::string CommandProgram(const std::string &word);
 // not be started. While it runs, interrupt and quit keys of the terminal reach only the command.
 int32_t RunCommand(const std::vector<std::string> &words);
 
+// The program a command's first word runs: a path as it stands, a bare name looked for in the
+// folders of path (PATH's form; none: /usr/bin:/bin), an executable regular file. Empty when
+// none is found.
+std::string ProgramOnPath(const std::string &word, const char *path);
+
 // How StartCommand starts a command.
 struct CommandStart {
     std::string folder;      // the folder it runs in; empty: this process's own

@@ -217,6 +217,27 @@ TEST_F(DosTest, CommandsRunWithoutAShellAndReportTheirEnd)
     }
 }
 
+// A bare name is the first executable file of that name in the PATH's folders.
+TEST_F(DosTest, ABareCommandNameIsFoundAsTheShellFindsIt)
+{
+    for (const char *folder : { "/a", "/b" })
+        ASSERT_EQ(mkdir((dir + folder).c_str(), 0700), 0);
+    for (const char *file : { "/a/mycc", "/b/mycc" }) {
+        FILE *f = fopen((dir + file).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("#!/bin/sh\n", f);
+        fclose(f);
+    }
+    chmod((dir + "/b/mycc").c_str(), 0700);
+    const std::string path = dir + "/a:" + dir + "/b";
+    EXPECT_EQ(ProgramOnPath("mycc", path.c_str()), dir + "/b/mycc");
+    EXPECT_EQ(ProgramOnPath("/opt/cc", path.c_str()), "/opt/cc");
+    EXPECT_EQ(ProgramOnPath("sub/cc", path.c_str()), "sub/cc");
+    EXPECT_EQ(ProgramOnPath("nocc", path.c_str()), "");
+    EXPECT_EQ(ProgramOnPath("", path.c_str()), "");
+    EXPECT_EQ(ProgramOnPath("mycc", nullptr), "");
+}
+
 // A started command runs in its folder, its output and errors go to new files (never through a
 // link), and it leads a process group of its own when asked.
 TEST_F(DosTest, StartedCommandsRunInTheirFolderWithTheirOutputInFiles)

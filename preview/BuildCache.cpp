@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Dos.h"
 #include "Sha256.h"
 
 namespace fs = std::filesystem;
@@ -161,31 +162,11 @@ std::string folderIdentity(const std::string &folder)
     return identity;
 }
 
-std::string programOnPath(const std::string &word, const char *path)
-{
-    if (word.find('/') != std::string::npos)
-        return word;
-    std::string dirs = path ? path : "";
-    for (size_t start = 0; start <= dirs.size();) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
-        const std::string candidate = dir + "/" + word;
-        struct stat st;
-        if (!word.empty() && stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
 std::vector<std::string> compilerKeyParts(const std::vector<std::string> &command, const char *path)
 {
     std::vector<std::string> parts = { "command", encode(command) };
     if (!command.empty()) {
-        const std::string program = programOnPath(command[0], path);
+        const std::string program = ProgramOnPath(command[0], path);
         parts.push_back("compiler");
         parts.push_back(program.empty() ? "none" : fileIdentity(program));
     }

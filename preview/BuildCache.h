@@ -35,10 +35,6 @@ std::string fileIdentity(const std::string &path);
 // The identities of every file below folder, in the order of their paths.
 std::string folderIdentity(const std::string &folder);
 
-// The program a command's first word runs: a path as it stands, a bare name looked up in PATH.
-// Empty when none is found.
-std::string programOnPath(const std::string &word, const char *path);
-
 // The compiler, the flags and the environment the compiler reads, as parts of a key.
 std::vector<std::string> compilerKeyParts(const std::vector<std::string> &command, const char *path);
 

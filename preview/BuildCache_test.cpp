@@ -93,22 +93,6 @@ TEST(PreviewCacheKeys, AFileIsKnownByItsPlaceSizeAndTimes)
     EXPECT_NE(preview::folderIdentity((t.path / "include").string()), headers) << "a new header counts";
 }
 
-TEST(PreviewCacheKeys, TheCompilerIsFoundAsTheShellFindsIt)
-{
-    TempFolder t;
-    ASSERT_FALSE(t.path.empty());
-    fs::create_directories(t.path / "a");
-    fs::create_directories(t.path / "b");
-    std::ofstream(t.path / "a/mycc") << "not executable";
-    std::ofstream(t.path / "b/mycc") << "#!/bin/sh\n";
-    fs::permissions(t.path / "b/mycc", fs::perms::owner_all);
-    const std::string path = (t.path / "a").string() + ":" + (t.path / "b").string();
-    EXPECT_EQ(preview::programOnPath("mycc", path.c_str()), (t.path / "b/mycc").string());
-    EXPECT_EQ(preview::programOnPath("/opt/cc", path.c_str()), "/opt/cc");
-    EXPECT_EQ(preview::programOnPath("nocc", path.c_str()), "");
-    EXPECT_EQ(preview::programOnPath("mycc", nullptr), "");
-}
-
 TEST(PreviewCacheSettings, HomeAndLimit)
 {
     EXPECT_EQ(preview::cacheHome("/x/cache", "/home/u"), "/x/cache");
