@@ -26,8 +26,13 @@ enum { AUTHOR_STR, EMAIL_STR, VERSION_STR, NAME_TXT, FILENAME_TXT, ASL_CHK, ICON
 
 // One dialog, from its gadgets' creation to its end: what the gadgets hold, and the window and
 // what it rests on (valid while it is open; a batch run has no window).
+struct PrjDialog;
+void ShutdownPrjWindow(PrjDialog &d);
+
 struct PrjDialog {
     explicit PrjDialog(ProjectInfo &projectInfo) : info(projectInfo) {}
+    // Whatever way the dialog ends, its window and what it rests on are given back.
+    ~PrjDialog() { ShutdownPrjWindow(*this); }
     PrjDialog(const PrjDialog &) = delete;
     PrjDialog &operator=(const PrjDialog &) = delete;
 
