@@ -1,4 +1,4 @@
-// fuzz-libs: gleanor_core corvane stringfuncs platform
+// fuzz-libs: gleanor_core corvane stringfuncs platform windows
 // The scanner on arbitrary bytes as a .gui file: a batch run with the project information
 // preset, writing into a private directory that is emptied before every input.
 #include <dirent.h>
