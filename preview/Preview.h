@@ -1,6 +1,7 @@
-// The parts of formloom-preview that decide without running anything: which window a name
-// means, what each window's script holds, the catalog header of a program, where a picture
-// goes, how the compiler command reads, and whether a path stays in the private folder.
+// The parts of formloom-preview that decide without running anything: a window's name, which
+// window a name means, what each window's script holds, the catalog header of a program, where
+// a picture goes, how the compiler command reads, and whether a path stays in the private
+// folder. Session.h holds the run, BuildCache.h the cache of built programs.
 #pragma once
 
 #include <string>
