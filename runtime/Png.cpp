@@ -4,6 +4,8 @@
 // that font cannot be read, the 5 x 7 capitals of the table below.
 #include "RuntimeState.h"
 #include "PngFile.h"
+#include "Picture.h"
+#include "Kinds.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -75,6 +77,8 @@ const char *builtinGlyph(char c)
     return nullptr;
 }
 
+} // namespace
+
 #ifndef FORMLOOM_PICTURE_FONT
 #define FORMLOOM_PICTURE_FONT ""
 #endif
@@ -141,81 +145,53 @@ private:
     std::array<std::array<uint8_t, 8>, 256> cells_{};
 };
 
-constexpr int FONT_W = 8, FONT_H = 8;
+void Picture::bevel(int x, int y, int width, int height, bool recessed)
+{
+    if (width < 4 || height < 2) return;
+    uint8_t light = recessed ? 1 : 2, dark = recessed ? 2 : 1;
+    hline(x, x + width - 2, y, light);
+    vline(x, y, y + height - 1, light);
+    vline(x + 1, y + 1, y + height - 2, light);
+    hline(x + 1, x + width - 1, y + height - 1, dark);
+    vline(x + width - 1, y, y + height - 1, dark);
+    vline(x + width - 2, y + 1, y + height - 2, dark);
+}
 
-struct Clip { int x0, y0, x1, y1; };   // inclusive
+void Picture::ridge(int x, int y, int width, int height)
+{
+    bevel(x, y, width, height, false);
+    bevel(x + 2, y + 1, width - 4, height - 2, true);
+}
 
-struct Picture {
-    int w, h;
-    std::vector<uint8_t> px;
-    const CellFont &font;
-    Clip clip;
-    Picture(int width, int height, const CellFont &f)
-        : w(width), h(height), px(static_cast<size_t>(width) * height, 0), font(f), clip{ 0, 0, width - 1, height - 1 } {}
-    void set(int x, int y, uint8_t pen)
-    {
-        if (x >= clip.x0 && y >= clip.y0 && x <= clip.x1 && y <= clip.y1 && x >= 0 && y >= 0 && x < w && y < h)
-            px[static_cast<size_t>(y) * w + x] = pen;
-    }
-    void hline(int x0, int x1, int y, uint8_t pen) { for (int x = x0; x <= x1; x++) set(x, y, pen); }
-    void vline(int x, int y0, int y1, uint8_t pen) { for (int y = y0; y <= y1; y++) set(x, y, pen); }
-    void fill(int x, int y, int width, int height, uint8_t pen)
-    {
-        for (int j = y; j < y + height; j++) hline(x, x + width - 1, j, pen);
-    }
-    // The GadTools bevel: light top and left edges, dark bottom and right ones, the upright
-    // edges two pixels wide; recessed swaps the pens.
-    void bevel(int x, int y, int width, int height, bool recessed)
-    {
-        if (width < 4 || height < 2) return;
-        uint8_t light = recessed ? 1 : 2, dark = recessed ? 2 : 1;
-        hline(x, x + width - 2, y, light);
-        vline(x, y, y + height - 1, light);
-        vline(x + 1, y + 1, y + height - 2, light);
-        hline(x + 1, x + width - 1, y + height - 1, dark);
-        vline(x + width - 1, y, y + height - 1, dark);
-        vline(x + width - 2, y + 1, y + height - 2, dark);
-    }
-    // A raised frame with a recessed one inside: the edge of string and integer gadgets.
-    void ridge(int x, int y, int width, int height)
-    {
-        bevel(x, y, width, height, false);
-        bevel(x + 2, y + 1, width - 4, height - 2, true);
-    }
-    static int width(const std::string &s) { return static_cast<int>(s.size()) * FONT_W; }
-    // Text with its top at y; back >= 0 fills the cells first (JAM2). The shortcut letter,
-    // when given, is underlined at its first place.
-    void text(int x, int y, const std::string &s, uint8_t pen, int back = -1, char shortcut = 0)
-    {
-        bool underlined = false;
-        for (size_t i = 0; i < s.size(); i++) {
-            int cx = x + static_cast<int>(i) * FONT_W;
-            if (back >= 0) fill(cx, y, FONT_W, FONT_H, static_cast<uint8_t>(back));
-            const std::array<uint8_t, 8> &cell = font.cell(static_cast<unsigned char>(s[i]));
-            for (int r = 0; r < FONT_H; r++)
-                for (int c = 0; c < FONT_W; c++)
-                    if (cell[static_cast<size_t>(r)] & (0x80 >> c))
-                        set(cx + c, y + r, pen);
-            if (shortcut && !underlined && s[i] == shortcut) {
-                hline(cx, cx + FONT_W - 1, y + FONT_H - 1, pen);
-                underlined = true;
-            }
+void Picture::text(int x, int y, const std::string &s, uint8_t pen, int back, char shortcut)
+{
+    bool underlined = false;
+    for (size_t i = 0; i < s.size(); i++) {
+        int cx = x + static_cast<int>(i) * FONT_W;
+        if (back >= 0) fill(cx, y, FONT_W, FONT_H, static_cast<uint8_t>(back));
+        const std::array<uint8_t, 8> &cell = font.cell(static_cast<unsigned char>(s[i]));
+        for (int r = 0; r < FONT_H; r++)
+            for (int c = 0; c < FONT_W; c++)
+                if (cell[static_cast<size_t>(r)] & (0x80 >> c))
+                    set(cx + c, y + r, pen);
+        if (shortcut && !underlined && s[i] == shortcut) {
+            hline(cx, cx + FONT_W - 1, y + FONT_H - 1, pen);
+            underlined = true;
         }
     }
-    // Pixel art: '#' in the pen, '.' left as it is.
-    void art(int x, int y, std::initializer_list<const char *> rows, uint8_t pen)
-    {
-        int r = 0;
-        for (const char *row : rows) {
-            for (int c = 0; row[c]; c++)
-                if (row[c] == '#') set(x + c, y + r, pen);
-            r++;
-        }
-    }
-};
+}
 
-// A text's top inside a box of this height, as GadTools centres labels and contents.
-int textTop(int y, int height) { return y + (height - FONT_H + 1) / 2; }
+void Picture::art(int x, int y, std::initializer_list<const char *> rows, uint8_t pen)
+{
+    int r = 0;
+    for (const char *row : rows) {
+        for (int c = 0; row[c]; c++)
+            if (row[c] == '#') set(x + c, y + r, pen);
+        r++;
+    }
+}
+
+namespace {
 
 enum Arrow { UP, DOWN, LEFT, RIGHT };
 
@@ -234,6 +210,8 @@ void arrowButton(Picture &p, int x, int y, int w, int h, Arrow a)
     }
 }
 
+} // namespace
+
 // A proportional gadget's body: the container with the knob as a raised box.
 void propBody(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share)
 {
@@ -250,9 +228,6 @@ void propBody(Picture &p, int x, int y, int w, int h, bool vertical, double at, 
     }
 }
 
-// The arrow buttons of scrollers and list views, as GadTools makes them for the 8-pixel font.
-constexpr int ARROW_W = 16, ARROW_H = 11;
-
 void scroller(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share)
 {
     if (vertical && h >= 3 * ARROW_H) {
@@ -268,174 +243,17 @@ void scroller(Picture &p, int x, int y, int w, int h, bool vertical, double at, 
     }
 }
 
-void checkMark(Picture &p, int x, int y, int w, int h)
-{
-    // The tick of the 26 x 11 check box, kept in the middle of larger ones.
-    int ox = x + (w - 26) / 2, oy = y + (h - 11) / 2;
-    p.art(ox, oy, { "",
-                    "                   ##",
-                    "                  ##",
-                    "                 ##",
-                    "       ##       ##",
-                    "        ##     ##",
-                    "         ##   ##",
-                    "          ## ##",
-                    "           ###",
-                    "            #" }, 1);
-}
+namespace {
 
-void cycleGlyph(Picture &p, int x, int y, int h)
-{
-    int oy = y + (h - 8) / 2;
-    p.art(x + 6, oy, { ".#####..",
-                       "##...##.",
-                       "##..####",
-                       "##...##.",
-                       "##......",
-                       "##...##.",
-                       ".#####.." }, 1);
-    // The line between the glyph and the choice.
-    p.vline(x + 19, y + 2, y + h - 3, 1);
-    p.vline(x + 20, y + 2, y + h - 3, 2);
-}
-
-void radioButton(Picture &p, int x, int y, int w, int h, bool on)
-{
-    // A rounded box: bevel edges with the corners cut, and a filled middle when chosen.
-    uint8_t light = on ? 1 : 2, dark = on ? 2 : 1;
-    p.hline(x + 2, x + w - 4, y, light);
-    p.set(x + 1, y + 1, light);
-    p.vline(x, y + 2, y + h - 3, light);
-    p.vline(x + 1, y + 1, y + h - 2, light);
-    p.hline(x + 3, x + w - 3, y + h - 1, dark);
-    p.set(x + w - 2, y + h - 2, dark);
-    p.vline(x + w - 1, y + 2, y + h - 3, dark);
-    p.vline(x + w - 2, y + 1, y + h - 2, dark);
-    if (on)
-        p.fill(x + 4, y + 2, w - 8, h - 4, 1);
-}
-
-void palette(Picture &p, int x, int y, int w, int h, int depth, int chosen)
-{
-    int colours = 1 << depth;
-    // The columns and rows that make the squares closest to square (a pixel is twice as
-    // tall as wide on the Amiga's screens, so a square is twice as many pixels across).
-    int bestCols = colours;
-    double best = 1e9;
-    for (int cols = 1; cols <= colours; cols *= 2) {
-        int rows = colours / cols;
-        double cw = static_cast<double>(w) / cols, ch = static_cast<double>(h) / rows;
-        double off = std::abs(cw / 2 - ch);
-        if (off < best) { best = off; bestCols = cols; }
-    }
-    int rows = colours / bestCols;
-    int cw = std::max(1, w / bestCols), ch = std::max(1, h / rows);
-    for (int i = 0; i < colours; i++) {
-        int cx = x + (i % bestCols) * cw, cy = y + (i / bestCols) * ch;
-        p.bevel(cx, cy, cw, ch, true);
-        p.fill(cx + 2, cy + 1, cw - 4, ch - 2, static_cast<uint8_t>(i & 3));
-        if (i == chosen) {
-            // The chosen colour framed in the text pen, inside a light edge.
-            p.fill(cx, cy, cw, ch, 1);
-            p.fill(cx + 2, cy + 1, cw - 4, ch - 2, 2);
-            p.fill(cx + 3, cy + 2, cw - 6, ch - 4, static_cast<uint8_t>(i & 3));
-        }
-    }
-}
-
-void drawGadget(Picture &p, const GadgetState &g)
+// The gadget's label, where its place says, as GadTools places it for the 8-pixel font.
+void drawLabel(Picture &p, const GadgetState &g)
 {
     int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
     int ty = textTop(y, h);
-    switch (g.kind) {
-    case BUTTON_KIND:
-    case GENERIC_KIND:
-        p.bevel(x, y, w, h, false);
-        if (g.kind == GENERIC_KIND) { p.fill(x + w / 4, y + h / 4, w / 2, h / 2, 3); }
-        break;
-    case CHECKBOX_KIND:
-        p.bevel(x, y, w, h, false);
-        if (g.value) checkMark(p, x, y, w, h);
-        break;
-    case STRING_KIND:
-    case INTEGER_KIND: {
-        p.ridge(x, y, w, h);
-        // The text shows within the inner frame only.
-        Clip outer = p.clip;
-        p.clip = { std::max(outer.x0, x + 6), std::max(outer.y0, y + 2), std::min(outer.x1, x + w - 7), std::min(outer.y1, y + h - 3) };
-        p.text(x + 6, ty, g.text, 1);
-        p.clip = outer;
-        break;
-    }
-    case TEXT_KIND:
-    case NUMBER_KIND:
-        if (g.border) p.bevel(x, y, w, h, true);
-        p.text(x + (g.border ? 4 : 0), ty, g.kind == TEXT_KIND ? g.text : std::to_string(g.value), 1);
-        break;
-    case CYCLE_KIND:
-        p.bevel(x, y, w, h, false);
-        cycleGlyph(p, x, y, h);
-        if (!g.choices.empty() && g.value >= 0 && static_cast<size_t>(g.value) < g.choices.size()) {
-            const std::string &choice = g.choices[static_cast<size_t>(g.value)];
-            int room = w - 24;
-            p.text(x + 22 + std::max(0, (room - Picture::width(choice)) / 2), ty, choice, 1);
-        }
-        break;
-    case MX_KIND: {
-        int pitch = std::max(1, h + g.spacing);
-        for (size_t i = 0; i < g.choices.size(); i++) {
-            int yy = y + static_cast<int>(i) * pitch;
-            radioButton(p, x, yy, w, h, static_cast<int>(i) == g.value);
-            p.text(x + w + 8, textTop(yy, h), g.choices[i], 1);
-        }
-        break;
-    }
-    case LISTVIEW_KIND: {
-        std::vector<std::string> entries = ListEntries(g);
-        int rows = std::max(1, ListRows(g));
-        int bodyW = std::max(8, w - ARROW_W);
-        p.bevel(x, y, bodyW, h, g.readOnly);
-        int total = static_cast<int>(entries.size());
-        double share = total > rows ? static_cast<double>(rows) / total : 1.0;
-        double at = total > rows ? static_cast<double>(g.listTop) / (total - rows) : 0.0;
-        scroller(p, x + bodyW, y, w - bodyW, h, true, std::min(1.0, std::max(0.0, at)), share);
-        Clip outer = p.clip;
-        p.clip = { std::max(outer.x0, x + 2), std::max(outer.y0, y + 1), std::min(outer.x1, x + bodyW - 3), std::min(outer.y1, y + h - 2) };
-        for (int i = 0; i < rows && g.listTop + i < total; i++) {
-            int e = g.listTop + i;
-            int ey = y + 2 + i * FONT_H;
-            bool chosen = e == g.g.Selected && (g.showSelected || !g.readOnly);
-            if (chosen) p.fill(x + 2, ey, bodyW - 4, FONT_H, 3);
-            p.text(x + 4, ey, entries[static_cast<size_t>(e)], chosen ? 2 : 1);
-        }
-        p.clip = outer;
-        break;
-    }
-    case PALETTE_KIND:
-        palette(p, x, y, w, h, g.depth, g.value);
-        break;
-    case SCROLLER_KIND: {
-        int32_t high = std::max(0, g.total - g.visible);
-        double at = high > 0 ? static_cast<double>(g.value) / high : 0.0;
-        double share = g.total > 0 ? static_cast<double>(g.visible) / g.total : 1.0;
-        scroller(p, x, y, w, h, g.vertical, std::min(1.0, std::max(0.0, at)), share);
-        break;
-    }
-    case SLIDER_KIND: {
-        double at = g.max > g.min ? static_cast<double>(g.value - g.min) / (g.max - g.min) : 0.0;
-        double share = g.max >= g.min ? 1.0 / (g.max - g.min + 1.0) : 1.0;
-        propBody(p, x, y, w, h, g.vertical, std::min(1.0, std::max(0.0, at)), share);
-        std::string level = LevelText(g);
-        if (!level.empty()) p.text(x + w + 8, ty, level, 1);
-        break;
-    }
-    default:
-        break;
-    }
     if (g.label.empty())
         return;
     uint32_t place = g.placement & 0x1F;
-    if (!place) place = g.kind == BUTTON_KIND ? PLACETEXT_IN : PLACETEXT_LEFT;
+    if (!place) place = KindOf(g).labelPlace;
     int len = Picture::width(g.label);
     int lx, ly;
     if (place == PLACETEXT_IN) { lx = x + (w - len) / 2; ly = ty; }
@@ -483,8 +301,10 @@ bool WritePng(const WindowState &ws, const char *path, std::string &error)
         if (d.kind == Drawn::BOX) p.bevel(d.x, d.y, d.w, d.h, d.recessed);
     for (const Drawn &d : ws.drawn)
         if (d.kind == Drawn::TEXT) p.text(d.x, d.y, d.text, static_cast<uint8_t>(d.pen & 3), d.back);
-    for (const GadgetState *g : ws.gadgets)
-        drawGadget(p, *g);
+    for (const GadgetState *g : ws.gadgets) {
+        KindOf(*g).paint(p, *g);
+        drawLabel(p, *g);
+    }
 
     uint8_t palette[4 * 3];
     for (int i = 0; i < 4; i++)
