@@ -696,6 +696,7 @@ __attribute__((constructor)) void startRuntime()
         std::fprintf(stderr, "formloom runtime: the system libraries did not open\n");
         std::exit(20);
     }
+    SetActiveWindow(rt::WorkbenchWindow());
 }
 
 __attribute__((destructor)) void endRuntime()

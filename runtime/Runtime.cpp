@@ -116,6 +116,37 @@ std::vector<std::string> labelArray(const TagItem *tags, ULONG tag)
 
 WindowState *CurrentWindow() { return lastWindow; }
 
+// The Workbench screen with the size and borders the emulated Amiga's reports (a PAL screen of
+// 640 x 256, the title bar's top border 6 pixels, the bottom one 4), so that a program lays out
+// its window here as it does there; the platform's own screen stays as its windows need it.
+::Screen *Workbench()
+{
+    static ::Screen workbench = [] {
+        ::Screen s = *HeadlessScreen();
+        s.Width = 640;
+        s.Height = 256;
+        s.WBorTop = 6;
+        s.WBorLeft = 4;
+        s.WBorRight = 4;
+        s.WBorBottom = 4;
+        return s;
+    }();
+    return &workbench;
+}
+
+// What is active when no window of the program is: the Workbench, on its screen.
+::Window *WorkbenchWindow()
+{
+    static ::Window backdrop = [] {
+        ::Window w = *HeadlessWindow();
+        w.WScreen = Workbench();
+        w.Width = Workbench()->Width;
+        w.Height = Workbench()->Height;
+        return w;
+    }();
+    return &backdrop;
+}
+
 WindowState *stateOf(Window *window)
 {
     return reinterpret_cast<WindowState *>(window);   // w is the first member
@@ -348,7 +379,7 @@ amiga::Screen *LockPubScreen(CONST_STRPTR name)
     // The one public screen is the Workbench; another name is not there, as on the platform.
     if (name && std::strcmp(name, "Workbench") != 0)
         return nullptr;
-    return reinterpret_cast<amiga::Screen *>(HeadlessScreen());
+    return reinterpret_cast<amiga::Screen *>(rt::Workbench());
 }
 
 void UnlockPubScreen(UBYTE *, amiga::Screen *) {}
@@ -516,7 +547,7 @@ void CloseWindow(amiga::Window *window)
     if (rt::CurrentWindow() == ws)
         rt::setLastWindow(nullptr);
     rt::TerminalWindowClosed(*ws);
-    SetActiveWindow(HeadlessWindow());
+    SetActiveWindow(rt::WorkbenchWindow());
     delete ws;
 }
 

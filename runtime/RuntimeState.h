@@ -111,6 +111,8 @@ struct WindowState {
 };
 
 WindowState *CurrentWindow();   // the window opened last, or none
+::Screen *Workbench();          // the screen programs open their windows on
+::Window *WorkbenchWindow();    // the active window while none of the program's is
 
 // Text of a list view's entries (the helper library's list), in order.
 std::vector<std::string> ListEntries(const GadgetState &gadget);
