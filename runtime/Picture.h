@@ -35,8 +35,8 @@ struct Picture {
     {
         for (int j = y; j < y + height; j++) hline(x, x + width - 1, j, pen);
     }
-    // The GadTools bevel: light top and left edges, dark bottom and right ones, the upright
-    // edges two pixels wide; recessed swaps the pens.
+    // The GadTools bevel: light top and left edges, dark bottom and right ones, one pixel
+    // wide as the Amiga's GadTools draws them on its screens; recessed swaps the pens.
     void bevel(int x, int y, int width, int height, bool recessed);
     // A raised frame with a recessed one inside: the edge of string and integer gadgets.
     void ridge(int x, int y, int width, int height);

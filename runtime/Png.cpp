@@ -151,10 +151,8 @@ void Picture::bevel(int x, int y, int width, int height, bool recessed)
     uint8_t light = recessed ? 1 : 2, dark = recessed ? 2 : 1;
     hline(x, x + width - 2, y, light);
     vline(x, y, y + height - 1, light);
-    vline(x + 1, y + 1, y + height - 2, light);
     hline(x + 1, x + width - 1, y + height - 1, dark);
     vline(x + width - 1, y, y + height - 1, dark);
-    vline(x + width - 2, y + 1, y + height - 2, dark);
 }
 
 void Picture::ridge(int x, int y, int width, int height)
@@ -264,39 +262,73 @@ void drawLabel(Picture &p, const GadgetState &g)
     p.text(lx, ly, g.label, 1, -1, g.shortcut);
 }
 
+// The window's frame as Intuition draws an active window: borders and title bar in the fill
+// pen, a light outer edge at the top and left and a dark one at the bottom and right, the
+// inner area framed dark above and left and light below and right, the close gadget at the
+// left of the title bar and the depth gadget at its right.
+void drawFrame(Picture &p, const amiga::Window &w, const std::string &title)
+{
+    const int bar = std::max<int>(w.BorderTop, 2);
+    const int left = std::max<int>(w.BorderLeft, 1), right = std::max<int>(w.BorderRight, 1);
+    const int bottom = std::max<int>(w.BorderBottom, 1);
+    const int x1 = p.w - 1, y1 = p.h - 1;
+    p.fill(0, 0, p.w, bar, 3);
+    p.fill(0, bar, left, p.h - bar, 3);
+    p.fill(p.w - right, bar, right, p.h - bar, 3);
+    p.fill(0, p.h - bottom, p.w, bottom, 3);
+    p.hline(0, x1, 0, 2);
+    p.vline(0, 0, y1 - 1, 2);
+    p.hline(0, x1, y1, 1);
+    p.vline(x1, 1, y1, 1);
+    p.hline(1, x1, bar - 1, 1);
+    p.vline(left - 1, bar, p.h - bottom, 1);
+    p.vline(p.w - right, bar, p.h - bottom, 2);
+    p.hline(left, p.w - right, p.h - bottom, 2);
+    int titleX = 3;
+    if (w.Flags & WFLG_CLOSEGADGET) {
+        // A box with a light middle, and the gadget's edge: dark, then light.
+        p.vline(14, 1, bar - 2, 1);
+        p.vline(15, 1, bar - 2, 2);
+        p.fill(6, 4, 3, bar - 8, 1);
+        p.vline(7, 5, bar - 6, 2);
+        titleX = 19;
+    }
+    int titleEnd = x1 - 1;
+    if (w.Flags & WFLG_DEPTHGADGET) {
+        // Two overlapping boxes, the front one light, after the gadget's edge.
+        const int d = p.w - 16;
+        p.vline(d, 1, bar - 2, 1);
+        p.vline(d + 1, 1, bar - 2, 2);
+        p.fill(d + 4, 3, 6, 6, 1);
+        p.fill(d + 5, 4, 4, 4, 3);
+        p.fill(d + 7, 6, 6, 6, 1);
+        p.fill(d + 8, 7, 4, 4, 2);
+        titleEnd = d - 1;
+    }
+    p.clip = { titleX, 1, titleEnd, bar - 2 };
+    p.text(titleX, 2, title, 1);
+    p.clip = { 0, 0, p.w - 1, p.h - 1 };
+}
+
 } // namespace
 
 bool WritePng(const WindowState &ws, const char *path, std::string &error)
 {
     const amiga::Window &w = ws.w;
     const CellFont font;
-    Picture p(std::max<int>(w.Width, 1), std::max<int>(w.Height, 1), font);
-    // Frame and title bar: the active window's bar in the fill pen, its title in the text pen.
-    int bar = std::max<int>(w.BorderTop, 1);
-    p.fill(0, 0, p.w, bar, 3);
-    // The window's edges are single lines: light outside, dark around the inner area.
-    auto frame = [&p](int x0, int y0, int x1, int y1, uint8_t light, uint8_t dark) {
-        p.hline(x0, x1 - 1, y0, light); p.vline(x0, y0, y1 - 1, light);
-        p.hline(x0, x1, y1, dark); p.vline(x1, y0, y1, dark);
-    };
-    frame(0, 0, p.w - 1, p.h - 1, 2, 1);
-    int inL = std::max<int>(w.BorderLeft, 1), inR = p.w - 1 - std::max<int>(w.BorderRight, 1);
-    int inB = p.h - 1 - std::max<int>(w.BorderBottom, 1);
-    frame(inL - 1, bar - 1, inR + 1, inB + 1, 1, 2);
-    int titleX = 4;
-    if (w.Flags & WFLG_CLOSEGADGET) {
-        // The close gadget: a small box with a dot, and its right edge.
-        p.fill(0, 0, 20, bar, 3);
-        p.bevel(0, 0, 20, bar, false);
-        p.fill(7, bar / 2 - 2, 6, 4, 2);
-        p.hline(6, 13, bar / 2 - 3, 1); p.hline(6, 13, bar / 2 + 2, 1);
-        p.vline(6, bar / 2 - 3, bar / 2 + 2, 1); p.vline(13, bar / 2 - 3, bar / 2 + 2, 1);
-        titleX = 24;
+    // A window larger than its screen is made smaller to fit it (WA_AutoAdjust), so the
+    // picture is cut there with the frame drawn at the edge.
+    int width = std::max<int>(w.Width, 1), height = std::max<int>(w.Height, 1);
+    if (w.WScreen && w.WScreen->Width > 0 && w.WScreen->Height > 0) {
+        width = std::min<int>(width, w.WScreen->Width);
+        height = std::min<int>(height, w.WScreen->Height);
     }
-    p.clip = { titleX, 1, p.w - 3, bar - 2 };
-    p.text(titleX, std::max(1, textTop(0, bar)), ws.title, 1);
+    Picture p(width, height, font);
+    drawFrame(p, w, ws.title);
     // Everything else stays inside the window's borders.
-    p.clip = { inL, bar, inR, inB };
+    const int bar = std::max<int>(w.BorderTop, 1);
+    p.clip = { std::max<int>(w.BorderLeft, 1), bar, p.w - 1 - std::max<int>(w.BorderRight, 1),
+               p.h - 1 - std::max<int>(w.BorderBottom, 1) };
     for (const Drawn &d : ws.drawn)
         if (d.kind == Drawn::BOX) p.bevel(d.x, d.y, d.w, d.h, d.recessed);
     for (const Drawn &d : ws.drawn)

@@ -124,11 +124,11 @@ TEST_F(PictureTest, TitlesOverFramesAndLabelsOverBordersStayClear)
     for (int x = 20; x < 60; x++)
         whiteUnderTitle += p.at(x, 24) == 0xFFFFFF;
     EXPECT_EQ(whiteUnderTitle, 0);
-    // The window's left border: the light outer line and the grey between, then the dark
-    // inner line, on every row of the label.
+    // The window's left border: the light outer line and the active window's fill between,
+    // then the dark inner line, on every row of the label.
     for (int y = 40; y < 52; y++) {
         EXPECT_EQ(p.at(0, y), 0xFFFFFFu) << y;
-        EXPECT_EQ(p.at(1, y), 0xAAAAAAu) << y;
+        EXPECT_EQ(p.at(1, y), 0x6688BBu) << y;
         EXPECT_EQ(p.at(3, y), 0x000000u) << y;
     }
 }
