@@ -128,6 +128,7 @@ GadgetKind base()
     k.centresLabel = false;
     k.applyTags = noTags;
     k.paint = paintNothing;
+    k.paintLabel = nullptr;
     k.drawCells = drawNothing;
     k.hitCells = middleRow;
     k.lastCol = lastColOfBox;
@@ -159,35 +160,35 @@ void checkMark(Picture &p, int x, int y, int w, int h)
                     "            #" }, 1);
 }
 
-void cycleGlyph(Picture &p, int x, int y, int h)
+// The cycle glyph at the gadget's right: a line, then a triangle up over a triangle down.
+void cycleGlyph(Picture &p, int x, int y, int w, int h)
 {
-    int oy = y + (h - 8) / 2;
-    p.art(x + 6, oy, { ".#####..",
-                       "##...##.",
-                       "##..####",
-                       "##...##.",
-                       "##......",
-                       "##...##.",
-                       ".#####.." }, 1);
-    // The line between the glyph and the choice.
-    p.vline(x + 19, y + 2, y + h - 3, 1);
-    p.vline(x + 20, y + 2, y + h - 3, 2);
+    p.vline(x + w - 19, y + 2, y + h - 3, 1);
+    p.vline(x + w - 18, y + 2, y + h - 3, 2);
+    const int cx = x + w - 8, top = y + (h - 10) / 2;
+    for (int i = 0; i < 4; i++) {
+        p.hline(cx - i, cx + i, top + i, 1);
+        p.hline(cx - i, cx + i, top + 9 - i, 1);
+    }
 }
 
+// A radio button: a rounded outline, light above and left, dark below and right (swapped and
+// filled with the fill pen when chosen).
 void radioButton(Picture &p, int x, int y, int w, int h, bool on)
 {
-    // A rounded box: bevel edges with the corners cut, and a filled middle when chosen.
-    uint8_t light = on ? 1 : 2, dark = on ? 2 : 1;
-    p.hline(x + 2, x + w - 4, y, light);
-    p.set(x + 1, y + 1, light);
-    p.vline(x, y + 2, y + h - 3, light);
-    p.vline(x + 1, y + 1, y + h - 2, light);
-    p.hline(x + 3, x + w - 3, y + h - 1, dark);
-    p.set(x + w - 2, y + h - 2, dark);
-    p.vline(x + w - 1, y + 2, y + h - 3, dark);
-    p.vline(x + w - 2, y + 1, y + h - 2, dark);
+    const uint8_t light = on ? 1 : 2, dark = on ? 2 : 1;
+    for (int r = 0; r < h; r++) {
+        const int d = std::min(r, h - 1 - r);
+        const int in = d == 0 ? 3 : d == 1 ? 2 : d < h / 2 ? 1 : 0;
+        if (r == 0 || r == h - 1) {
+            p.hline(x + in, x + w - 1 - in, y + r, r == 0 ? light : dark);
+            continue;
+        }
+        p.set(x + in, y + r, light);
+        p.set(x + w - 1 - in, y + r, dark);
+    }
     if (on)
-        p.fill(x + 4, y + 2, w - 8, h - 4, 1);
+        p.fill(x + 3, y + 3, w - 6, h - 6, 3);
 }
 
 void palette(Picture &p, int x, int y, int w, int h, int depth, int chosen)
@@ -242,10 +243,12 @@ GadgetKind generic()
 {
     GadgetKind k = button();
     k.labelPlace = PLACETEXT_LEFT;
-    k.paint = [](Picture &p, const GadgetState &g) {
-        int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
-        p.bevel(x, y, w, h, false);
-        p.fill(x + w / 4, y + h / 4, w / 2, h / 2, 3);
+    // The file chooser's image comes from the program's image class, which draws nothing
+    // here, as the Amiga's does without its image files; the gadget's text stands at its
+    // top-left corner, where Intuition puts a gadget's own text.
+    k.paint = paintNothing;
+    k.paintLabel = [](Picture &p, const GadgetState &g) {
+        p.text(g.g.LeftEdge, g.g.TopEdge, g.label, 1, -1, g.shortcut);
     };
     k.drawCells = [](Grid &grid, const GadgetState &g) {
         brackets(grid, g);
@@ -305,7 +308,8 @@ bool clickField(WindowState &window, GadgetState &g, const std::string &arg, std
 void paintField(Picture &p, const GadgetState &g)
 {
     int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
-    p.ridge(x, y, w, h);
+    p.bevel(x, y, w, h, false);
+    p.bevel(x + 1, y + 1, w - 2, h - 2, true);
     // The text shows within the inner frame only.
     Picture::ClipTo inner(p, x + 6, y + 2, x + w - 7, y + h - 3);
     p.text(x + 6, textTop(y, h), g.text, 1);
@@ -357,7 +361,10 @@ GadgetKind display()
     k.paint = [](Picture &p, const GadgetState &g) {
         int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
         if (g.border) p.bevel(x, y, w, h, true);
-        p.text(x + (g.border ? 4 : 0), textTop(y, h), shown(g), 1);
+        // Numbers stand in the middle, texts at the left.
+        const std::string text = shown(g);
+        const int tx = g.kind == NUMBER_KIND ? x + (w - Picture::width(text)) / 2 : x + (g.border ? 4 : 0);
+        p.text(tx, textTop(y, h), text, 1);
     };
     k.drawCells = [](Grid &grid, const GadgetState &g) {
         const Cells c = cellsOf(g);
@@ -406,11 +413,11 @@ GadgetKind cycle()
     k.paint = [](Picture &p, const GadgetState &g) {
         int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
         p.bevel(x, y, w, h, false);
-        cycleGlyph(p, x, y, h);
+        cycleGlyph(p, x, y, w, h);
         if (!g.choices.empty() && g.value >= 0 && static_cast<size_t>(g.value) < g.choices.size()) {
             const std::string &choice = g.choices[static_cast<size_t>(g.value)];
-            int room = w - 24;
-            p.text(x + 22 + std::max(0, (room - Picture::width(choice)) / 2), textTop(y, h), choice, 1);
+            int room = w - 22;
+            p.text(x + 2 + (room - Picture::width(choice)) / 2, textTop(y, h), choice, 1);
         }
     };
     k.drawCells = [](Grid &grid, const GadgetState &g) {
@@ -480,13 +487,16 @@ GadgetKind radio()
     };
     k.paint = [](Picture &p, const GadgetState &g) {
         int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
-        int pitch = std::max(1, h + g.spacing);
+        // The buttons follow each other a line of the font apart, their texts on their left.
+        int pitch = std::max(1, FONT_H + g.spacing);
         for (size_t i = 0; i < g.choices.size(); i++) {
             int yy = y + static_cast<int>(i) * pitch;
             radioButton(p, x, yy, w, h, static_cast<int>(i) == g.value);
-            p.text(x + w + 8, textTop(yy, h), g.choices[i], 1);
+            p.text(x - 3 - Picture::width(g.choices[i]), textTop(yy, h), g.choices[i], 1);
         }
     };
+    // The choices' texts take the label's place: the group's own label is not shown.
+    k.paintLabel = [](Picture &, const GadgetState &) {};
     k.drawCells = [](Grid &grid, const GadgetState &g) {
         const int c0 = cellsOf(g).c0;
         for (size_t i = 0; i < g.choices.size(); i++) {
@@ -559,12 +569,13 @@ GadgetKind listView()
         int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
         std::vector<std::string> entries = ListEntries(g);
         int rows = std::max(1, ListRows(g));
-        int bodyW = std::max(8, w - ARROW_W);
+        // The list's box, a pixel apart from its scroller at the right.
+        int bodyW = std::max(8, w - LIST_SCROLLER_W - 2);
         p.bevel(x, y, bodyW, h, g.readOnly);
         int total = static_cast<int>(entries.size());
         double share = total > rows ? static_cast<double>(rows) / total : 1.0;
         double at = total > rows ? static_cast<double>(g.listTop) / (total - rows) : 0.0;
-        scroller(p, x + bodyW, y, w - bodyW, h, true, std::min(1.0, std::max(0.0, at)), share);
+        scroller(p, x + bodyW + 1, y, LIST_SCROLLER_W, h, true, std::min(1.0, std::max(0.0, at)), share, LIST_ARROW_H);
         Picture::ClipTo inner(p, x + 2, y + 1, x + bodyW - 3, y + h - 2);
         for (int i = 0; i < rows && g.listTop + i < total; i++) {
             int e = g.listTop + i;
@@ -769,6 +780,7 @@ GadgetKind scrollerKind()
         g.value = static_cast<int32_t>(tagLong(tags, GTSC_Top, g.value));
         g.total = static_cast<int32_t>(tagLong(tags, GTSC_Total, g.total));
         g.visible = static_cast<int32_t>(tagLong(tags, GTSC_Visible, g.visible));
+        g.arrows = static_cast<int>(tagLong(tags, GTSC_Arrows, g.arrows));
         if (creating)
             g.vertical = tagLong(tags, PGA_Freedom, LORIENT_HORIZ) == LORIENT_VERT;
         int32_t last = g.total > g.visible ? g.total - g.visible : 0;
@@ -779,7 +791,8 @@ GadgetKind scrollerKind()
         int32_t high = std::max(0, g.total - g.visible);
         double at = high > 0 ? static_cast<double>(g.value) / high : 0.0;
         double share = g.total > 0 ? static_cast<double>(g.visible) / g.total : 1.0;
-        scroller(p, g.g.LeftEdge, g.g.TopEdge, g.g.Width, g.g.Height, g.vertical, std::min(1.0, std::max(0.0, at)), share);
+        scroller(p, g.g.LeftEdge, g.g.TopEdge, g.g.Width, g.g.Height, g.vertical, std::min(1.0, std::max(0.0, at)), share,
+                 std::clamp(g.arrows, 0, 64));
     };
     k.drawCells = drawKnobCells;
     return k;
@@ -805,9 +818,8 @@ GadgetKind slider()
         int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
         double at = g.max > g.min ? static_cast<double>(g.value - g.min) / (g.max - g.min) : 0.0;
         double share = g.max >= g.min ? 1.0 / (g.max - g.min + 1.0) : 1.0;
+        // The Amiga's GadTools shows no level beside the slider on its screens.
         propBody(p, x, y, w, h, g.vertical, std::min(1.0, std::max(0.0, at)), share);
-        std::string level = LevelText(g);
-        if (!level.empty()) p.text(x + w + 8, textTop(y, h), level, 1);
     };
     k.drawCells = [](Grid &grid, const GadgetState &g) {
         drawKnobCells(grid, g);

@@ -25,6 +25,8 @@ struct GadgetKind {
 
     // The gadget's pixels in the picture, without its label.
     void (*paint)(Picture &p, const GadgetState &g);
+    // Its label in the picture when the kind places it its own way; null for the common places.
+    void (*paintLabel)(Picture &p, const GadgetState &g);
 
     // The gadget's cells in the text view.
     void (*drawCells)(Grid &grid, const GadgetState &g);

@@ -61,12 +61,13 @@ struct Picture {
 // A text's top inside a box of this height, as GadTools centres labels and contents.
 inline int textTop(int y, int height) { return y + (height - FONT_H + 1) / 2; }
 
-// The arrow buttons of scrollers and list views, as GadTools makes them for the 8-pixel font.
-constexpr int ARROW_W = 16, ARROW_H = 11;
+// The list view's scroller: its width and the length of its arrow buttons.
+constexpr int LIST_SCROLLER_W = 16, LIST_ARROW_H = 16;
 
 // A proportional gadget's body: the container with the knob as a raised box.
 void propBody(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share);
-// A scroller: the body with its two arrow buttons when there is room for them.
-void scroller(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share);
+// A scroller: the body with its two arrow buttons of the given length (0: none) when there is
+// room for them.
+void scroller(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share, int arrows);
 
 } // namespace rt

@@ -193,49 +193,68 @@ namespace {
 
 enum Arrow { UP, DOWN, LEFT, RIGHT };
 
-// An arrow button of the scroller: a raised box with a filled triangle in the text pen.
+// An arrow button: a raised box with an open arrow head of two-pixel strokes, five steps from
+// its tip, stretched over about half the box's length as GadTools draws it.
 void arrowButton(Picture &p, int x, int y, int w, int h, Arrow a)
 {
     p.bevel(x, y, w, h, false);
-    int cx = x + w / 2, cy = y + h / 2;
-    for (int i = 0; i < 4; i++) {
-        switch (a) {
-        case UP:    p.hline(cx - i * 2, cx + i * 2 - 1, cy - 2 + i, 1); break;
-        case DOWN:  p.hline(cx - i * 2, cx + i * 2 - 1, cy + 1 - i, 1); break;
-        case LEFT:  p.fill(cx - 3 + i * 2, cy - i, 2, i * 2 + 1, 1); break;
-        case RIGHT: p.fill(cx + 2 - i * 2, cy - i, 2, i * 2 + 1, 1); break;
+    const bool upright = a == UP || a == DOWN;
+    const int along = upright ? h : w, across = upright ? w : h;
+    const int steps = std::max(5, std::min(along - 2, along / 2 + 2));
+    const int start = (along - steps) / 2, centre = across / 2;
+    for (int i = 0; i < steps; i++) {
+        int level = static_cast<int>((i + 0.5) * 5 / steps);
+        if (a == DOWN || a == RIGHT)
+            level = 4 - level;
+        // The head's two strokes at this step, as offsets from the middle across.
+        const int lo = centre - 1 - level, hi = centre + level - 1;
+        for (int k : { lo, lo + 1, hi, hi + 1 }) {
+            if (level == 0 && (k == lo + 1 || k == hi + 1) && k != centre)
+                continue;
+            if (upright)
+                p.set(x + k, y + start + i, 1);
+            else
+                p.set(x + start + i, y + k, 1);
         }
     }
 }
 
 } // namespace
 
-// A proportional gadget's body: the container with the knob as a raised box.
+// A proportional gadget's body: a raised frame around a dithered track, and the knob as a
+// light block with a dark edge on its right and at its bottom.
 void propBody(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share)
 {
     p.bevel(x, y, w, h, false);
-    int ix = x + 3, iy = y + 2, iw = w - 6, ih = h - 4;
+    const int ix = x + 2, iy = y + 2, iw = w - 4, ih = h - 4;
     if (iw < 2 || ih < 2) return;
+    for (int yy = iy; yy < iy + ih; yy++)
+        for (int xx = ix; xx < ix + iw; xx++)
+            if ((xx + yy) % 2 == 0) p.set(xx, yy, 1);
     share = std::min(1.0, std::max(share, 0.0));
+    int kx = ix, ky = iy, kw = iw, kh = ih;
     if (vertical) {
-        int kh = std::max(4, static_cast<int>(share * ih));
-        p.bevel(ix, iy + static_cast<int>(at * (ih - kh)), iw, kh, false);
+        kh = std::max(4, static_cast<int>(share * ih));
+        ky = iy + static_cast<int>(at * (ih - kh) + 0.5);
     } else {
-        int kw = std::max(6, static_cast<int>(share * iw));
-        p.bevel(ix + static_cast<int>(at * (iw - kw)), iy, kw, ih, false);
+        kw = std::max(6, static_cast<int>(share * iw));
+        kx = ix + static_cast<int>(at * (iw - kw) + 0.5);
     }
+    p.fill(kx, ky, kw, kh, 2);
+    p.vline(kx + kw - 1, ky, ky + kh - 1, 1);
+    p.hline(kx, kx + kw - 1, ky + kh - 1, 1);
 }
 
-void scroller(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share)
+void scroller(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share, int arrows)
 {
-    if (vertical && h >= 3 * ARROW_H) {
-        propBody(p, x, y, w, h - 2 * ARROW_H, true, at, share);
-        arrowButton(p, x, y + h - 2 * ARROW_H, w, ARROW_H, UP);
-        arrowButton(p, x, y + h - ARROW_H, w, ARROW_H, DOWN);
-    } else if (!vertical && w >= 3 * ARROW_W) {
-        propBody(p, x, y, w - 2 * ARROW_W, h, false, at, share);
-        arrowButton(p, x + w - 2 * ARROW_W, y, ARROW_W, h, LEFT);
-        arrowButton(p, x + w - ARROW_W, y, ARROW_W, h, RIGHT);
+    if (arrows > 0 && vertical && h >= 3 * arrows) {
+        propBody(p, x, y, w, h - 2 * arrows, true, at, share);
+        arrowButton(p, x, y + h - 2 * arrows, w, arrows, UP);
+        arrowButton(p, x, y + h - arrows, w, arrows, DOWN);
+    } else if (arrows > 0 && !vertical && w >= 3 * arrows) {
+        propBody(p, x, y, w - 2 * arrows, h, false, at, share);
+        arrowButton(p, x + w - 2 * arrows, y, arrows, h, LEFT);
+        arrowButton(p, x + w - arrows, y, arrows, h, RIGHT);
     } else {
         propBody(p, x, y, w, h, vertical, at, share);
     }
@@ -258,7 +277,7 @@ void drawLabel(Picture &p, const GadgetState &g)
     else if (place == PLACETEXT_RIGHT) { lx = x + w + 8; ly = ty; }
     else if (place == PLACETEXT_ABOVE) { lx = x + (w - len) / 2; ly = y - FONT_H - 2; }
     else if (place == PLACETEXT_BELOW) { lx = x + (w - len) / 2; ly = y + h + 3; }
-    else { lx = x - 8 - len; ly = ty; }
+    else { lx = x - 4 - len; ly = ty; }
     p.text(lx, ly, g.label, 1, -1, g.shortcut);
 }
 
@@ -334,8 +353,12 @@ bool WritePng(const WindowState &ws, const char *path, std::string &error)
     for (const Drawn &d : ws.drawn)
         if (d.kind == Drawn::TEXT) p.text(d.x, d.y, d.text, static_cast<uint8_t>(d.pen & 3), d.back);
     for (const GadgetState *g : ws.gadgets) {
-        KindOf(*g).paint(p, *g);
-        drawLabel(p, *g);
+        const GadgetKind &kind = KindOf(*g);
+        kind.paint(p, *g);
+        if (kind.paintLabel)
+            kind.paintLabel(p, *g);
+        else
+            drawLabel(p, *g);
     }
 
     uint8_t palette[4 * 3];

@@ -69,6 +69,7 @@ struct GadgetState {
     int32_t value = 0;           // checked, active entry, level, top, number, colour
     int32_t min = 0, max = 15;   // slider bounds; scroller total and visible below
     int32_t total = 0, visible = 2;
+    int arrows = 0;              // scroller's arrow buttons' length, 0 for none
     std::vector<std::string> choices;  // cycle and mx labels
     std::string text;            // string, integer, text contents
     int maxChars = 64;
