@@ -311,8 +311,8 @@ void paintField(Picture &p, const GadgetState &g)
     p.bevel(x, y, w, h, false);
     p.bevel(x + 1, y + 1, w - 2, h - 2, true);
     // The text shows within the inner frame only.
-    Picture::ClipTo inner(p, x + 6, y + 2, x + w - 7, y + h - 3);
-    p.text(x + 6, textTop(y, h), g.text, 1);
+    Picture::ClipTo inner(p, x + 4, y + 2, x + w - 5, y + h - 3);
+    p.text(x + 4, textTop(y, h), g.text, 1);
 }
 
 GadgetKind stringField()

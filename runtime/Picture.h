@@ -58,8 +58,10 @@ struct Picture {
     };
 };
 
-// A text's top inside a box of this height, as GadTools centres labels and contents.
+// A text's top inside a box of this height, as GadTools centres a gadget's contents, and the
+// top of a label beside or inside it, which it puts half a pixel lower.
 inline int textTop(int y, int height) { return y + (height - FONT_H + 1) / 2; }
+inline int labelTop(int y, int height) { return y + (height - FONT_H + 2) / 2; }
 
 // The list view's scroller: its width and the length of its arrow buttons.
 constexpr int LIST_SCROLLER_W = 16, LIST_ARROW_H = 16;

@@ -6,6 +6,7 @@
 #include "PngFile.h"
 #include "Picture.h"
 #include "Kinds.h"
+#include "RomFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -82,6 +83,9 @@ const char *builtinGlyph(char c)
 #ifndef FORMLOOM_PICTURE_FONT
 #define FORMLOOM_PICTURE_FONT ""
 #endif
+#ifndef FORMLOOM_PICTURE_ROM
+#define FORMLOOM_PICTURE_ROM ""
+#endif
 
 // Every character of Latin-1 as eight rows of eight pixels (bit 7 the left one), the cell of
 // the 8-pixel ROM font: the first row the top of a capital, the baseline under row 6.
@@ -89,6 +93,15 @@ class CellFont {
 public:
     CellFont()
     {
+        // The emulated Amiga's own font when its ROM is there: its texts then match pixel for pixel.
+        const char *rom = std::getenv("FORMLOOM_PICTURE_ROM");
+        if (!rom)
+            rom = FORMLOOM_PICTURE_ROM;
+        std::string why;
+        if (*rom && ReadRomFont(rom, cells_, why))
+            return;
+        if (*rom)
+            Trace("picture ROM %s %s: the picture uses the font look-alike", rom, why.c_str());
         const char *path = std::getenv("FORMLOOM_PICTURE_FONT");
         if (!path)
             path = FORMLOOM_PICTURE_FONT;
@@ -142,7 +155,7 @@ private:
         FT_Done_FreeType(library);
         return ok;
     }
-    std::array<std::array<uint8_t, 8>, 256> cells_{};
+    FontCells cells_{};
 };
 
 void Picture::bevel(int x, int y, int width, int height, bool recessed)
@@ -266,7 +279,7 @@ namespace {
 void drawLabel(Picture &p, const GadgetState &g)
 {
     int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
-    int ty = textTop(y, h);
+    int ty = labelTop(y, h);
     if (g.label.empty())
         return;
     uint32_t place = g.placement & 0x1F;

@@ -45,7 +45,12 @@ struct PictureTest : ::testing::Test {
         ws.w.BorderBottom = 2;
         ws.title = "Test";
     }
-    ~PictureTest() override { std::remove(path.c_str()); unsetenv("FORMLOOM_PICTURE_FONT"); }
+    ~PictureTest() override
+    {
+        std::remove(path.c_str());
+        unsetenv("FORMLOOM_PICTURE_FONT");
+        unsetenv("FORMLOOM_PICTURE_ROM");
+    }
 
     Pixels draw()
     {
@@ -92,6 +97,7 @@ TEST_F(PictureTest, SmallLettersCapitalsAndDigitsAreTheirOwnShapes)
 
 TEST_F(PictureTest, WithoutTheFontTheBuiltInCapitalsAreUsed)
 {
+    setenv("FORMLOOM_PICTURE_ROM", "/nonexistent/fs-uae.dat", 1);
     setenv("FORMLOOM_PICTURE_FONT", "/nonexistent/font.ttf", 1);
     text(20, 20, "Ss");
     Pixels p = draw();
