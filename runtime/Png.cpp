@@ -304,10 +304,14 @@ void drawFrame(Picture &p, const amiga::Window &w, const std::string &title)
     const int left = std::max<int>(w.BorderLeft, 1), right = std::max<int>(w.BorderRight, 1);
     const int bottom = std::max<int>(w.BorderBottom, 1);
     const int x1 = p.w - 1, y1 = p.h - 1;
-    p.fill(0, 0, p.w, bar, 3);
-    p.fill(0, bar, left, p.h - bar, 3);
-    p.fill(p.w - right, bar, right, p.h - bar, 3);
-    p.fill(0, p.h - bottom, p.w, bottom, 3);
+    // A window that does not activate itself opens inactive: its borders in the background
+    // pen, the light parts of its gadgets too.
+    const bool active = (w.Flags & WFLG_ACTIVATE) != 0;
+    const uint8_t fillPen = active ? 3 : 0, lightPen = active ? 2 : 0;
+    p.fill(0, 0, p.w, bar, fillPen);
+    p.fill(0, bar, left, p.h - bar, fillPen);
+    p.fill(p.w - right, bar, right, p.h - bar, fillPen);
+    p.fill(0, p.h - bottom, p.w, bottom, fillPen);
     p.hline(0, x1, 0, 2);
     p.vline(0, 0, y1 - 1, 2);
     p.hline(0, x1, y1, 1);
@@ -322,7 +326,7 @@ void drawFrame(Picture &p, const amiga::Window &w, const std::string &title)
         p.vline(14, 1, bar - 2, 1);
         p.vline(15, 1, bar - 2, 2);
         p.fill(6, 4, 3, bar - 8, 1);
-        p.vline(7, 5, bar - 6, 2);
+        p.vline(7, 5, bar - 6, lightPen);
         titleX = 19;
     }
     int titleEnd = x1 - 1;
@@ -332,10 +336,31 @@ void drawFrame(Picture &p, const amiga::Window &w, const std::string &title)
         p.vline(d, 1, bar - 2, 1);
         p.vline(d + 1, 1, bar - 2, 2);
         p.fill(d + 4, 3, 6, 6, 1);
-        p.fill(d + 5, 4, 4, 4, 3);
+        p.fill(d + 5, 4, 4, 4, 0);
         p.fill(d + 7, 6, 6, 6, 1);
-        p.fill(d + 8, 7, 4, 4, 2);
+        p.fill(d + 8, 7, 4, 4, lightPen);
         titleEnd = d - 1;
+    }
+    if (w.Flags & WFLG_SIZEGADGET) {
+        // A window that can be sized has a zoom gadget beside the depth gadget: a box with a
+        // small light box in its corner.
+        const int z = titleEnd - 14;
+        p.vline(z, 1, bar - 2, 1);
+        p.vline(z + 1, 1, bar - 2, 2);
+        p.fill(z + 4, 3, 9, 9, 1);
+        p.fill(z + 5, 4, 7, 7, fillPen);
+        p.fill(z + 4, 3, 5, 5, 1);
+        p.vline(z + 6, 4, 6, lightPen);
+        titleEnd = z - 1;
+        // The sizing gadget in the right border's foot: a line across, a light triangle.
+        const int sx = p.w - right, sy = p.h - 14;
+        p.hline(sx, x1 - 1, sy, 2);
+        for (int i = 0; i < 7; i++) {
+            p.hline(x1 - 3 - i, x1 - 4, p.h - 11 + i, lightPen);
+            p.set(x1 - 3 - i, p.h - 11 + i, 1);
+        }
+        p.vline(x1 - 3, p.h - 11, p.h - 4, 1);
+        p.hline(x1 - 10, x1 - 3, p.h - 4, 1);
     }
     p.clip = { titleX, 1, titleEnd, bar - 2 };
     p.text(titleX, 2, title, 1);

@@ -121,6 +121,7 @@ TEST_F(PictureTest, TitlesOverFramesAndLabelsOverBordersStayClear)
     button.label = "Far too long";
     button.placement = PLACETEXT_LEFT;
     ws.gadgets.push_back(&button);
+    ws.w.Flags = WFLG_ACTIVATE;
     Pixels p = draw();
     ASSERT_EQ(p.w, 200);
     // The frame's top line shows left and right of the title, not under it.

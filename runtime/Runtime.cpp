@@ -5,6 +5,7 @@
 #include "TerminalView.h"
 #include "Kinds.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -514,6 +515,9 @@ amiga::Window *OpenWindowTagList(struct NewWindow *, struct TagItem *tags)
     ws->port.mp_SigBit = 31;
     w.BorderLeft = screen->WBorLeft;
     w.BorderRight = screen->WBorRight;
+    // The sizing gadget takes the right border, which grows to its width.
+    if (w.Flags & WFLG_SIZEGADGET)
+        w.BorderRight = std::max<BYTE>(w.BorderRight, 14);
     w.BorderBottom = screen->WBorBottom;
     w.BorderTop = static_cast<BYTE>(screen->WBorTop + (screen->Font ? screen->Font->ta_YSize : 8) + 1);
     for (amiga::Gadget *g = w.FirstGadget; g; g = g->NextGadget) {
