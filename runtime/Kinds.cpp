@@ -580,7 +580,8 @@ GadgetKind listView()
         for (int i = 0; i < rows && g.listTop + i < total; i++) {
             int e = g.listTop + i;
             int ey = y + 2 + i * FONT_H;
-            bool chosen = e == g.g.Selected && (g.showSelected || !g.readOnly);
+            // The selected entry is highlighted only in a list that shows its selection.
+            bool chosen = e == g.g.Selected && g.showSelected;
             if (chosen) p.fill(x + 2, ey, bodyW - 4, FONT_H, 3);
             p.text(x + 4, ey, entries[static_cast<size_t>(e)], chosen ? 2 : 1);
         }

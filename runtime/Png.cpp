@@ -287,7 +287,7 @@ void drawLabel(Picture &p, const GadgetState &g)
     int len = Picture::width(g.label);
     int lx, ly;
     if (place == PLACETEXT_IN) { lx = x + (w - len) / 2; ly = ty; }
-    else if (place == PLACETEXT_RIGHT) { lx = x + w + 8; ly = ty; }
+    else if (place == PLACETEXT_RIGHT) { lx = x + w + 5; ly = ty; }
     else if (place == PLACETEXT_ABOVE) { lx = x + (w - len) / 2; ly = y - FONT_H - 2; }
     else if (place == PLACETEXT_BELOW) { lx = x + (w - len) / 2; ly = y + h + 3; }
     else { lx = x - 4 - len; ly = ty; }
@@ -320,14 +320,14 @@ void drawFrame(Picture &p, const amiga::Window &w, const std::string &title)
     p.vline(left - 1, bar, p.h - bottom, 1);
     p.vline(p.w - right, bar, p.h - bottom, 2);
     p.hline(left, p.w - right, p.h - bottom, 2);
-    int titleX = 3;
+    int titleX = 2;
     if (w.Flags & WFLG_CLOSEGADGET) {
         // A box with a light middle, and the gadget's edge: dark, then light.
         p.vline(14, 1, bar - 2, 1);
         p.vline(15, 1, bar - 2, 2);
         p.fill(6, 4, 3, bar - 8, 1);
         p.vline(7, 5, bar - 6, lightPen);
-        titleX = 19;
+        titleX = 18;
     }
     int titleEnd = x1 - 1;
     if (w.Flags & WFLG_DEPTHGADGET) {
