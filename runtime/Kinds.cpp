@@ -363,7 +363,7 @@ GadgetKind display()
         if (g.border) p.bevel(x, y, w, h, true);
         // Numbers stand in the middle, texts at the left.
         const std::string text = shown(g);
-        const int tx = g.kind == NUMBER_KIND ? x + (w - Picture::width(text)) / 2 : x + (g.border ? 4 : 0);
+        const int tx = g.kind == NUMBER_KIND ? x + (w - Picture::width(text)) / 2 : x + (g.border ? 3 : 0);
         p.text(tx, textTop(y, h), text, 1);
     };
     k.drawCells = [](Grid &grid, const GadgetState &g) {
@@ -416,8 +416,7 @@ GadgetKind cycle()
         cycleGlyph(p, x, y, w, h);
         if (!g.choices.empty() && g.value >= 0 && static_cast<size_t>(g.value) < g.choices.size()) {
             const std::string &choice = g.choices[static_cast<size_t>(g.value)];
-            int room = w - 22;
-            p.text(x + 2 + (room - Picture::width(choice)) / 2, textTop(y, h), choice, 1);
+            p.text(x + (w - 20 - Picture::width(choice)) / 2, textTop(y, h), choice, 1);
         }
     };
     k.drawCells = [](Grid &grid, const GadgetState &g) {
@@ -492,7 +491,7 @@ GadgetKind radio()
         for (size_t i = 0; i < g.choices.size(); i++) {
             int yy = y + static_cast<int>(i) * pitch;
             radioButton(p, x, yy, w, h, static_cast<int>(i) == g.value);
-            p.text(x - 3 - Picture::width(g.choices[i]), textTop(yy, h), g.choices[i], 1);
+            p.text(x - 4 - Picture::width(g.choices[i]), textTop(yy, h), g.choices[i], 1);
         }
     };
     // The choices' texts take the label's place: the group's own label is not shown.
@@ -576,14 +575,14 @@ GadgetKind listView()
         double share = total > rows ? static_cast<double>(rows) / total : 1.0;
         double at = total > rows ? static_cast<double>(g.listTop) / (total - rows) : 0.0;
         scroller(p, x + bodyW + 1, y, LIST_SCROLLER_W, h, true, std::min(1.0, std::max(0.0, at)), share, LIST_ARROW_H);
-        Picture::ClipTo inner(p, x + 2, y + 1, x + bodyW - 3, y + h - 2);
+        Picture::ClipTo inner(p, x + 2, y + 2, x + bodyW - 3, y + h - 3);
         for (int i = 0; i < rows && g.listTop + i < total; i++) {
             int e = g.listTop + i;
-            int ey = y + 2 + i * FONT_H;
+            int ey = y + 3 + i * FONT_H;
             // The selected entry is highlighted only in a list that shows its selection.
             bool chosen = e == g.g.Selected && g.showSelected;
-            if (chosen) p.fill(x + 2, ey, bodyW - 4, FONT_H, 3);
-            p.text(x + 4, ey, entries[static_cast<size_t>(e)], chosen ? 2 : 1);
+            if (chosen) p.fill(x + 4, ey, bodyW - 8, FONT_H, 3);
+            p.text(x + 4, ey, entries[static_cast<size_t>(e)], 1);
         }
     };
     k.drawCells = [](Grid &grid, const GadgetState &g) {

@@ -260,11 +260,11 @@ void propBody(Picture &p, int x, int y, int w, int h, bool vertical, double at, 
 
 void scroller(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share, int arrows)
 {
-    if (arrows > 0 && vertical && h >= 3 * arrows) {
+    if (arrows > 0 && vertical && h - 2 * arrows >= 6) {
         propBody(p, x, y, w, h - 2 * arrows, true, at, share);
         arrowButton(p, x, y + h - 2 * arrows, w, arrows, UP);
         arrowButton(p, x, y + h - arrows, w, arrows, DOWN);
-    } else if (arrows > 0 && !vertical && w >= 3 * arrows) {
+    } else if (arrows > 0 && !vertical && w - 2 * arrows >= 6) {
         propBody(p, x, y, w - 2 * arrows, h, false, at, share);
         arrowButton(p, x + w - 2 * arrows, y, arrows, h, LEFT);
         arrowButton(p, x + w - arrows, y, arrows, h, RIGHT);
