@@ -165,7 +165,7 @@ void cycleGlyph(Picture &p, int x, int y, int w, int h)
 {
     p.vline(x + w - 19, y + 2, y + h - 3, 1);
     p.vline(x + w - 18, y + 2, y + h - 3, 2);
-    const int cx = x + w - 8, top = y + (h - 10) / 2;
+    const int cx = x + w - 10, top = y + (h - 10) / 2;
     for (int i = 0; i < 4; i++) {
         p.hline(cx - i, cx + i, top + i, 1);
         p.hline(cx - i, cx + i, top + 9 - i, 1);

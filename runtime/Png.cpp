@@ -387,7 +387,12 @@ bool WritePng(const WindowState &ws, const char *path, std::string &error)
     p.clip = { std::max<int>(w.BorderLeft, 1), bar, p.w - 1 - std::max<int>(w.BorderRight, 1),
                p.h - 1 - std::max<int>(w.BorderBottom, 1) };
     for (const Drawn &d : ws.drawn)
-        if (d.kind == Drawn::BOX) p.bevel(d.x, d.y, d.w, d.h, d.recessed);
+        if (d.kind == Drawn::BOX) {
+            // An icon drop box: a raised frame with a recessed one two pixels inside.
+            p.bevel(d.x, d.y, d.w, d.h, d.recessed);
+            if (d.pen == BBFT_ICONDROPBOX)
+                p.bevel(d.x + 2, d.y + 2, d.w - 4, d.h - 4, !d.recessed);
+        }
     for (const Drawn &d : ws.drawn)
         if (d.kind == Drawn::TEXT) p.text(d.x, d.y, d.text, static_cast<uint8_t>(d.pen & 3), d.back);
     for (const GadgetState *g : ws.gadgets) {

@@ -583,7 +583,8 @@ void DrawBevelBox(struct RastPort *rp, WORD left, WORD top, WORD width, WORD hei
         return;
     WindowState *ws = rt::stateOf(rp->window);
     rt::Drawn d{ rt::Drawn::BOX, static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
-                 static_cast<int>(height), rt::tagLong(tags.data(), GTBB_Recessed, 0) != 0, 0, "" };
+                 static_cast<int>(height), rt::tagLong(tags.data(), GTBB_Recessed, 0) != 0,
+                 static_cast<int>(rt::tagLong(tags.data(), GTBB_FrameType, 0)), "" };
     ws->drawn.push_back(d);
 }
 

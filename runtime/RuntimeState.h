@@ -90,7 +90,7 @@ struct Drawn {
     enum Kind { BOX, TEXT } kind;
     int x, y, w, h;
     bool recessed;
-    int pen;
+    int pen;                     // a text's pen; a box's frame type (GTBB_FrameType)
     std::string text;
     int back = -1;               // a text's background pen when drawn over it (JAM2)
 };
