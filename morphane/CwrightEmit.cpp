@@ -12,8 +12,11 @@
 #include "GTBGenMiscC.h"
 #include "GTBTemplate.h"
 #include "IniFuncs.h"
+#include "WindowTags.h"
 
 namespace {
+
+using namespace intuition;
 
 // A slot holds at most 79 characters; the bound keeps a damaged slot from running on.
 std::string choiceSlot(int kind, int32_t slot)
@@ -135,65 +138,41 @@ constexpr GadgetIDCMP gadgetIDCMPs[] = {
     { 13, "TEXTIDCMP | ",                    0x00000000 },
 };
 
-struct FlagName {
-    uint32_t    bit;
-    const char *name;
-};
-
-constexpr FlagName windowIDCMPNames[] = {
-    { 0x00000200, "IDCMP_CLOSEWINDOW"    },
-    { 0x00000020, "IDCMP_GADGETDOWN"     },
-    { 0x00000040, "IDCMP_GADGETUP"       },
-    { 0x00000100, "IDCMP_MENUPICK"       },
-    { 0x00200000, "IDCMP_VANILLAKEY"     },
-    { 0x00000400, "IDCMP_RAWKEY"         },
-    { 0x00000002, "IDCMP_NEWSIZE"        },
-    { 0x00000004, "IDCMP_REFRESHWINDOW"  },
-    { 0x00000008, "IDCMP_MOUSEBUTTONS"   },
-    { 0x00000010, "IDCMP_MOUSEMOVE"      },
-    { 0x00000080, "IDCMP_REQSET"         },
-    { 0x00001000, "IDCMP_REQCLEAR"       },
-    { 0x00004000, "IDCMP_NEWPREFS"       },
-    { 0x00008000, "IDCMP_DISKINSERTED"   },
-    { 0x00010000, "IDCMP_DISKREMOVED"    },
-    { 0x00040000, "IDCMP_ACTIVEWINDOW"   },
-    { 0x00080000, "IDCMP_INACTIVEWINDOW" },
-    { 0x00100000, "IDCMP_DELTAMOVE"      },
-    { 0x00400000, "IDCMP_INTUITICKS"     },
-    { 0x00800000, "IDCMP_IDCMPUPDATE"    },
-    { 0x01000000, "IDCMP_MENUHELP"       },
-    { 0x02000000, "IDCMP_CHANGEWINDOW"   },
-    { 0x04000000, "IDCMP_GADGETHELP"     },
-    { 0x00002000, "IDCMP_MENUVERIFY"     },
-    { 0x00000001, "IDCMP_SIZEVERIFY"     },
-    { 0x00000800, "IDCMP_REQVERIFY"      },
+// The window's own classes in the order the IDCMP list names them (names from the IDCMP table).
+constexpr uint32_t windowIDCMPOrder[] = {
+    IDCMP_CLOSEWINDOW, IDCMP_GADGETDOWN, IDCMP_GADGETUP, IDCMP_MENUPICK,
+    IDCMP_VANILLAKEY, IDCMP_RAWKEY, IDCMP_NEWSIZE, IDCMP_REFRESHWINDOW,
+    IDCMP_MOUSEBUTTONS, IDCMP_MOUSEMOVE, IDCMP_REQSET, IDCMP_REQCLEAR,
+    IDCMP_NEWPREFS, IDCMP_DISKINSERTED, IDCMP_DISKREMOVED, IDCMP_ACTIVEWINDOW,
+    IDCMP_INACTIVEWINDOW, IDCMP_DELTAMOVE, IDCMP_INTUITICKS, IDCMP_IDCMPUPDATE,
+    IDCMP_MENUHELP, IDCMP_CHANGEWINDOW, IDCMP_GADGETHELP, IDCMP_MENUVERIFY,
+    IDCMP_SIZEVERIFY, IDCMP_REQVERIFY,
 };
 
 struct WindowFlagName {
-    uint32_t    mask;           // every bit of it must be set
-    const char *name;
-    bool        lineBreak;      // after the " | " form
+    uint32_t mask;              // every bit of it must be set; its name from the flag table
+    bool     lineBreak;         // after the " | " form
 };
 
 constexpr WindowFlagName windowFlagNames[] = {
-    { 0x00001000, "WFLG_ACTIVATE",       false },
-    { 0x00000001, "WFLG_SIZEGADGET",     false },
-    { 0x00000002, "WFLG_DRAGBAR",        false },
-    { 0x00000004, "WFLG_DEPTHGADGET",    true  },
-    { 0x00000008, "WFLG_CLOSEGADGET",    false },
-    { 0x00000010, "WFLG_SIZEBRIGHT",     false },
-    { 0x00000020, "WFLG_SIZEBBOTTOM",    false },
-    { 0x00000040, "WFLG_SIMPLE_REFRESH", true  },
-    { 0x00000080, "WFLG_SUPER_BITMAP",   true  },
-    { 0x000000C0, "WFLG_OTHER_REFRESH",  true  },
-    { 0x00000100, "WFLG_BACKDROP",       false },
-    { 0x00000200, "WFLG_REPORTMOUSE",    false },
-    { 0x00000400, "WFLG_GIMMEZEROZERO",  true  },
-    { 0x00000800, "WFLG_BORDERLESS",     false },
-    { 0x00010000, "WFLG_RMBTRAP",        false },
-    { 0x00020000, "WFLG_NOCAREREFRESH",  true  },
-    { 0x00040000, "WFLG_NW_EXTENDED",    false },
-    { 0x00200000, "WFLG_NEWLOOKMENUS",   false },
+    { WFLG_ACTIVATE,       false },
+    { WFLG_SIZEGADGET,     false },
+    { WFLG_DRAGBAR,        false },
+    { WFLG_DEPTHGADGET,    true  },
+    { WFLG_CLOSEGADGET,    false },
+    { WFLG_SIZEBRIGHT,     false },
+    { WFLG_SIZEBBOTTOM,    false },
+    { WFLG_SIMPLE_REFRESH, true  },
+    { WFLG_SUPER_BITMAP,   true  },
+    { WFLG_OTHER_REFRESH,  true  },
+    { WFLG_BACKDROP,       false },
+    { WFLG_REPORTMOUSE,    false },
+    { WFLG_GIMMEZEROZERO,  true  },
+    { WFLG_BORDERLESS,     false },
+    { WFLG_RMBTRAP,        false },
+    { WFLG_NOCAREREFRESH,  true  },
+    { WFLG_NW_EXTENDED,    false },
+    { WFLG_NEWLOOKMENUS,   false },
 };
 
 } // namespace
@@ -383,14 +362,14 @@ void genWIDCMPFlags(FILE *stream)
     } else {
         bool first = true;
 
-        for (const FlagName &f : windowIDCMPNames) {
-            if (!(idcmp & f.bit))
+        for (uint32_t bit : windowIDCMPOrder) {
+            if (!(idcmp & bit))
                 continue;
 
             if (first)
-                fprintf(stream, "%s", f.name);
+                fprintf(stream, "%s", getIDCMPFlag(bit));
             else
-                fprintf(stream, " | %s", f.name);
+                fprintf(stream, " | %s", getIDCMPFlag(bit));
             first = false;
         }
     }
@@ -417,12 +396,13 @@ void genWindowFlags(FILE *stream)
         if ((flags & f.mask) != f.mask)
             continue;
 
+        const char *name = getWindowFlag(f.mask);
         if (first)
-            fprintf(stream, "%s", f.name);
+            fprintf(stream, "%s", name);
         else if (f.lineBreak)
-            fprintf(stream, " | %s\n          ", f.name);
+            fprintf(stream, " | %s\n          ", name);
         else
-            fprintf(stream, " | %s", f.name);
+            fprintf(stream, " | %s", name);
         first = false;
     }
 

@@ -9,6 +9,7 @@
 #include "CLiteral.h"
 #include "Cwright.h"
 #include "CwrightIdents.h"
+#include "WindowTags.h"
 #include "GadgetTags.h"
 #include "StringFuncs.h"
 
@@ -20,7 +21,7 @@ std::array<char, 512> gadgetFlagsText;
 constexpr uint8_t NM_END = 0, NM_TITLE = 1, NM_ITEM = 2, NM_SUB = 3, NM_IGNORE = 0x40,
                   IM_ITEM = 0x82, IM_SUB = 0x83;
 
-constexpr uint32_t IDCMP_MENUPICK = 0x00000100;
+using namespace intuition;
 
 bool hasText(const char *text)
 {

@@ -3,50 +3,44 @@
 #include "GTBTemplate.h"
 #include "Cwright.h"
 #include "CwrightIdents.h"
+#include "WindowTags.h"
 
 namespace {
 
-constexpr uint32_t VERIFY_SET        = 0x00002801;   // SIZEVERIFY | REQVERIFY | MENUVERIFY
-constexpr uint32_t IDCMP_GADGETDOWN  = 0x00000020;
-constexpr uint32_t IDCMP_GADGETUP    = 0x00000040;
-constexpr uint32_t IDCMP_MENUPICK    = 0x00000100;
-constexpr uint32_t IDCMP_CLOSEWINDOW = 0x00000200;
-constexpr uint32_t IDCMP_VANILLAKEY  = 0x00200000;
-constexpr uint32_t IDCMP_RAWKEY      = 0x00000400;
-constexpr uint32_t IDCMP_REFRESHWINDOW = 0x00000004;
+using namespace intuition;
 
 // The classes in the order of both the stubs and the case blocks. A class without a name gets
-// no stub of its own; the special ones are written by the callers.
+// no stub of its own; the special ones are written by the callers. The class's symbol comes from
+// the IDCMP table.
 struct IDCMPClass {
     uint32_t    bit;
-    const char *symbol;
     const char *name;
 };
 
 constexpr IDCMPClass idcmpClasses[] = {
-    { 0x00000200, "IDCMP_CLOSEWINDOW",    "CloseWindow"    },
-    { 0x00000020, "IDCMP_GADGETDOWN",     nullptr          },
-    { 0x00000040, "IDCMP_GADGETUP",       nullptr          },
-    { 0x00000100, "IDCMP_MENUPICK",       nullptr          },
-    { 0x00200000, "IDCMP_VANILLAKEY",     "VanillaKey"     },
-    { 0x00000400, "IDCMP_RAWKEY",         "RawKey"         },
-    { 0x00000002, "IDCMP_NEWSIZE",        "NewSize"        },
-    { 0x00000004, "IDCMP_REFRESHWINDOW",  nullptr          },
-    { 0x00000008, "IDCMP_MOUSEBUTTONS",   "MouseButtons"   },
-    { 0x00000010, "IDCMP_MOUSEMOVE",      "MouseMove"      },
-    { 0x00000080, "IDCMP_REQSET",         "ReqSet"         },
-    { 0x00001000, "IDCMP_REQCLEAR",       "ReqClear"       },
-    { 0x00004000, "IDCMP_NEWPREFS",       "NewPrefs"       },
-    { 0x00008000, "IDCMP_DISKINSERTED",   "DiskInserted"   },
-    { 0x00010000, "IDCMP_DISKREMOVED",    "DiskRemoved"    },
-    { 0x00040000, "IDCMP_ACTIVEWINDOW",   "ActiveWindow"   },
-    { 0x00080000, "IDCMP_INACTIVEWINDOW", "InActiveWindow" },
-    { 0x00100000, "IDCMP_DELTAMOVE",      "DeltaMove"      },
-    { 0x00400000, "IDCMP_INTUITICKS",     "IntuiTicks"     },
-    { 0x00800000, "IDCMP_IDCMPUPDATE",    "IDCMPUpdate"    },
-    { 0x01000000, "IDCMP_MENUHELP",       "MenuHelp"       },
-    { 0x02000000, "IDCMP_CHANGEWINDOW",   "ChangeWindow"   },
-    { 0x04000000, "IDCMP_GADGETHELP",     "GadgetHelp"     },
+    { IDCMP_CLOSEWINDOW,   "CloseWindow"    },
+    { IDCMP_GADGETDOWN,    nullptr          },
+    { IDCMP_GADGETUP,      nullptr          },
+    { IDCMP_MENUPICK,      nullptr          },
+    { IDCMP_VANILLAKEY,    "VanillaKey"     },
+    { IDCMP_RAWKEY,        "RawKey"         },
+    { IDCMP_NEWSIZE,       "NewSize"        },
+    { IDCMP_REFRESHWINDOW, nullptr          },
+    { IDCMP_MOUSEBUTTONS,  "MouseButtons"   },
+    { IDCMP_MOUSEMOVE,     "MouseMove"      },
+    { IDCMP_REQSET,        "ReqSet"         },
+    { IDCMP_REQCLEAR,      "ReqClear"       },
+    { IDCMP_NEWPREFS,      "NewPrefs"       },
+    { IDCMP_DISKINSERTED,  "DiskInserted"   },
+    { IDCMP_DISKREMOVED,   "DiskRemoved"    },
+    { IDCMP_ACTIVEWINDOW,  "ActiveWindow"   },
+    { IDCMP_INACTIVEWINDOW,"InActiveWindow" },
+    { IDCMP_DELTAMOVE,     "DeltaMove"      },
+    { IDCMP_INTUITICKS,    "IntuiTicks"     },
+    { IDCMP_IDCMPUPDATE,   "IDCMPUpdate"    },
+    { IDCMP_MENUHELP,      "MenuHelp"       },
+    { IDCMP_CHANGEWINDOW,  "ChangeWindow"   },
+    { IDCMP_GADGETHELP,    "GadgetHelp"     },
 };
 
 } // namespace
@@ -55,7 +49,7 @@ uint32_t genVerifyHandler(uint32_t mask)
 {
     const char *P = projectName;
 
-    if (mask & VERIFY_SET)
+    if (mask & VERIFY_CLASSES)
     {
         fprintf(oFP, "PRIVATE int %sMenuVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
         fprintf(oFP, "PRIVATE int %sReqVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
@@ -70,7 +64,7 @@ uint32_t genVerifyHandler(uint32_t mask)
         fflush(oFP);
     }
 
-    return mask & ~VERIFY_SET;
+    return mask & ~VERIFY_CLASSES;
 }
 
 void outputIDCMPHandlers()
@@ -145,7 +139,7 @@ void outputTheIDCMPs(uint32_t mask)
             default:
                 if (c.name)
                     fprintf(oFP, "            case %s:\n               running = %s%s();\n               break;\n\n",
-                            c.symbol, P, c.name);
+                            getIDCMPFlag(c.bit), P, c.name);
                 break;
         }
     }
@@ -167,7 +161,7 @@ void outputIDCMPCode()
     fprintf(oFP, "      CopyMem( (char *) m, (char *) &%sMsg, \n               (long) sizeof( struct IntuiMessage )\n             );\n\n", P);
     fprintf(oFP, "      GT_ReplyIMsg( m );\n\n");
 
-    if (windowIDCMP & VERIFY_SET)
+    if (windowIDCMP & VERIFY_CLASSES)
     {
         fprintf(oFP, "      if (Handle%sVerify() == 0)\n         {\n\n", P);
         fprintf(oFP, "         switch (%sMsg.Class)\n", P);

@@ -226,11 +226,6 @@ const char *menuKeyMsgName(const char *key)
     return menuKeyBuffer;
 }
 
-void printOutLocaleHeader(FILE *stream, const char *name)
-{
-    fprintf(stream, "#include \"%sLocale.h\"", FileNamePart(name));
-}
-
 // A comment line of the catalog description ends at its line end: a CR or LF in a text put
 // there (an author, a file name) would start a line of its own, read as a message.
 static std::string cdComment(const char *text)

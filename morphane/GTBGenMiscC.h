@@ -22,7 +22,6 @@ char *filterMenuLabel(const char *label);           // in a module buffer
 // The key part of a MSG_MENUKEY_ name: a character other than a letter, digit or underscore
 // becomes its two upper-case hex digits ("?" gives "3F"). In a module buffer.
 const char *menuKeyMsgName(const char *key);
-void  printOutLocaleHeader(FILE *stream, const char *name);
 // The text after the last '/' or ':' of path (a pointer into it); the first character never
 // separates. An absent path gives the empty text.
 const char *FileNamePart(const char *path);

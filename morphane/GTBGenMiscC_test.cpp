@@ -282,12 +282,6 @@ TEST(GTBGenMiscCNames, MenuKeyMsgName)
     EXPECT_EQ(std::string(menuKeyMsgName(longKey.c_str())), expected);
 }
 
-TEST_F(GTBGenMiscC, PrintOutLocaleHeader)
-{
-    printOutLocaleHeader(output, "Work:Src/Demo");
-    EXPECT_EQ(readAll(output), "#include \"DemoLocale.h\"");
-}
-
 TEST_F(GTBGenMiscC, MakeFileLocalisedWithImages)
 {
     useBoopsiImage = 1;

@@ -3,6 +3,7 @@
 #include "GTBTemplate.h"
 #include "Cwright.h"
 #include "CwrightIdents.h"
+#include "WindowTags.h"
 
 #include "StringFuncs.h"
 
@@ -11,8 +12,7 @@
 
 namespace {
 
-constexpr uint32_t IDCMP_MENUPICK = 0x00000100;
-constexpr uint32_t WFLG_RMBTRAP   = 0x00010000;
+using namespace intuition;
 
 // <F>, the screen font name as the first part of the TextAttr's identifier.
 const char *fontIdent()
