@@ -190,12 +190,14 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
         return result;
     }
 
-    processTemplate(InputFP, outFile);
+    const int templateWriteError = processTemplate(InputFP, outFile);
     InputFP = nullptr;                     // processTemplate closed it
     Trace("processTemplate() File scan complete.\n");
 
-    if (outFile != stdout)
-        noteWriteFailure(myFClose(outFile, "cwright()"), pFName, &result);
+    if (outFile != stdout) {
+        const int closeError = myFClose(outFile, "cwright()");
+        noteWriteFailure(templateWriteError ? templateWriteError : closeError, pFName, &result);
+    }
     outFile = nullptr;
 
     if (generateMakeFileFlg == 1) {

@@ -8,6 +8,7 @@
 #include "Cwright.h"
 #include "CwrightIdents.h"
 #include "GTBGenMiscC.h"
+#include "OutputSink.h"
 #include "StringFuncs.h"
 
 FILE *oFP = nullptr;
@@ -47,7 +48,7 @@ bool dateToday(struct tm *when)
     return localtime_r(&now, when) != nullptr;
 }
 
-void outputDate()
+void outputDate(Sink &out)
 {
     static constexpr const char *monthNames[12] = {
         "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec",
@@ -58,7 +59,7 @@ void outputDate()
     char text[32];
     snprintf(text, sizeof text, "%s-%2d-%04d", monthNames[when.tm_mon % 12], when.tm_mday,
              when.tm_year + 1900);
-    outputStr(text);
+    outputStr(out, text);
 }
 
 bool exact(const char *name, const char *identifier) { return StringComp(name, identifier) == 0; }
@@ -78,14 +79,20 @@ int processTemplate(FILE *input, FILE *output)
         output = stdout;
 
     oFP = output;
-    TranslateFile(input, output);
+    int writeError;
+    {
+        Sink out(output);
+        TranslateFile(input, out);
+        out.flush();
+        writeError = out.error();
+    }
 
     if (input != stdin)
         myFClose(input, "processTemplate");
-    return 0;
+    return writeError;
 }
 
-void TranslateFile(FILE *input, FILE *output)
+void TranslateFile(FILE *input, Sink &out)
 {
     const ModelPass pass;
     int ch;
@@ -93,15 +100,15 @@ void TranslateFile(FILE *input, FILE *output)
     while ((ch = getc(input)) != EOF) {
         if (ch != '$') {
             if (endsInBackslash && (ch == '\n' || ch == '\r'))
-                putc('.', output);
+                out.put('.');
             endsInBackslash = false;
-            putc(ch, output);
+            out.put(static_cast<char>(ch));
             continue;
         }
-        decodeDollarIdent(getDollarString(input));
+        decodeDollarIdent(out, getDollarString(input));
     }
     if (endsInBackslash)
-        putc('.', output);
+        out.put('.');
     endsInBackslash = false;
 }
 
@@ -124,99 +131,99 @@ char *getDollarString(FILE *input)
 
 namespace {
 
-void writeMassagedFontName(const char *)
+void writeMassagedFontName(Sink &out, const char *)
 {
-    outputStr(fontIdentifier().c_str());
+    outputStr(out, fontIdentifier().c_str());
 }
 
 // The texts templates place in comments.
-void writeCommentText(const char *text)
+void writeCommentText(Sink &out, const char *text)
 {
-    outputStr(commentText(text).c_str());
+    outputStr(out, commentText(text).c_str());
 }
 
 // The texts templates place in string literals.
-void writeLiteralText(const char *text)
+void writeLiteralText(Sink &out, const char *text)
 {
-    outputStr(EscapeCString(text).c_str());
+    outputStr(out, EscapeCString(text).c_str());
 }
 
-void writeLocaleHeader(const char *)
+void writeLocaleHeader(Sink &out, const char *)
 {
     char text[512];
     snprintf(text, sizeof text, "#include \"%sLocale.h\"", FileNamePart(projectFileName));
-    outputStr(text);
+    outputStr(out, text);
 }
 
-void writeScreenFontSize(const char *)
+void writeScreenFontSize(Sink &out, const char *)
 {
     char text[32];
     snprintf(text, sizeof text, "%d", screenFontSize);
-    outputStr(text);
+    outputStr(out, text);
 }
 
-void writeMainSettings(const char *)
+void writeMainSettings(Sink &out, const char *)
 {
     char text[512];
     snprintf(text, sizeof text, "   SetNotifyWindow( %sWnd );\n\n   (void) Handle%sIDCMP();\n",
              projectName, projectName);
-    outputStr(text);
+    outputStr(out, text);
 }
 
 using PM = PlaceholderMatch;
 
 // Dispatch order matters: the prefix rows come before any longer name that begins with them.
 constexpr Placeholder placeholderTable[] = {
-    { "$DateToday", PM::Exact, [](const char *) { outputDate(); } },
+    { "$DateToday", PM::Exact, [](Sink &out, const char *) { outputDate(out); } },
     { "$ProjectName", PM::Prefix,
-      [](const char *name) {
-          outputStr(projectName);
-          outputStr(name + StringLength("$ProjectName"));
+      [](Sink &out, const char *name) {
+          outputStr(out, projectName);
+          outputStr(out, name + StringLength("$ProjectName"));
       } },
-    { "$SourceFileName", PM::Prefix, [](const char *) { writeCommentText(sourceFileName); } },
-    { "$ProjectFileName", PM::Prefix, [](const char *) { writeCommentText(projectFileName); } },
-    { "$ProjectVersion", PM::Exact, [](const char *) { writeCommentText(projectVersion); } },
-    { "$ProjectAuthorName", PM::Exact, [](const char *) { writeCommentText(projectAuthorName); } },
-    { "$MXStrings", PM::Exact, [](const char *) { genMultStrings(MX_KIND); } },
-    { "$CycleStrings", PM::Exact, [](const char *) { genMultStrings(CYCLE_KIND); } },
-    { "$ListViewStrings", PM::Exact, [](const char *) { genMultStrings(LISTVIEW_KIND); } },
-    { "$ScreenFontName", PM::Exact, [](const char *) { writeLiteralText(screenFontName); } },
+    { "$SourceFileName", PM::Prefix, [](Sink &out, const char *) { writeCommentText(out, sourceFileName); } },
+    { "$ProjectFileName", PM::Prefix, [](Sink &out, const char *) { writeCommentText(out, projectFileName); } },
+    { "$ProjectVersion", PM::Exact, [](Sink &out, const char *) { writeCommentText(out, projectVersion); } },
+    { "$ProjectAuthorName", PM::Exact, [](Sink &out, const char *) { writeCommentText(out, projectAuthorName); } },
+    { "$MXStrings", PM::Exact, [](Sink &out, const char *) { out.flush(); genMultStrings(MX_KIND); } },
+    { "$CycleStrings", PM::Exact, [](Sink &out, const char *) { out.flush(); genMultStrings(CYCLE_KIND); } },
+    { "$ListViewStrings", PM::Exact, [](Sink &out, const char *) { out.flush(); genMultStrings(LISTVIEW_KIND); } },
+    { "$ScreenFontName", PM::Exact, [](Sink &out, const char *) { writeLiteralText(out, screenFontName); } },
     { "$MassagedScreenFontName", PM::Exact, writeMassagedFontName },
     { "$LocaleHeader", PM::Exact, writeLocaleHeader },
-    { "$CatalogName", PM::Exact, [](const char *) { writeLiteralText(catalogName); } },
+    { "$CatalogName", PM::Exact, [](Sink &out, const char *) { writeLiteralText(out, catalogName); } },
     { "$IncludeCorvane", PM::Exact,
-      [](const char *) { outputStr("#include \"CPGM:GlobalObjects/Corvane.h\""); } },
-    { "$GUIVariables", PM::Exact, [](const char *) { outputGUIVars(); } },
-    { "$WindowIDCMPFlags", PM::Exact, [](const char *) { outputW_IDCMPFlags(oFP); } },
-    { "$WindowFlags", PM::Exact, [](const char *) { outputW_Flags(oFP); } },
-    { "$ActiveScreenSupport", PM::Exact, [](const char *) { outputStr("USE_ACTIVE_SCREEN"); } },
-    { "$IconSupport", PM::Exact, [](const char *) { outputStr("USE_TOOLTYPES"); } },
-    { "$ImageSupport", PM::Exact, [](const char *) { outputStr("USE_BOOPSI_IMAGE"); } },
-    { "$ASLSupport", PM::Exact, [](const char *) { outputStr("USE_ASL_REQ"); } },
+      [](Sink &out, const char *) { outputStr(out, "#include \"CPGM:GlobalObjects/Corvane.h\""); } },
+    { "$GUIVariables", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGUIVars(); } },
+    { "$WindowIDCMPFlags", PM::Exact, [](Sink &out, const char *) { out.flush(); outputW_IDCMPFlags(oFP); } },
+    { "$WindowFlags", PM::Exact, [](Sink &out, const char *) { out.flush(); outputW_Flags(oFP); } },
+    { "$ActiveScreenSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_ACTIVE_SCREEN"); } },
+    { "$IconSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_TOOLTYPES"); } },
+    { "$ImageSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_BOOPSI_IMAGE"); } },
+    { "$ASLSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_ASL_REQ"); } },
     { "$ScreenFontSize", PM::Exact, writeScreenFontSize },
-    { "$ProgramOptionDefines", PM::Exact, [](const char *) { outputPgmOptions(); } },
-    { "$IncludePragmas", PM::Exact, [](const char *) { outputPragmaHeaders(); } },
-    { "$GadgetIDs", PM::Exact, [](const char *) { outputGadgetIDs(); } },
-    { "$IntuiTextArray", PM::Exact, [](const char *) { outputITextArray(); } },
-    { "$MenuFunctionNames", PM::Exact, [](const char *) { outputMenuFuncDecls(); } },
-    { "$MenuArray", PM::Exact, [](const char *) { outputMenuArray(); } },
-    { "$GadgetTypesArray", PM::Exact, [](const char *) { outputGadgetTypesArray(); } },
-    { "$GadgetFunctionNames", PM::Exact, [](const char *) { outputGadgetFuncDecls(); } },
-    { "$GadgetsArray", PM::Exact, [](const char *) { outputGadgetArray(); } },
-    { "$GadgetTagsArray", PM::Exact, [](const char *) { outputGadgetTagsArray(); } },
-    { "$LocaleStrings", PM::Exact, [](const char *) { outputLocaleStrs(); } },
-    { "$GadgetFunctions", PM::Exact, [](const char *) { outputGadgetFuncDefs(); } },
-    { "$MenuFunctions", PM::Exact, [](const char *) { outputMenuFuncDefs(); } },
-    { "$BevelBoxRenderFunction", PM::Exact, [](const char *) { outputBBoxDefn(); } },
-    { "$IntuiTextRenderFunction", PM::Exact, [](const char *) { outputITextDefn(); } },
-    { "$SetupScreenCode", PM::Exact, [](const char *) { outputSetupScreenCode(); } },
-    { "$CloseScreenCode", PM::Exact, [](const char *) { outputCloseScreen(); } },
-    { "$CloseWindowCode", PM::Exact, [](const char *) { outputCloseWindow(); } },
-    { "$OpenWindowDefn", PM::Exact, [](const char *) { outputOpenWindowCode(); } },
-    { "$IDCMPHandlers", PM::Exact, [](const char *) { outputIDCMPHandlers(); } },
-    { "$IDCMPCode", PM::Exact, [](const char *) { outputIDCMPCode(); } },
-    { "$CloseGUI", PM::Exact, [](const char *) { outputCloseGUIs(); } },
-    { "$OpenGUI", PM::Exact, [](const char *) { outputOpenGUIs(); } },
+    { "$ProgramOptionDefines", PM::Exact, [](Sink &out, const char *) { out.flush(); outputPgmOptions(); } },
+    { "$IncludePragmas", PM::Exact, [](Sink &out, const char *) { out.flush(); outputPragmaHeaders(); } },
+    { "$GadgetIDs", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetIDs(); } },
+    { "$IntuiTextArray", PM::Exact, [](Sink &out, const char *) { out.flush(); outputITextArray(); } },
+    { "$MenuFunctionNames", PM::Exact, [](Sink &out, const char *) { out.flush(); outputMenuFuncDecls(); } },
+    { "$MenuArray", PM::Exact, [](Sink &out, const char *) { out.flush(); outputMenuArray(); } },
+    { "$GadgetTypesArray", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetTypesArray(); } },
+    { "$GadgetFunctionNames", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetFuncDecls(); } },
+    { "$GadgetsArray", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetArray(); } },
+    { "$GadgetTagsArray", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetTagsArray(); } },
+    { "$LocaleStrings", PM::Exact, [](Sink &out, const char *) { out.flush(); outputLocaleStrs(); } },
+    { "$GadgetFunctions", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetFuncDefs(); } },
+    { "$MenuFunctions", PM::Exact, [](Sink &out, const char *) { out.flush(); outputMenuFuncDefs(); } },
+    { "$BevelBoxRenderFunction", PM::Exact, [](Sink &out, const char *) { out.flush(); outputBBoxDefn(); } },
+    { "$IntuiTextRenderFunction", PM::Exact, [](Sink &out, const char *) { out.flush(); outputITextDefn(); } },
+    { "$SetupScreenCode", PM::Exact, [](Sink &out, const char *) { out.flush(); outputSetupScreenCode(); } },
+    { "$CloseScreenCode", PM::Exact, [](Sink &out, const char *) { out.flush(); outputCloseScreen(); } },
+    { "$CloseWindowCode", PM::Exact, [](Sink &out, const char *) { out.flush(); outputCloseWindow(); } },
+    { "$OpenWindowDefn", PM::Exact, [](Sink &out, const char *) { out.flush(); outputOpenWindowCode(); } },
+    { "$IDCMPHandlers", PM::Exact, [](Sink &out, const char *) { out.flush(); outputIDCMPHandlers(); } },
+    { "$IDCMPCode", PM::Exact, [](Sink &out, const char *) { out.flush(); outputIDCMPCode(); } },
+    { "$CloseGUI", PM::Exact, [](Sink &out, const char *) { out.flush(); outputCloseGUIs(); } },
+    { "$OpenGUI", PM::Exact, [](Sink &out, const char *) { out.flush(); outputOpenGUIs(); } },
     { "$MainSettings", PM::Exact, writeMainSettings },
 };
 
@@ -241,7 +248,7 @@ const Placeholder *findPlaceholder(const char *name)
     return nullptr;
 }
 
-void decodeDollarIdent(const char *name)
+void decodeDollarIdent(Sink &out, const char *name)
 {
     if (!name)
         return;
@@ -249,21 +256,17 @@ void decodeDollarIdent(const char *name)
         // A code block writes past the text before it, so that text's backslash no longer
         // ends what was written; only outputStr says again whether the last text does.
         endsInBackslash = false;
-        row->write(name);
+        row->write(out, name);
     }
     else
-        outputStr(name);     // not a placeholder: copied as it stands, "$VER" and a lone "$" too
+        outputStr(out, name);     // not a placeholder: copied as it stands, "$VER" and a lone "$" too
 }
 
-void outputStr(const char *text)
+void outputStr(Sink &out, const char *text)
 {
-    if (!oFP)
-        return;
     if (text && *text) {
-        const char *p = text;
-        for (; *p; ++p)
-            putc(*p, oFP);
-        endsInBackslash = p[-1] == '\\';
+        const size_t length = StringLength(text);
+        out.write(text, length);
+        endsInBackslash = text[length - 1] == '\\';
     }
-    fflush(oFP);
 }

@@ -8,22 +8,25 @@
 #include <cstdint>
 #include <cstdio>
 
+class Sink;
+
 extern FILE *oFP;
 
 // ---- Template processor -------------------------------------------------------------------
-int   processTemplate(FILE *input, FILE *output);   // always 0; closes input (not stdin)
-void  TranslateFile(FILE *input, FILE *output);
+// Closes input (not stdin). 0, or the system's error code when a write to output failed.
+int   processTemplate(FILE *input, FILE *output);
+void  TranslateFile(FILE *input, Sink &out);
 char *getDollarString(FILE *input);                 // "$" + identifier, in a module buffer
-void  decodeDollarIdent(const char *name);
-void  outputStr(const char *text);
+void  decodeDollarIdent(Sink &out, const char *name);
+void  outputStr(Sink &out, const char *text);
 
 // One row of the placeholder table: an exact row takes only its own name; a prefix row takes
-// every name that begins with it. write() emits the replacement of the matched name to oFP.
+// every name that begins with it. write() emits the replacement of the matched name to out.
 enum class PlaceholderMatch { Exact, Prefix };
 struct Placeholder {
     const char *identifier;             // with its "$"
     PlaceholderMatch match;
-    void (*write)(const char *name);
+    void (*write)(Sink &out, const char *name);
 };
 // The table in dispatch order (the first matching row decides); *count gets its length.
 const Placeholder *placeholderRows(size_t *count);

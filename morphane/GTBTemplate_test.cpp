@@ -1,4 +1,5 @@
 #include "GTBTemplate.h"
+#include "OutputSink.h"
 
 #include <cstdlib>
 #include <string>
@@ -201,13 +202,10 @@ TEST_F(TemplateTest, DateTodayFollowsSourceDateEpoch)
 
 TEST_F(TemplateTest, NullNameWritesNothing)
 {
-    FILE *out = tmpfile();
-    oFP = out;
-    decodeDollarIdent(nullptr);
-    outputStr(nullptr);
-    EXPECT_EQ(ftell(out), 0);
-    fclose(out);
-    oFP = nullptr;
+    Sink out;
+    decodeDollarIdent(out, nullptr);
+    outputStr(out, nullptr);
+    EXPECT_EQ(out.text(), "");
 }
 
 } // namespace
