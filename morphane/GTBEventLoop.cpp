@@ -3,6 +3,7 @@
 #include "GTBTemplate.h"
 #include "Cwright.h"
 #include "CwrightIdents.h"
+#include "OutputSink.h"
 #include "WindowTags.h"
 
 namespace {
@@ -45,32 +46,31 @@ constexpr IDCMPClass idcmpClasses[] = {
 
 } // namespace
 
-uint32_t genVerifyHandler(uint32_t mask)
+uint32_t genVerifyHandler(Sink &out, uint32_t mask)
 {
     const char *P = projectName;
 
     if (mask & VERIFY_CLASSES)
     {
-        fprintf(oFP, "PRIVATE int %sMenuVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
-        fprintf(oFP, "PRIVATE int %sReqVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
-        fprintf(oFP, "PRIVATE int %sSizeVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
+        out.print("PRIVATE int %sMenuVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
+        out.print("PRIVATE int %sReqVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
+        out.print("PRIVATE int %sSizeVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
 
-        fprintf(oFP, "PRIVATE int Handle%sVerify( void )\n{\n", P);
-        fprintf(oFP, "   int rc = FALSE;\n\n");
-        fprintf(oFP, "   switch (%sMsg.Class)\n", P);
-        fprintf(oFP, "      {\n");
-        fprintf(oFP, "      case IDCMP_MENUVERIFY:\n         %sMenuVerify();\n         rc = TRUE;\n         break;\n\n      case IDCMP_REQVERIFY:\n         %sReqVerify();\n         rc = TRUE;\n         break;\n\n      case IDCMP_SIZEVERIFY:\n         %sSizeVerify();\n         rc = TRUE;\n         break;\n      }\n\n   return( rc );\n}\n\n",
+        out.print("PRIVATE int Handle%sVerify( void )\n{\n", P);
+        out.print("   int rc = FALSE;\n\n");
+        out.print("   switch (%sMsg.Class)\n", P);
+        out.print("      {\n");
+        out.print("      case IDCMP_MENUVERIFY:\n         %sMenuVerify();\n         rc = TRUE;\n         break;\n\n      case IDCMP_REQVERIFY:\n         %sReqVerify();\n         rc = TRUE;\n         break;\n\n      case IDCMP_SIZEVERIFY:\n         %sSizeVerify();\n         rc = TRUE;\n         break;\n      }\n\n   return( rc );\n}\n\n",
                 P, P, P);
-        fflush(oFP);
     }
 
     return mask & ~VERIFY_CLASSES;
 }
 
-void outputIDCMPHandlers()
+void outputIDCMPHandlers(Sink &out)
 {
     const char *P    = projectName;
-    uint32_t    mask = genVerifyHandler(windowIDCMP);
+    uint32_t    mask = genVerifyHandler(out, windowIDCMP);
 
     for (const IDCMPClass &c : idcmpClasses)
     {
@@ -78,19 +78,18 @@ void outputIDCMPHandlers()
             continue;
 
         if (c.bit == IDCMP_CLOSEWINDOW)
-            fprintf(oFP, "PRIVATE int %sCloseWindow( void )\n{\n   Close%sWindow();\n\n   return( FALSE );\n}\n\n", P, P);
+            out.print("PRIVATE int %sCloseWindow( void )\n{\n   Close%sWindow();\n\n   return( FALSE );\n}\n\n", P, P);
         else if (c.bit == IDCMP_VANILLAKEY)
-            fprintf(oFP, "PRIVATE int %sVanillaKey( int whichKey )\n{\n   int rval = TRUE;\n\n   switch (whichKey)\n      {\n      case 'q':\n      case 'Q':\n         break;\n\n      default:\n         break;\n\n      }\n\n   return( rval );\n}\n\n", P);
+            out.print("PRIVATE int %sVanillaKey( int whichKey )\n{\n   int rval = TRUE;\n\n   switch (whichKey)\n      {\n      case 'q':\n      case 'Q':\n         break;\n\n      default:\n         break;\n\n      }\n\n   return( rval );\n}\n\n", P);
         else if (c.bit == IDCMP_RAWKEY)
-            fprintf(oFP, "PRIVATE int %sRawKey( struct IntuiMessage *m )\n{\n   int rval = TRUE;\n\n   switch (m->Code)\n      {\n      case HELP: // 0x5F == 95\n         break;\n\n      default:\n         break;\n\n      }\n\n   return( rval );\n}\n\n", P);
+            out.print("PRIVATE int %sRawKey( struct IntuiMessage *m )\n{\n   int rval = TRUE;\n\n   switch (m->Code)\n      {\n      case HELP: // 0x5F == 95\n         break;\n\n      default:\n         break;\n\n      }\n\n   return( rval );\n}\n\n", P);
         else
-            fprintf(oFP, "PRIVATE int %s%s( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P, c.name);
+            out.print("PRIVATE int %s%s( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P, c.name);
     }
 
-    fflush(oFP);
 }
 
-void outputTheIDCMPs(uint32_t mask)
+void outputTheIDCMPs(Sink &out, uint32_t mask)
 {
     const char *P = projectName;
 
@@ -102,96 +101,92 @@ void outputTheIDCMPs(uint32_t mask)
         switch (c.bit)
         {
             case IDCMP_GADGETDOWN:
-                fprintf(oFP, "            case IDCMP_GADGETDOWN:\n               func = (int (*)( void )) ((struct Gadget *) %sMsg.IAddress)->UserData;\n\n               if (func) // != NULL\n                  running = func();\n\n               break;\n\n", P);
+                out.print("            case IDCMP_GADGETDOWN:\n               func = (int (*)( void )) ((struct Gadget *) %sMsg.IAddress)->UserData;\n\n               if (func) // != NULL\n                  running = func();\n\n               break;\n\n", P);
                 break;
 
             case IDCMP_GADGETUP:
-                fprintf(oFP, "            case IDCMP_GADGETUP:\n               func = (int (*)( void )) ((struct Gadget *) %sMsg.IAddress)->UserData;\n\n               if (func) // != NULL\n                  running = func();\n\n               break;\n\n", P);
+                out.print("            case IDCMP_GADGETUP:\n               func = (int (*)( void )) ((struct Gadget *) %sMsg.IAddress)->UserData;\n\n               if (func) // != NULL\n                  running = func();\n\n               break;\n\n", P);
                 break;
 
             case IDCMP_MENUPICK:
                 // mfunc starts as NULL: an item that ItemAddress() does not find must not call
                 // through an unset pointer.
-                fprintf(oFP, "            case IDCMP_MENUPICK:\n               if (%sMsg.Code != MENUNULL)\n                  {\n                  int (*mfunc)( void ) = NULL;\n\n                  struct MenuItem *n = ItemAddress( %sMenus, %sMsg.Code );\n\n                  if (n)               // != NULL\n                     mfunc = (int (*)( void )) (GTMENUITEM_USERDATA( n ));\n\n                  if (mfunc)           // != NULL\n                     running = mfunc();\n                  }\n\n               break;\n\n",
+                out.print("            case IDCMP_MENUPICK:\n               if (%sMsg.Code != MENUNULL)\n                  {\n                  int (*mfunc)( void ) = NULL;\n\n                  struct MenuItem *n = ItemAddress( %sMenus, %sMsg.Code );\n\n                  if (n)               // != NULL\n                     mfunc = (int (*)( void )) (GTMENUITEM_USERDATA( n ));\n\n                  if (mfunc)           // != NULL\n                     running = mfunc();\n                  }\n\n               break;\n\n",
                         P, P, P);
                 break;
 
             case IDCMP_VANILLAKEY:
-                fprintf(oFP, "            case IDCMP_VANILLAKEY:\n               running = %sVanillaKey( %sMsg.Code );\n               break;\n\n", P, P);
+                out.print("            case IDCMP_VANILLAKEY:\n               running = %sVanillaKey( %sMsg.Code );\n               break;\n\n", P, P);
                 break;
 
             case IDCMP_RAWKEY:
-                fprintf(oFP, "            case IDCMP_RAWKEY:\n               running = %sRawKey( &%sMsg );\n               break;\n\n", P, P);
+                out.print("            case IDCMP_RAWKEY:\n               running = %sRawKey( &%sMsg );\n               break;\n\n", P, P);
                 break;
 
             case IDCMP_REFRESHWINDOW:
-                fprintf(oFP, "            case IDCMP_REFRESHWINDOW:\n               GT_BeginRefresh( %sWnd );\n\n", P);
+                out.print("            case IDCMP_REFRESHWINDOW:\n               GT_BeginRefresh( %sWnd );\n\n", P);
 
                 if (bboxCount > 0)
-                    fprintf(oFP, "                  BBoxRender();\n");
+                    out.print("                  BBoxRender();\n");
 
                 if (itextCount > 0)
-                    fprintf(oFP, "                  IntuiTextRender();\n\n");
+                    out.print("                  IntuiTextRender();\n\n");
 
-                fprintf(oFP, "               GT_EndRefresh( %sWnd, TRUE );\n\n               break;\n\n", P);
+                out.print("               GT_EndRefresh( %sWnd, TRUE );\n\n               break;\n\n", P);
                 break;
 
             default:
                 if (c.name)
-                    fprintf(oFP, "            case %s:\n               running = %s%s();\n               break;\n\n",
+                    out.print("            case %s:\n               running = %s%s();\n               break;\n\n",
                             getIDCMPFlag(c.bit), P, c.name);
                 break;
         }
     }
 
-    fflush(oFP);
 }
 
-void outputIDCMPCode()
+void outputIDCMPCode(Sink &out)
 {
     const char *P = projectName;
 
-    fprintf(oFP, "PRIVATE int Handle%sIDCMP( void )\n{\n", P);
-    fprintf(oFP, "   struct IntuiMessage *m;\n");
-    fprintf(oFP, "   int                (*func)( void );\n");
-    fprintf(oFP, "   BOOL                 running = TRUE;\n\n");
-    fprintf(oFP, "   while (running == TRUE)\n      {\n");
-    fprintf(oFP, "      if (!(m = GT_GetIMsg( %sWnd->UserPort ))) // == NULL\n         {\n         (void) Wait( 1L << %sWnd->UserPort->mp_SigBit );\n\n         continue;\n         }\n\n",
+    out.print("PRIVATE int Handle%sIDCMP( void )\n{\n", P);
+    out.print("   struct IntuiMessage *m;\n");
+    out.print("   int                (*func)( void );\n");
+    out.print("   BOOL                 running = TRUE;\n\n");
+    out.print("   while (running == TRUE)\n      {\n");
+    out.print("      if (!(m = GT_GetIMsg( %sWnd->UserPort ))) // == NULL\n         {\n         (void) Wait( 1L << %sWnd->UserPort->mp_SigBit );\n\n         continue;\n         }\n\n",
             P, P);
-    fprintf(oFP, "      CopyMem( (char *) m, (char *) &%sMsg, \n               (long) sizeof( struct IntuiMessage )\n             );\n\n", P);
-    fprintf(oFP, "      GT_ReplyIMsg( m );\n\n");
+    out.print("      CopyMem( (char *) m, (char *) &%sMsg, \n               (long) sizeof( struct IntuiMessage )\n             );\n\n", P);
+    out.print("      GT_ReplyIMsg( m );\n\n");
 
     if (windowIDCMP & VERIFY_CLASSES)
     {
-        fprintf(oFP, "      if (Handle%sVerify() == 0)\n         {\n\n", P);
-        fprintf(oFP, "         switch (%sMsg.Class)\n", P);
-        fprintf(oFP, "            {\n");
-        fflush(oFP);
-        outputTheIDCMPs(windowIDCMP);
-        fprintf(oFP, "            }\n");
+        out.print("      if (Handle%sVerify() == 0)\n         {\n\n", P);
+        out.print("         switch (%sMsg.Class)\n", P);
+        out.print("            {\n");
+        outputTheIDCMPs(out, windowIDCMP);
+        out.print("            }\n");
     }
     else
     {
-        fprintf(oFP, "      switch (%sMsg.Class)\n", P);
-        fprintf(oFP, "         {\n");
-        fflush(oFP);
-        outputTheIDCMPs(windowIDCMP);
+        out.print("      switch (%sMsg.Class)\n", P);
+        out.print("         {\n");
+        outputTheIDCMPs(out, windowIDCMP);
     }
 
-    fprintf(oFP, "         }\n");
-    fprintf(oFP, "      }\n\n");
-    fprintf(oFP, "   return( running );\n}\n");
-    fflush(oFP);
+    out.print("         }\n");
+    out.print("      }\n\n");
+    out.print("   return( running );\n}\n");
 }
 
-void outputOpenGUIs()
+void outputOpenGUIs(Sink &out)
 {
     const char *P = projectName;
 
-    fprintf(oFP, "   if (Open%sScreen() != RETURN_OK)\n", P);
-    fprintf(oFP, "      {\n      rval = ERROR_ON_OPENING_SCREEN;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n\n");
-    fprintf(oFP, "   if (Open%sWindow() != RETURN_OK)\n", P);
-    fprintf(oFP, "      {\n      rval = ERROR_ON_OPENING_WINDOW;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n");
+    out.print("   if (Open%sScreen() != RETURN_OK)\n", P);
+    out.print("      {\n      rval = ERROR_ON_OPENING_SCREEN;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n\n");
+    out.print("   if (Open%sWindow() != RETURN_OK)\n", P);
+    out.print("      {\n      rval = ERROR_ON_OPENING_WINDOW;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n");
 
     if (listviewGCount > 0)
     {
@@ -209,28 +204,27 @@ void outputOpenGUIs()
             const char *ID  = names->idSuffix[i].c_str();
             int         I   = ngads[i].ng_GadgetID;
 
-            fprintf(oFP, "\n");
-            fprintf(oFP, "   %s = Guarded_AllocLV( LV%d_NUM_ELEMENTS, ELEMENT_SIZE );\n\n", M, I);
-            fprintf(oFP, "   if ( !%s ) // == NULL\n", M);
-            fprintf(oFP, "      {\n      rval = ERROR_NO_FREE_STORE;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n   else\n      {\n      int k = 0;\n\n");
-            fprintf(oFP, "      SetupList( &%s, %s );\n\n", N, M);
-            fprintf(oFP, "      for (k = 0; k < LV%d_NUM_ELEMENTS; k++)\n         {\n", I);
-            fprintf(oFP, "         StringNCopy( &%s->lvm_NodeStrs[ k * ELEMENT_SIZE ],\n                      LV_%dLbls[ k ], ELEMENT_SIZE\n                    );\n", M, I);
-            fprintf(oFP, "         }\n\n");
-            fprintf(oFP, "      ModifyListView( %sGadgets[ ID_%s ], %sWnd, &%s, NULL );\n", P, ID, P, N);
-            fprintf(oFP, "      }\n\n");
+            out.print("\n");
+            out.print("   %s = Guarded_AllocLV( LV%d_NUM_ELEMENTS, ELEMENT_SIZE );\n\n", M, I);
+            out.print("   if ( !%s ) // == NULL\n", M);
+            out.print("      {\n      rval = ERROR_NO_FREE_STORE;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n   else\n      {\n      int k = 0;\n\n");
+            out.print("      SetupList( &%s, %s );\n\n", N, M);
+            out.print("      for (k = 0; k < LV%d_NUM_ELEMENTS; k++)\n         {\n", I);
+            out.print("         StringNCopy( &%s->lvm_NodeStrs[ k * ELEMENT_SIZE ],\n                      LV_%dLbls[ k ], ELEMENT_SIZE\n                    );\n", M, I);
+            out.print("         }\n\n");
+            out.print("      ModifyListView( %sGadgets[ ID_%s ], %sWnd, &%s, NULL );\n", P, ID, P, N);
+            out.print("      }\n\n");
         }
     }
 
-    fflush(oFP);
 }
 
-void outputCloseGUIs()
+void outputCloseGUIs(Sink &out)
 {
     const char *P = projectName;
 
-    fprintf(oFP, "   Close%sWindow();\n\n", P);
-    fprintf(oFP, "   Close%sScreen();\n\n", P);
+    out.print("   Close%sWindow();\n\n", P);
+    out.print("   Close%sScreen();\n\n", P);
 
     if (listviewGCount > 0)
     {
@@ -238,8 +232,7 @@ void outputCloseGUIs()
 
         for (int i = 0; i < gadgetCount; i++)
             if (names->listMemOwner[i])
-                fprintf(oFP, "   Guarded_FreeLV( %s );\n", names->listMemName[i].c_str());
+                out.print("   Guarded_FreeLV( %s );\n", names->listMemName[i].c_str());
     }
 
-    fflush(oFP);
 }

@@ -2,6 +2,7 @@
 #include "GTBTemplate.h"
 #include "Cwright.h"
 #include "EmitterGolden.h"
+#include "OutputSink.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@ namespace {
 
 class EventLoop : public ::testing::Test {
 protected:
-    char  *buffer = nullptr;
-    size_t length = 0;
+    Sink out;
 
     void SetUp() override
     {
@@ -23,15 +23,10 @@ protected:
         gadgetCount = menuCount = bboxCount = itextCount = listviewGCount = 0;
         ngads       = nullptr;
         windowIDCMP = 0;
-        oFP         = open_memstream(&buffer, &length);
     }
 
     void TearDown() override
     {
-        fclose(oFP);
-        oFP = nullptr;
-        std::free(buffer);
-
         for (int i = 0; i < gadgetCount; i++)
             std::free(ngads[i].ng_UserData);
         std::free(ngads);
@@ -39,20 +34,9 @@ protected:
         gadgetCount = listviewGCount = 0;
     }
 
-    std::string output()
-    {
-        fflush(oFP);
-        return std::string(buffer, length);
-    }
+    std::string output() { return out.text(); }
 
-    void restart()
-    {
-        fclose(oFP);
-        std::free(buffer);
-        buffer = nullptr;
-        length = 0;
-        oFP    = open_memstream(&buffer, &length);
-    }
+    void restart() { out.clear(); }
 
     void addGadget(uint16_t id, uint16_t kind, const char *source, uint16_t choices)
     {
@@ -84,7 +68,7 @@ TEST_F(EventLoop, VerifyHandlersOnlyForAVerifyClass)
     for (const Case &c : cases) {
         restart();
 
-        EXPECT_EQ(genVerifyHandler(c.mask), c.rest) << std::hex << c.mask;
+        EXPECT_EQ(genVerifyHandler(out, c.mask), c.rest) << std::hex << c.mask;
         if (!c.written)
             EXPECT_EQ(output(), "") << std::hex << c.mask;
         else if (verify.empty())
@@ -98,11 +82,11 @@ TEST_F(EventLoop, VerifyHandlersOnlyForAVerifyClass)
 TEST_F(EventLoop, StubsForEveryNamedClassInTableOrder)
 {
     windowIDCMP = 0x07FFFFFF;
-    genVerifyHandler(windowIDCMP);
+    genVerifyHandler(out, windowIDCMP);
     const std::string verify = output();
     restart();
 
-    outputIDCMPHandlers();
+    outputIDCMPHandlers(out);
     const std::string text = output();
 
     // The verify classes' handlers come first, as genVerifyHandler writes them.
@@ -114,7 +98,7 @@ TEST_F(EventLoop, GadgetAndRefreshClassesHaveNoStubs)
 {
     windowIDCMP = 0x00000164;   // GADGETDOWN, GADGETUP, MENUPICK, REFRESHWINDOW
 
-    outputIDCMPHandlers();
+    outputIDCMPHandlers(out);
 
     EXPECT_EQ(output(), "");
 }
@@ -124,7 +108,7 @@ TEST_F(EventLoop, CasesForEveryClassInTableOrder)
     bboxCount  = 2;
     itextCount = 1;
 
-    outputTheIDCMPs(0x07FFFFFF);
+    outputTheIDCMPs(out, 0x07FFFFFF);
 
     expectEmitterGolden("eventloop/all-cases.c", output());
 }
@@ -143,7 +127,7 @@ TEST_F(EventLoop, RefreshCaseRedrawsWhatTheWindowHas)
         bboxCount  = c.boxes;
         itextCount = c.texts;
 
-        outputTheIDCMPs(0x00000004);
+        outputTheIDCMPs(out, 0x00000004);
 
         expectEmitterGolden(c.golden, output());
     }
@@ -151,7 +135,7 @@ TEST_F(EventLoop, RefreshCaseRedrawsWhatTheWindowHas)
 
 TEST_F(EventLoop, VerifyAndUnknownClassesHaveNoCase)
 {
-    outputTheIDCMPs(0x08022801);   // an unknown bit, WBENCHMESSAGE and the verify set
+    outputTheIDCMPs(out, 0x08022801);   // an unknown bit, WBENCHMESSAGE and the verify set
 
     EXPECT_EQ(output(), "");
 }
@@ -160,7 +144,7 @@ TEST_F(EventLoop, MessageLoopWithoutVerifyClasses)
 {
     windowIDCMP = 0x00000244;
 
-    outputIDCMPCode();
+    outputIDCMPCode(out);
 
     expectEmitterGolden("eventloop/message-loop.c", output());
 }
@@ -170,7 +154,7 @@ TEST_F(EventLoop, MessageLoopPassesVerifyMessagesToTheVerifyHandlerFirst)
     windowIDCMP = 0x00002A04;
     bboxCount   = 1;
 
-    outputIDCMPCode();
+    outputIDCMPCode(out);
 
     expectEmitterGolden("eventloop/message-loop-verify.c", output());
 }
@@ -179,7 +163,7 @@ TEST_F(EventLoop, StartUpOpensScreenAndWindow)
 {
     addGadget(0, 1, "Ok", 0);
 
-    outputOpenGUIs();
+    outputOpenGUIs(out);
 
     expectEmitterGolden("eventloop/open-guis.c", output());
 }
@@ -195,14 +179,14 @@ TEST_F(EventLoop, StartUpFillsEachListViewWithChoices)
     addGadget(9, LISTVIEW_KIND, "More-LV", 2);
     addGadget(3, LISTVIEW_KIND, "FilesLV", 1);
 
-    outputOpenGUIs();
+    outputOpenGUIs(out);
 
     expectEmitterGolden("eventloop/open-guis-lists.c", output());
 }
 
 TEST_F(EventLoop, ShutDownFreesListsAfterWindowAndScreen)
 {
-    outputCloseGUIs();
+    outputCloseGUIs(out);
     expectEmitterGolden("eventloop/close-guis.c", output());
 
     restart();
@@ -211,7 +195,7 @@ TEST_F(EventLoop, ShutDownFreesListsAfterWindowAndScreen)
     addGadget(9, LISTVIEW_KIND, "More-LV", 2);
     addGadget(3, LISTVIEW_KIND, "FilesLV", 1);
 
-    outputCloseGUIs();
+    outputCloseGUIs(out);
     expectEmitterGolden("eventloop/close-guis-lists.c", output());
 }
 
@@ -219,16 +203,16 @@ TEST_F(EventLoop, ShutDownFreesListsAfterWindowAndScreen)
 TEST_F(EventLoop, NoListViewCountNoListBlocks)
 {
     addGadget(6, 1, "Ok", 0);
-    outputOpenGUIs();
-    outputCloseGUIs();
+    outputOpenGUIs(out);
+    outputCloseGUIs(out);
     const std::string withoutLists = output();
 
     restart();
     addGadget(3, LISTVIEW_KIND, "FilesLV", 3);
     listviewGCount = 0;
 
-    outputOpenGUIs();
-    outputCloseGUIs();
+    outputOpenGUIs(out);
+    outputCloseGUIs(out);
 
     EXPECT_EQ(output(), withoutLists);
 }

@@ -220,10 +220,10 @@ constexpr Placeholder placeholderTable[] = {
     { "$CloseScreenCode", PM::Exact, [](Sink &out, const char *) { out.flush(); outputCloseScreen(); } },
     { "$CloseWindowCode", PM::Exact, [](Sink &out, const char *) { out.flush(); outputCloseWindow(); } },
     { "$OpenWindowDefn", PM::Exact, [](Sink &out, const char *) { out.flush(); outputOpenWindowCode(); } },
-    { "$IDCMPHandlers", PM::Exact, [](Sink &out, const char *) { out.flush(); outputIDCMPHandlers(); } },
-    { "$IDCMPCode", PM::Exact, [](Sink &out, const char *) { out.flush(); outputIDCMPCode(); } },
-    { "$CloseGUI", PM::Exact, [](Sink &out, const char *) { out.flush(); outputCloseGUIs(); } },
-    { "$OpenGUI", PM::Exact, [](Sink &out, const char *) { out.flush(); outputOpenGUIs(); } },
+    { "$IDCMPHandlers", PM::Exact, [](Sink &out, const char *) { outputIDCMPHandlers(out); } },
+    { "$IDCMPCode", PM::Exact, [](Sink &out, const char *) { outputIDCMPCode(out); } },
+    { "$CloseGUI", PM::Exact, [](Sink &out, const char *) { outputCloseGUIs(out); } },
+    { "$OpenGUI", PM::Exact, [](Sink &out, const char *) { outputOpenGUIs(out); } },
     { "$MainSettings", PM::Exact, writeMainSettings },
 };
 

@@ -66,9 +66,9 @@ void outputW_Flags(FILE *stream);
 void outputWindowTags(FILE *stream);
 
 // ---- Event-loop emitters ------------------------------------------------------------------
-void     outputIDCMPHandlers();
-void     outputIDCMPCode();
-void     outputOpenGUIs();
-void     outputCloseGUIs();
-uint32_t genVerifyHandler(uint32_t mask);
-void     outputTheIDCMPs(uint32_t mask);
+void     outputIDCMPHandlers(Sink &out);
+void     outputIDCMPCode(Sink &out);
+void     outputOpenGUIs(Sink &out);
+void     outputCloseGUIs(Sink &out);
+uint32_t genVerifyHandler(Sink &out, uint32_t mask);
+void     outputTheIDCMPs(Sink &out, uint32_t mask);
