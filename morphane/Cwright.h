@@ -11,6 +11,7 @@
 
 struct IniDocument;
 struct Catalog;
+class Sink;
 
 // ---- Run state ----------------------------------------------------------------------------
 extern char     projectName[80];
@@ -173,11 +174,11 @@ uint32_t IRaised(uint32_t base, int exponent);
 int32_t  myAtoi(const char *text);
 
 // ---- Flag, tag and choice-string emitters -------------------------------------------------
-void     genMultStrings(int kind);
-void     LocaleStrings(FILE *stream);
-void     outputChoiceLocaleStrings(int gadget);
-void     outputITextLocaleStrings(FILE *stream);
-void     genWIDCMPFlags(FILE *stream);
-uint32_t genGadgetIDCMPs(FILE *stream, uint32_t idcmp);
-void     genWindowFlags(FILE *stream);
-void     genWindowTags(FILE *stream);
+void     genMultStrings(Sink &out, int kind);
+void     LocaleStrings(Sink &out);
+void     outputChoiceLocaleStrings(Sink &out, int gadget);
+void     outputITextLocaleStrings(Sink &out);
+void     genWIDCMPFlags(Sink &out);
+uint32_t genGadgetIDCMPs(Sink &out, uint32_t idcmp);
+void     genWindowFlags(Sink &out);
+void     genWindowTags(Sink &out);

@@ -12,6 +12,7 @@
 #include "GTBGenMiscC.h"
 #include "GTBTemplate.h"
 #include "IniFuncs.h"
+#include "OutputSink.h"
 #include "WindowTags.h"
 
 namespace {
@@ -81,7 +82,7 @@ const char *orEmpty(const char *text)
     return text ? text : "";
 }
 
-void choiceLocaleStrings(FILE *stream, int gadget)
+void choiceLocaleStrings(Sink &out, int gadget)
 {
     const GadgetRecord &g = ngads[gadget];
     int n  = g.numChoices;
@@ -93,23 +94,23 @@ void choiceLocaleStrings(FILE *stream, int gadget)
     switch (g.kind) {
     case MX_KIND:
         for (int j = 0; j < n; j++)
-            fprintf(stream, "   MX_%dLbls[%d] = CMsg( MSG_GAD_%d%d_MXLBL, MSG_GAD_%d%d_MXLBL_STR );\n",
+            out.print("   MX_%dLbls[%d] = CMsg( MSG_GAD_%d%d_MXLBL, MSG_GAD_%d%d_MXLBL_STR );\n",
                     id, j, id, j, id, j);
-        fprintf(stream, "   // MX_%dLbls[%d] = NULL;\n\n", id, n);
+        out.print("   // MX_%dLbls[%d] = NULL;\n\n", id, n);
         break;
 
     case LISTVIEW_KIND:
         for (int j = 0; j < n; j++)
-            fprintf(stream, "   LV_%dLbls[%d] = CMsg( MSG_GAD_%d%d_LVLBL, MSG_GAD_%d%d_LVLBL_STR );\n",
+            out.print("   LV_%dLbls[%d] = CMsg( MSG_GAD_%d%d_LVLBL, MSG_GAD_%d%d_LVLBL_STR );\n",
                     id, j, id, j, id, j);
-        fprintf(stream, "   // LV_%dLbls[%d] = NULL;\n\n", id, n);
+        out.print("   // LV_%dLbls[%d] = NULL;\n\n", id, n);
         break;
 
     case CYCLE_KIND:
         for (int j = 0; j < n; j++)
-            fprintf(stream, "   CY_%dLbls[%d] = CMsg( MSG_GAD_%d%d_CYLBL, MSG_GAD_%d%d_CYLBL_STR );\n",
+            out.print("   CY_%dLbls[%d] = CMsg( MSG_GAD_%d%d_CYLBL, MSG_GAD_%d%d_CYLBL_STR );\n",
                     id, j, id, j, id, j);
-        fprintf(stream, "   // CY_%dLbls[%d] = NULL;\n\n", id, n);
+        out.print("   // CY_%dLbls[%d] = NULL;\n\n", id, n);
         break;
 
     default:
@@ -177,7 +178,7 @@ constexpr WindowFlagName windowFlagNames[] = {
 
 } // namespace
 
-void genMultStrings(int kind)
+void genMultStrings(Sink &out, int kind)
 {
     int32_t index = 0;
 
@@ -197,94 +198,91 @@ void genMultStrings(int kind)
             // Its list and list memory are its own all the same (when its name is).
             if (kind == LISTVIEW_KIND) {
                 if (names->listDefined[i])
-                    fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
+                    out.print("PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
                 if (names->listMemOwner[i])
-                    fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
+                    out.print("PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
             }
             index += n;
             continue;
         }
 
         if (kind == MX_KIND) {
-            fprintf(oFP, "#define MX_%d_CNT   %d\n\n", id, n + 1);
-            fprintf(oFP, "PRIVATE UBYTE *MX_%dLbls[ MX_%d_CNT ] = {\n\n", id, id);
+            out.print("#define MX_%d_CNT   %d\n\n", id, n + 1);
+            out.print("PRIVATE UBYTE *MX_%dLbls[ MX_%d_CNT ] = {\n\n", id, id);
         } else if (kind == CYCLE_KIND) {
-            fprintf(oFP, "#define CY_%d_CNT   %d\n\n", id, n + 1);
-            fprintf(oFP, "PRIVATE UBYTE *CY_%dLbls[ CY_%d_CNT ] = {\n\n", id, id);
+            out.print("#define CY_%d_CNT   %d\n\n", id, n + 1);
+            out.print("PRIVATE UBYTE *CY_%dLbls[ CY_%d_CNT ] = {\n\n", id, id);
         } else {
             // <label>List and <label><ID>_lvm, each defined once (CwrightIdents.h).
-            fprintf(oFP, "#define LV%d_NUM_ELEMENTS  %d\n#define ELEMENT_SIZE       %d\n\n",
+            out.print("#define LV%d_NUM_ELEMENTS  %d\n#define ELEMENT_SIZE       %d\n\n",
                     id, n + 1, CHOICE_SLOT_SIZE);
             if (names->listDefined[i])
-                fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
+                out.print("PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
             if (names->listMemOwner[i])
-                fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
-            fprintf(oFP, "#define LV_%d_CNT %d\n\n", id, n + 1);
-            fprintf(oFP, "PRIVATE UBYTE *LV_%dLbls[ LV_%d_CNT ] = {\n\n", id, id);
+                out.print("PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
+            out.print("#define LV_%d_CNT %d\n\n", id, n + 1);
+            out.print("PRIVATE UBYTE *LV_%dLbls[ LV_%d_CNT ] = {\n\n", id, id);
         }
 
         for (int j = 0; j < n; j++)
-            fprintf(oFP, "   \"%s\",\n", EscapeCString(choiceSlot(kind, index + j).c_str()).c_str());
+            out.print("   \"%s\",\n", EscapeCString(choiceSlot(kind, index + j).c_str()).c_str());
 
-        fprintf(oFP, "   NULL\n");
+        out.print("   NULL\n");
         index += n;
-        fprintf(oFP, "};\n");
+        out.print("};\n");
     }
 
-    fflush(oFP);
 }
 
-void outputChoiceLocaleStrings(int gadget)
+void outputChoiceLocaleStrings(Sink &out, int gadget)
 {
     if (!ngads || gadget < 0 || gadget >= gadgetCount)
         return;
 
-    choiceLocaleStrings(oFP, gadget);
-    fflush(oFP);
+    choiceLocaleStrings(out, gadget);
 }
 
-void outputITextLocaleStrings(FILE *stream)
+void outputITextLocaleStrings(Sink &out)
 {
     if (itextCount <= 0)
         return;
 
     if (itextCount == 1) {
-        fprintf(stream, "   %sIT.IText = (UBYTE *) CMsg( MSG_ITXT_%s0, MSG_ITXT_%s0_STR );\n\n",
+        out.print("   %sIT.IText = (UBYTE *) CMsg( MSG_ITXT_%s0, MSG_ITXT_%s0_STR );\n\n",
                 projectName, projectName, projectName);
     } else {
         for (int32_t i = 0; i < itextCount; i++)
-            fprintf(stream, "   %sIT[%d].IText = (UBYTE *) CMsg( MSG_ITXT_%s%d, MSG_ITXT_%s%d_STR );\n",
+            out.print("   %sIT[%d].IText = (UBYTE *) CMsg( MSG_ITXT_%s%d, MSG_ITXT_%s%d_STR );\n",
                     projectName, i, projectName, i, projectName, i);
 
-        fprintf(stream, "\n");
+        out.print("\n");
     }
-    fflush(stream);
 }
 
-void LocaleStrings(FILE *stream)
+void LocaleStrings(Sink &out)
 {
-    fprintf(stream, "   ScrTitle = CMsg( MSG_%s_STITLE, MSG_%s_STITLE_STR ); // WA_ScreenTitle\n",
+    out.print("   ScrTitle = CMsg( MSG_%s_STITLE, MSG_%s_STITLE_STR ); // WA_ScreenTitle\n",
             projectName, projectName);
-    fprintf(stream, "   %sWdt  = CMsg( MSG_%s_WTITLE, MSG_%s_WTITLE_STR ); // WA_Title\n\n",
+    out.print("   %sWdt  = CMsg( MSG_%s_WTITLE, MSG_%s_WTITLE_STR ); // WA_Title\n\n",
             projectName, projectName, projectName);
 
-    outputITextLocaleStrings(stream);
+    outputITextLocaleStrings(out);
 
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         const GadgetRecord &g = ngads[i];
 
-        choiceLocaleStrings(stream, i);
+        choiceLocaleStrings(out, i);
 
         // The catalog description names a gadget's label by its source label; without one
         // there is no message to look up.
         if (hasText(g.ng_GadgetText) && hasText(g.ng_UserData))
-            fprintf(stream, "   %sNGad[ %d ].ng_GadgetText = CMsg( MSG_GAD_%s, MSG_GAD_%s_STR );\n",
+            out.print("   %sNGad[ %d ].ng_GadgetText = CMsg( MSG_GAD_%s, MSG_GAD_%s_STR );\n",
                     projectName, i, g.ng_UserData, g.ng_UserData);
         else
-            fprintf(stream, "   // Generic (or Unlabeled) Gadget?? ---------------- \n");
+            out.print("   // Generic (or Unlabeled) Gadget?? ---------------- \n");
     }
 
-    fprintf(stream, "\n   // ---- Menu Strings (if any): -------------------------------- \n");
+    out.print("\n   // ---- Menu Strings (if any): -------------------------------- \n");
 
     if (nmenus && menuCount > 0) {
         for (int32_t i = 0; i < menuCount; i++) {
@@ -293,14 +291,14 @@ void LocaleStrings(FILE *stream)
             if (label != NM_BARLABEL && hasText(label)) {
                 std::string name = orEmpty(filterMenuLabel(label));
 
-                fprintf(stream, "   %sNMenu[ %d ].nm_Label = CMsg( MSG_MENU_%s, MSG_MENU_%s_STR );\n",
+                out.print("   %sNMenu[ %d ].nm_Label = CMsg( MSG_MENU_%s, MSG_MENU_%s_STR );\n",
                         projectName, i, name.c_str(), name.c_str());
             } else {
-                fprintf(stream, "   // BAR_LABEL?? ------------------------------------- \n");
+                out.print("   // BAR_LABEL?? ------------------------------------- \n");
             }
         }
 
-        fprintf(stream, "\n   // ----- Menu Key strings (if any): ---------------------------- \n");
+        out.print("\n   // ----- Menu Key strings (if any): ---------------------------- \n");
 
         for (int32_t i = 0; i < menuCount; i++) {
             const char *key = nmenus[i].nm_CommKey;
@@ -308,18 +306,17 @@ void LocaleStrings(FILE *stream)
             if (hasText(key) && strcmp(key, "0") != 0) {
                 std::string name = orEmpty(menuKeyMsgName(key));
 
-                fprintf(stream, "   %sNMenu[ %d ].nm_CommKey = CMsg( MSG_MENUKEY_%s, MSG_MENUKEY_%s_STR );\n",
+                out.print("   %sNMenu[ %d ].nm_CommKey = CMsg( MSG_MENUKEY_%s, MSG_MENUKEY_%s_STR );\n",
                         projectName, i, name.c_str(), name.c_str());
             }
         }
     }
 
-    fprintf(stream, "\n#  ifdef USE_ASL_REQ\n   SetTagItem( FileTags, ASLFR_TitleText,    (ULONG) CMsg( MSG_ASL_RTITLE,    MSG_ASL_RTITLE_STR    ));\n   SetTagItem( FileTags, ASLFR_PositiveText, (ULONG) CMsg( MSG_ASL_OKAY_BT,   MSG_ASL_OKAY_BT_STR   ));\n   SetTagItem( FileTags, ASLFR_NegativeText, (ULONG) CMsg( MSG_ASL_CANCEL_BT, MSG_ASL_CANCEL_BT_STR ));\n#  endif\n");
+    out.print("\n#  ifdef USE_ASL_REQ\n   SetTagItem( FileTags, ASLFR_TitleText,    (ULONG) CMsg( MSG_ASL_RTITLE,    MSG_ASL_RTITLE_STR    ));\n   SetTagItem( FileTags, ASLFR_PositiveText, (ULONG) CMsg( MSG_ASL_OKAY_BT,   MSG_ASL_OKAY_BT_STR   ));\n   SetTagItem( FileTags, ASLFR_NegativeText, (ULONG) CMsg( MSG_ASL_CANCEL_BT, MSG_ASL_CANCEL_BT_STR ));\n#  endif\n");
 
-    fflush(stream);
 }
 
-uint32_t genGadgetIDCMPs(FILE *stream, uint32_t idcmp)
+uint32_t genGadgetIDCMPs(Sink &out, uint32_t idcmp)
 {
     bool seen[sizeof gadgetIDCMPs / sizeof gadgetIDCMPs[0]] = {};
 
@@ -332,33 +329,31 @@ uint32_t genGadgetIDCMPs(FILE *stream, uint32_t idcmp)
                 continue;
 
             seen[k] = true;
-            fprintf(stream, "%s", gadgetIDCMPs[k].macro);
+            out.print("%s", gadgetIDCMPs[k].macro);
             idcmp &= ~gadgetIDCMPs[k].covered;
         }
     }
 
-    fprintf(stream, "\n           ");
-    fflush(stream);
+    out.print("\n           ");
     return idcmp;
 }
 
-void genWIDCMPFlags(FILE *stream)
+void genWIDCMPFlags(Sink &out)
 {
-    fprintf(stream, "         WA_IDCMP,        ");
+    out.print("         WA_IDCMP,        ");
 
     // IDCMP_WBENCHMESSAGE and the bits above 26 are not the window's to ask for.
     uint32_t idcmp = windowIDCMP & 0x07FDFFFF;
 
     if (!idcmp) {
-        fprintf(stream, "0L,\n\n");
-        fflush(stream);
+        out.print("0L,\n\n");
         return;
     }
 
-    idcmp = genGadgetIDCMPs(stream, idcmp);
+    idcmp = genGadgetIDCMPs(out, idcmp);
 
     if (!idcmp) {
-        fprintf(stream, "0L");
+        out.print("0L");
     } else {
         bool first = true;
 
@@ -367,26 +362,24 @@ void genWIDCMPFlags(FILE *stream)
                 continue;
 
             if (first)
-                fprintf(stream, "%s", getIDCMPFlag(bit));
+                out.print("%s", getIDCMPFlag(bit));
             else
-                fprintf(stream, " | %s", getIDCMPFlag(bit));
+                out.print(" | %s", getIDCMPFlag(bit));
             first = false;
         }
     }
 
-    fprintf(stream, ",\n\n");
-    fflush(stream);
+    out.print(",\n\n");
 }
 
-void genWindowFlags(FILE *stream)
+void genWindowFlags(Sink &out)
 {
-    fprintf(stream, "         WA_Flags,         ");
+    out.print("         WA_Flags,         ");
 
     uint32_t flags = windowFlags & 0x00271FFF;
 
     if (!flags) {
-        fprintf(stream, "0L,\n\n");
-        fflush(stream);
+        out.print("0L,\n\n");
         return;
     }
 
@@ -398,22 +391,20 @@ void genWindowFlags(FILE *stream)
 
         const char *name = getWindowFlag(f.mask);
         if (first)
-            fprintf(stream, "%s", name);
+            out.print("%s", name);
         else if (f.lineBreak)
-            fprintf(stream, " | %s\n          ", name);
+            out.print(" | %s\n          ", name);
         else
-            fprintf(stream, " | %s", name);
+            out.print(" | %s", name);
         first = false;
     }
 
-    fprintf(stream, ",\n\n");
-    fflush(stream);
+    out.print(",\n\n");
 }
 
-void genWindowTags(FILE *stream)
+void genWindowTags(Sink &out)
 {
     if (!aicopy) {
-        fflush(stream);
         return;
     }
 
@@ -423,24 +414,23 @@ void genWindowTags(FILE *stream)
     // Each search goes on from where the one before stopped, so items that stand before an
     // earlier one in the group are not found.
     if (iniFindItem(aicopy, "WA_AutoAdjust") > 0)
-        fprintf(stream, "         WA_AutoAdjust,    %s,\n",
+        out.print("         WA_AutoAdjust,    %s,\n",
                 currentItemValue[0] == '0' ? "FALSE" : "TRUE");
 
     if (iniFindItem(aicopy, "WA_NewLookMenus") > 0)
-        fprintf(stream, "         WA_NewLookMenus,  %s,\n",
+        out.print("         WA_NewLookMenus,  %s,\n",
                 currentItemValue[0] == '0' ? "FALSE" : "TRUE");
 
     if (iniFindItem(aicopy, "WA_MinWidth") > 0)
-        fprintf(stream, "         WA_MinWidth,      %d,\n", myAtoi(currentItemValue));
+        out.print("         WA_MinWidth,      %d,\n", myAtoi(currentItemValue));
 
     if (iniFindItem(aicopy, "WA_MinHeight") > 0)
-        fprintf(stream, "         WA_MinHeight,     %d,\n", myAtoi(currentItemValue));
+        out.print("         WA_MinHeight,     %d,\n", myAtoi(currentItemValue));
 
     if (iniFindItem(aicopy, "WA_MaxWidth") > 0)
-        fprintf(stream, "         WA_MaxWidth,      %d,\n", myAtoi(currentItemValue));
+        out.print("         WA_MaxWidth,      %d,\n", myAtoi(currentItemValue));
 
     if (iniFindItem(aicopy, "WA_MaxHeight") > 0)
-        fprintf(stream, "         WA_MaxHeight,     %d,\n", myAtoi(currentItemValue));
+        out.print("         WA_MaxHeight,     %d,\n", myAtoi(currentItemValue));
 
-    fflush(stream);
 }

@@ -11,6 +11,7 @@
 #include "CwrightIdents.h"
 #include "WindowTags.h"
 #include "GadgetTags.h"
+#include "OutputSink.h"
 #include "StringFuncs.h"
 
 namespace {
@@ -441,7 +442,10 @@ void outputGadgetTagsArray()
 
 void outputLocaleStrs()
 {
-    LocaleStrings(oFP);
+    {
+        Sink out(oFP);
+        LocaleStrings(out);
+    }
     fflush(oFP);
 }
 

@@ -5,6 +5,7 @@
 #include "CwrightIdents.h"
 #include "WindowTags.h"
 
+#include "OutputSink.h"
 #include "StringFuncs.h"
 
 #include <array>
@@ -246,19 +247,28 @@ void genSetupGadgetCalls()
 
 void outputW_IDCMPFlags(FILE *stream)
 {
-    genWIDCMPFlags(stream);
+    {
+        Sink out(stream);
+        genWIDCMPFlags(out);
+    }
     fflush(stream);
 }
 
 void outputW_Flags(FILE *stream)
 {
-    genWindowFlags(stream);
+    {
+        Sink out(stream);
+        genWindowFlags(out);
+    }
     fflush(stream);
 }
 
 void outputWindowTags(FILE *stream)
 {
-    genWindowTags(stream);
+    {
+        Sink out(stream);
+        genWindowTags(out);
+    }
     fflush(stream);
 }
 
