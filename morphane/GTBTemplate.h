@@ -53,17 +53,17 @@ const char *decodeCommKey(const char *key);         // in a module buffer
 const char *decodeGadgetFlags(uint32_t flags);      // in a module buffer
 
 // ---- Screen and window code emitters ------------------------------------------------------
-void outputSetupScreenCode();
-void outputCloseScreen();
-void outputCloseWindow();
-void outputBBoxDefn();
-void outputITextDefn();
-void outputOpenWindowCode();
-void outputUnrolledGadgets();
-void genSetupGadgetCalls();
-void outputW_IDCMPFlags(FILE *stream);
-void outputW_Flags(FILE *stream);
-void outputWindowTags(FILE *stream);
+void outputSetupScreenCode(Sink &out);
+void outputCloseScreen(Sink &out);
+void outputCloseWindow(Sink &out);
+void outputBBoxDefn(Sink &out);
+void outputITextDefn(Sink &out);
+void outputOpenWindowCode(Sink &out);
+void outputUnrolledGadgets(Sink &out);
+void genSetupGadgetCalls(Sink &out);
+void outputW_IDCMPFlags(Sink &out);
+void outputW_Flags(Sink &out);
+void outputWindowTags(Sink &out);
 
 // ---- Event-loop emitters ------------------------------------------------------------------
 void     outputIDCMPHandlers(Sink &out);

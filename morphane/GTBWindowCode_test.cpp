@@ -3,6 +3,7 @@
 #include "Cwright.h"
 #include "IniFuncs.h"
 #include "EmitterGolden.h"
+#include "OutputSink.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,7 @@ namespace {
 
 class WindowCode : public ::testing::Test {
 protected:
-    char  *buffer = nullptr;
-    size_t length = 0;
+    Sink out;
 
     void SetUp() override
     {
@@ -30,15 +30,10 @@ protected:
         aicopy           = nullptr;
         windowIDCMP      = windowFlags = 0;
         useBoopsiImage   = unrollGadgetLoop = 0;
-        oFP              = open_memstream(&buffer, &length);
     }
 
     void TearDown() override
     {
-        fclose(oFP);
-        oFP = nullptr;
-        std::free(buffer);
-
         for (int i = 0; i < gadgetCount; i++) {
             std::free(ngads[i].ng_GadgetText);
             std::free(ngads[i].ng_UserData);
@@ -51,20 +46,9 @@ protected:
     }
 
     // Starts a new capture.
-    void restart()
-    {
-        fclose(oFP);
-        std::free(buffer);
-        buffer = nullptr;
-        length = 0;
-        oFP    = open_memstream(&buffer, &length);
-    }
+    void restart() { out.clear(); }
 
-    std::string output()
-    {
-        fflush(oFP);
-        return std::string(buffer, length);
-    }
+    std::string output() { return out.text(); }
 
     // A gadget with the given source label (none for nullptr) and size.
     void addGadget(uint16_t id, uint16_t kind, const char *source, uint16_t width, uint16_t height)
@@ -95,14 +79,14 @@ TEST_F(WindowCode, ScreenSetUpNamesTheFontWithUnderscoresForBlanks)
     std::strcpy(screenFontName, "Times New Roman");
     screenFontSize = 15;
 
-    outputSetupScreenCode();
+    outputSetupScreenCode(out);
 
     expectEmitterGolden("windowcode/open-screen.c", output());
 }
 
 TEST_F(WindowCode, ScreenReleaseInReverseOrder)
 {
-    outputCloseScreen();
+    outputCloseScreen(out);
 
     expectEmitterGolden("windowcode/close-screen.c", output());
 }
@@ -126,7 +110,7 @@ TEST_F(WindowCode, WindowReleaseClearsTheMenuStripOnlyWithMenus)
         menuCount   = c.menus;
         restart();
 
-        outputCloseWindow();
+        outputCloseWindow(out);
 
         SCOPED_TRACE(testing::Message() << std::hex << c.idcmp << " " << c.flags << " " << c.menus);
         expectEmitterGolden(c.golden, output());
@@ -138,17 +122,17 @@ TEST_F(WindowCode, BevelBoxesOfEveryType)
     setBoxes({ { 5, 6, 100, 50, 0 }, { 10, 20, 300, 40, 1 }, { 0, 0, 50, 50, 2 },
                { 7, 8, 9, 10, 3 }, { 1, 2, 3, 4, 7 } });
 
-    outputBBoxDefn();
+    outputBBoxDefn(out);
 
     expectEmitterGolden("windowcode/bevel-boxes.c", output());
 }
 
 TEST_F(WindowCode, NoBoxesAndNoTextsWriteNothing)
 {
-    outputBBoxDefn();
-    outputITextDefn();
+    outputBBoxDefn(out);
+    outputITextDefn(out);
     itextCount = -1;
-    outputITextDefn();
+    outputITextDefn(out);
 
     EXPECT_EQ(output(), "");
 }
@@ -157,7 +141,7 @@ TEST_F(WindowCode, OneTextIsRenderedWithoutLoop)
 {
     itextCount = 1;
 
-    outputITextDefn();
+    outputITextDefn(out);
 
     expectEmitterGolden("windowcode/one-text.c", output());
 }
@@ -166,7 +150,7 @@ TEST_F(WindowCode, SeveralTextsAreRenderedInALoop)
 {
     itextCount = 2;
 
-    outputITextDefn();
+    outputITextDefn(out);
 
     expectEmitterGolden("windowcode/two-texts.c", output());
 }
@@ -181,7 +165,7 @@ TEST_F(WindowCode, WindowWithCreationLoopImagesMenusBoxesAndTexts)
     bboxCount      = 1;
     itextCount     = 2;
 
-    outputOpenWindowCode();
+    outputOpenWindowCode(out);
 
     expectEmitterGolden("windowcode/open-window-loop.c", output());
 }
@@ -198,7 +182,7 @@ TEST_F(WindowCode, WindowWithUnrolledGadgetCalls)
     windowFlags      = 0x0001100F;
     menuCount        = 2;
 
-    outputOpenWindowCode();
+    outputOpenWindowCode(out);
 
     expectEmitterGolden("windowcode/open-window-unrolled.c", output());
 }
@@ -207,12 +191,12 @@ TEST_F(WindowCode, WindowWithUnrolledGadgetCalls)
 // neither SetupGadget nor calls. Both keep the gadget context and the rest of the function.
 TEST_F(WindowCode, WindowWithoutGadgetsHasNoCreationCode)
 {
-    outputOpenWindowCode();
+    outputOpenWindowCode(out);
     expectEmitterGolden("windowcode/open-window-no-gadgets.c", output());
 
     restart();
     unrollGadgetLoop = 1;
-    outputOpenWindowCode();
+    outputOpenWindowCode(out);
     std::string unrolled = output();
 
     EXPECT_EQ(unrolled.find("SetupGadget"), std::string::npos);
@@ -238,7 +222,7 @@ TEST_F(WindowCode, MenuStripCodeOnlyWithMenus)
         windowFlags = c.flags;
         menuCount   = c.menus;
 
-        outputOpenWindowCode();
+        outputOpenWindowCode(out);
         std::string text = output();
 
         for (const char *call : { "CreateMenus", "LayoutMenus", "SetMenuStrip" })
@@ -253,7 +237,7 @@ TEST_F(WindowCode, UnrollFlagOtherThanOneKeepsTheLoopAndItsCounters)
     addGadget(0, 1, "Ok", 80, 14);
     unrollGadgetLoop = 2;
 
-    outputOpenWindowCode();
+    outputOpenWindowCode(out);
     std::string text = output();
 
     EXPECT_NE(text.find("   UWORD             lc, tc;\n"), std::string::npos);
@@ -272,7 +256,7 @@ TEST_F(WindowCode, ImageBlocksOfTheCreationLoopOnlyWithImageSupport)
         restart();
         useBoopsiImage = flag;
 
-        outputOpenWindowCode();
+        outputOpenWindowCode(out);
         std::string text = output();
 
         EXPECT_EQ(text.find("      if (DemoGTypes[ lc ] != GENERIC_KIND)\n") != std::string::npos, flag == 1) << flag;
@@ -289,7 +273,7 @@ TEST_F(WindowCode, VersionInTheSetupGadgetCommentCannotCloseIt)
     std::strcpy(projectVersion, "1.0 */ beta*/");
     addGadget(0, 1, "Ok", 80, 14);
 
-    outputUnrolledGadgets();
+    outputUnrolledGadgets(out);
     std::string text = output();
 
     EXPECT_EQ(text.rfind("/****i* SetupGadget() [1.0 * / beta* /] ****", 0), 0u) << text;
@@ -301,7 +285,7 @@ TEST_F(WindowCode, SetupGadgetCallsInArrayOrder)
     addGadget(4, 1, "Go", 60, 14);
     addGadget(9, 2, nullptr, 26, 11);
 
-    genSetupGadgetCalls();
+    genSetupGadgetCalls(out);
 
     EXPECT_EQ(output(),
               "         // Customize the width & height here:\n"
@@ -324,8 +308,8 @@ TEST_F(WindowCode, WindowTagListPartsComeFromTheFlagEmitters)
     windowIDCMP = 0x00000260;
     windowFlags = 0x0000100F;
 
-    outputW_IDCMPFlags(oFP);
-    outputW_Flags(oFP);
+    outputW_IDCMPFlags(out);
+    outputW_Flags(out);
 
     EXPECT_EQ(output(),
               "         WA_IDCMP,        BUTTONIDCMP | \n"
@@ -346,7 +330,7 @@ TEST_F(WindowCode, WindowTagsFollowTheFlagsInsideTheOpenCall)
     aicopy = iniOpenFile(&path[0], 1, "= &|");
     ASSERT_NE(aicopy, nullptr);
 
-    outputOpenWindowCode();
+    outputOpenWindowCode(out);
     std::string text = output();
     iniExit(aicopy);
     aicopy = nullptr;
