@@ -8,24 +8,16 @@
 #include <vector>
 
 #include "Cwright.h"
+#include "OutputSink.h"
 
 namespace {
 
 template <typename F>
 std::string emitted(F emit)
 {
-    char  *buffer = nullptr;
-    size_t length = 0;
-    FILE  *stream = open_memstream(&buffer, &length);
-    FILE  *saved = oFP;
-
-    oFP = stream;
-    emit();
-    std::string text(buffer ? buffer : "", length);   // only what the emitter flushed
-    oFP = saved;
-    fclose(stream);
-    free(buffer);
-    return text;
+    Sink out;
+    emit(out);
+    return out.text();
 }
 
 struct Gad {
@@ -217,7 +209,7 @@ TEST_F(DeclarationsTest, OptionDefinesAndPragmas)
 
 TEST_F(DeclarationsTest, GadgetEmittersWithoutGadgetsWriteNothing)
 {
-    for (void (*emit)() : {outputGadgetIDs, outputGadgetTypesArray, outputGadgetFuncDecls,
+    for (void (*emit)(Sink &) : {outputGadgetIDs, outputGadgetTypesArray, outputGadgetFuncDecls,
                            outputGadgetArray, outputGadgetTagsArray, outputGadgetFuncDefs,
                            outputITextArray, outputMenuFuncDecls, outputMenuArray,
                            outputMenuFuncDefs})

@@ -11,8 +11,6 @@
 #include "OutputSink.h"
 #include "StringFuncs.h"
 
-FILE *oFP = nullptr;
-
 namespace {
 
 constexpr int IDENT_MAX = 255;
@@ -78,7 +76,6 @@ int processTemplate(FILE *input, FILE *output)
     if (!output)
         output = stdout;
 
-    oFP = output;
     int writeError;
     {
         Sink out(output);
@@ -193,7 +190,7 @@ constexpr Placeholder placeholderTable[] = {
     { "$CatalogName", PM::Exact, [](Sink &out, const char *) { writeLiteralText(out, catalogName); } },
     { "$IncludeCorvane", PM::Exact,
       [](Sink &out, const char *) { outputStr(out, "#include \"CPGM:GlobalObjects/Corvane.h\""); } },
-    { "$GUIVariables", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGUIVars(); } },
+    { "$GUIVariables", PM::Exact, [](Sink &out, const char *) { outputGUIVars(out); } },
     { "$WindowIDCMPFlags", PM::Exact, [](Sink &out, const char *) { outputW_IDCMPFlags(out); } },
     { "$WindowFlags", PM::Exact, [](Sink &out, const char *) { outputW_Flags(out); } },
     { "$ActiveScreenSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_ACTIVE_SCREEN"); } },
@@ -201,19 +198,19 @@ constexpr Placeholder placeholderTable[] = {
     { "$ImageSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_BOOPSI_IMAGE"); } },
     { "$ASLSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_ASL_REQ"); } },
     { "$ScreenFontSize", PM::Exact, writeScreenFontSize },
-    { "$ProgramOptionDefines", PM::Exact, [](Sink &out, const char *) { out.flush(); outputPgmOptions(); } },
-    { "$IncludePragmas", PM::Exact, [](Sink &out, const char *) { out.flush(); outputPragmaHeaders(); } },
-    { "$GadgetIDs", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetIDs(); } },
-    { "$IntuiTextArray", PM::Exact, [](Sink &out, const char *) { out.flush(); outputITextArray(); } },
-    { "$MenuFunctionNames", PM::Exact, [](Sink &out, const char *) { out.flush(); outputMenuFuncDecls(); } },
-    { "$MenuArray", PM::Exact, [](Sink &out, const char *) { out.flush(); outputMenuArray(); } },
-    { "$GadgetTypesArray", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetTypesArray(); } },
-    { "$GadgetFunctionNames", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetFuncDecls(); } },
-    { "$GadgetsArray", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetArray(); } },
-    { "$GadgetTagsArray", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetTagsArray(); } },
-    { "$LocaleStrings", PM::Exact, [](Sink &out, const char *) { out.flush(); outputLocaleStrs(); } },
-    { "$GadgetFunctions", PM::Exact, [](Sink &out, const char *) { out.flush(); outputGadgetFuncDefs(); } },
-    { "$MenuFunctions", PM::Exact, [](Sink &out, const char *) { out.flush(); outputMenuFuncDefs(); } },
+    { "$ProgramOptionDefines", PM::Exact, [](Sink &out, const char *) { outputPgmOptions(out); } },
+    { "$IncludePragmas", PM::Exact, [](Sink &out, const char *) { outputPragmaHeaders(out); } },
+    { "$GadgetIDs", PM::Exact, [](Sink &out, const char *) { outputGadgetIDs(out); } },
+    { "$IntuiTextArray", PM::Exact, [](Sink &out, const char *) { outputITextArray(out); } },
+    { "$MenuFunctionNames", PM::Exact, [](Sink &out, const char *) { outputMenuFuncDecls(out); } },
+    { "$MenuArray", PM::Exact, [](Sink &out, const char *) { outputMenuArray(out); } },
+    { "$GadgetTypesArray", PM::Exact, [](Sink &out, const char *) { outputGadgetTypesArray(out); } },
+    { "$GadgetFunctionNames", PM::Exact, [](Sink &out, const char *) { outputGadgetFuncDecls(out); } },
+    { "$GadgetsArray", PM::Exact, [](Sink &out, const char *) { outputGadgetArray(out); } },
+    { "$GadgetTagsArray", PM::Exact, [](Sink &out, const char *) { outputGadgetTagsArray(out); } },
+    { "$LocaleStrings", PM::Exact, [](Sink &out, const char *) { outputLocaleStrs(out); } },
+    { "$GadgetFunctions", PM::Exact, [](Sink &out, const char *) { outputGadgetFuncDefs(out); } },
+    { "$MenuFunctions", PM::Exact, [](Sink &out, const char *) { outputMenuFuncDefs(out); } },
     { "$BevelBoxRenderFunction", PM::Exact, [](Sink &out, const char *) { outputBBoxDefn(out); } },
     { "$IntuiTextRenderFunction", PM::Exact, [](Sink &out, const char *) { outputITextDefn(out); } },
     { "$SetupScreenCode", PM::Exact, [](Sink &out, const char *) { outputSetupScreenCode(out); } },

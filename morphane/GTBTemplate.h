@@ -1,7 +1,7 @@
 // GTBTemplate: the template processor and the emitters of generated C code. The processor
 // copies a template byte for byte and replaces each $Identifier through decodeDollarIdent;
-// every emitter writes its block of the program to oFP, reading the run state and GUI model
-// of Cwright.h.
+// every emitter writes its block of the program to the output sink it is given, reading the run
+// state and GUI model of Cwright.h.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,6 @@
 #include <cstdio>
 
 class Sink;
-
-extern FILE *oFP;
 
 // ---- Template processor -------------------------------------------------------------------
 // Closes input (not stdin). 0, or the system's error code when a write to output failed.
@@ -34,20 +32,20 @@ const Placeholder *placeholderRows(size_t *count);
 const Placeholder *findPlaceholder(const char *name);
 
 // ---- Declaration emitters -----------------------------------------------------------------
-void outputGUIVars();
-void outputPgmOptions();
-void outputPragmaHeaders();
-void outputGadgetIDs();
-void outputITextArray();
-void outputMenuFuncDecls();
-void outputMenuArray();
-void outputGadgetTypesArray();
-void outputGadgetFuncDecls();
-void outputGadgetArray();
-void outputGadgetTagsArray();
-void outputLocaleStrs();
-void outputGadgetFuncDefs();
-void outputMenuFuncDefs();
+void outputGUIVars(Sink &out);
+void outputPgmOptions(Sink &out);
+void outputPragmaHeaders(Sink &out);
+void outputGadgetIDs(Sink &out);
+void outputITextArray(Sink &out);
+void outputMenuFuncDecls(Sink &out);
+void outputMenuArray(Sink &out);
+void outputGadgetTypesArray(Sink &out);
+void outputGadgetFuncDecls(Sink &out);
+void outputGadgetArray(Sink &out);
+void outputGadgetTagsArray(Sink &out);
+void outputLocaleStrs(Sink &out);
+void outputGadgetFuncDefs(Sink &out);
+void outputMenuFuncDefs(Sink &out);
 const char *drawModeToStr(uint32_t mode);
 const char *decodeCommKey(const char *key);         // in a module buffer
 const char *decodeGadgetFlags(uint32_t flags);      // in a module buffer

@@ -36,7 +36,6 @@ protected:
         const int result = processTemplate(in, out);     // closes in
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(oFP, out);
         EXPECT_EQ(err.rfind("fclose( 0x", 0), 0u) << err;
         EXPECT_NE(err.find("); called from processTemplate\n"), std::string::npos) << err;
 
