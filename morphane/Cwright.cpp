@@ -14,6 +14,7 @@
 #include "IniFuncs.h"
 #include "Locale.h"
 #include "OutputFile.h"
+#include "OutputSink.h"
 #include "StringFuncs.h"
 #include "Trace.h"
 #include "ExitCodes.h"
@@ -207,8 +208,15 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
             ShutdownProgram();
             return result;
         }
-        generateSMakeFile(makeFile, projectFileName);
-        noteWriteFailure(myFClose(makeFile, "cwright()"), makeName.c_str(), &result);
+        int writeError;
+        {
+            Sink out(makeFile);
+            generateSMakeFile(out, projectFileName);
+            out.flush();
+            writeError = out.error();
+        }
+        const int closeError = myFClose(makeFile, "cwright()");
+        noteWriteFailure(writeError ? writeError : closeError, makeName.c_str(), &result);
     }
 
     if (generateLocaleFileFlg == 1) {
@@ -222,8 +230,15 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
             ShutdownProgram();
             return result;
         }
-        generateLocaleFile(aicopy, cdFile, projectFileName);
-        noteWriteFailure(myFClose(cdFile, "cwright()"), cdName.c_str(), &result);
+        int writeError;
+        {
+            Sink out(cdFile);
+            generateLocaleFile(aicopy, out, projectFileName);
+            out.flush();
+            writeError = out.error();
+        }
+        const int closeError = myFClose(cdFile, "cwright()");
+        noteWriteFailure(writeError ? writeError : closeError, cdName.c_str(), &result);
     }
 
     ShutdownProgram();

@@ -8,22 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "Cwright.h"
+#include "OutputSink.h"
 #include "IniFuncs.h"
 #include "StringFuncs.h"
 
 namespace {
-
-std::string readAll(FILE *stream)
-{
-    std::string text;
-    char buffer[4096];
-    size_t n;
-
-    rewind(stream);
-    while ((n = fread(buffer, 1, sizeof buffer, stream)) > 0)
-        text.append(buffer, n);
-    return text;
-}
 
 const char DESCRIPTION[] =
     "[ProjectDataTags]\n"
@@ -125,14 +114,11 @@ protected:
         needLocale = 0;
         gadgetCount = menuCount = itextCount = 0;
         cycleGCount = mxGCount = listviewGCount = 0;
-        output = tmpfile();
-        ASSERT_NE(output, nullptr);
+        output.clear();
     }
 
     void TearDown() override
     {
-        if (output)
-            fclose(output);
         if (document)
             iniExit(document);
         if (!iniPath.empty())
@@ -169,16 +155,16 @@ protected:
     std::string makeFile()
     {
         EXPECT_EQ(generateSMakeFile(output, projectFileName), 0);
-        return readAll(output);
+        return output.text();
     }
 
     std::string localeFile()
     {
         EXPECT_EQ(generateLocaleFile(document, output, projectFileName), 0);
-        return readAll(output);
+        return output.text();
     }
 
-    FILE        *output = nullptr;
+    Sink         output;
     IniDocument *document = nullptr;
     std::string  iniPath;
     char         iniName[512] = {};
@@ -455,10 +441,8 @@ TEST_F(GTBGenMiscC, MakeFilePlain)
 
 TEST_F(GTBGenMiscC, NeedLocaleIsNeverCleared)
 {
-    FILE *first = tmpfile();
-    ASSERT_NE(first, nullptr);
+    Sink first;
     generateSMakeFile(first, projectFileName);
-    fclose(first);
 
     catalogName[0] = '\0';
     std::string text = makeFile();
@@ -480,11 +464,9 @@ TEST_F(GTBGenMiscC, MultiDotNames)
     EXPECT_STREQ(sourceFileName, "my.prog");
 
     openDescription(DESCRIPTION);
-    FILE *cd = tmpfile();
-    ASSERT_NE(cd, nullptr);
+    Sink cd;
     generateLocaleFile(document, cd, projectFileName);
-    std::string text = readAll(cd);
-    fclose(cd);
+    std::string text = cd.text();
     EXPECT_NE(text.find("\n#header myLOCALE\n;\n"), std::string::npos);
     EXPECT_NE(text.find("; ------------- Misc ERROR Strings for my.prog: "), std::string::npos);
     EXPECT_STREQ(projectFileName, "Work:my.prog");
