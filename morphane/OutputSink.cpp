@@ -2,67 +2,72 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdio_ext.h>
 
-Sink::Sink(FILE *stream) : file(stream), buffer(file ? BLOCK : 4096) {}
-
-Sink::~Sink() { flush(); }
-
-char *Sink::room(size_t more)
+// The emitters' fragments are formatted by the C library into a stream of the sink's own, fully
+// buffered in one large block and never locked (a sink belongs to one run); only a full block
+// reaches take(), which passes it on to the output file or keeps it.
+Sink::Sink(FILE *stream) : file(stream), buffer(new char[BLOCK])
 {
-    if (file && used > 0 && used + more > buffer.size())
-        flush();
-    if (used + more > buffer.size())
-        buffer.resize(std::max(buffer.size() * 2, used + more));
-    return buffer.data() + used;
+    cookie_io_functions_t io = {};
+    io.write = &Sink::take;
+    front = fopencookie(this, "w", io);
+    if (!front)
+        throw std::bad_alloc();
+    setvbuf(front, buffer.get(), _IOFBF, BLOCK);
+    __fsetlocking(front, FSETLOCKING_BYCALLER);
+}
+
+Sink::~Sink()
+{
+    fclose(front);      // writes out what is left, through take()
+}
+
+ssize_t Sink::take(void *cookie, const char *bytes, size_t length)
+{
+    Sink *sink = static_cast<Sink *>(cookie);
+    if (!sink->file) {
+        sink->kept.append(bytes, length);
+        return static_cast<ssize_t>(length);
+    }
+    // A failed write is kept as the sink's error; the bytes count as taken, so that the stream
+    // does not offer them again (the output file is lost either way).
+    errno = 0;
+    if (fwrite(bytes, 1, length, sink->file) != length && sink->writeError == 0)
+        sink->writeError = errno ? errno : EIO;
+    return static_cast<ssize_t>(length);
 }
 
 void Sink::print(const char *format, ...)
 {
-    // Formats straight into the free room; a text longer than that gets room and formats again.
     va_list args;
     va_start(args, format);
-    const size_t free = buffer.size() - used;
-    const int length = vsnprintf(buffer.data() + used, free, format, args);
+    vfprintf(front, format, args);
     va_end(args);
-    if (length < 0)
-        return;
-    if (static_cast<size_t>(length) >= free) {
-        char *at = room(static_cast<size_t>(length) + 1);
-        va_start(args, format);
-        vsnprintf(at, static_cast<size_t>(length) + 1, format, args);
-        va_end(args);
-    }
-    used += static_cast<size_t>(length);
 }
 
 void Sink::put(const char *text)
 {
     if (text)
-        write(text, std::strlen(text));
+        fputs_unlocked(text, front);
 }
 
-void Sink::put(char ch)
+void Sink::put(char ch) { putc_unlocked(ch, front); }
+
+void Sink::write(const char *bytes, size_t length) { fwrite_unlocked(bytes, 1, length, front); }
+
+void Sink::flush() { fflush_unlocked(front); }
+
+std::string Sink::text()
 {
-    *room(1) = ch;
-    used++;
+    flush();
+    return kept;
 }
 
-void Sink::write(const char *bytes, size_t length)
+void Sink::clear()
 {
-    if (length == 0)
-        return;
-    std::memcpy(room(length), bytes, length);
-    used += length;
-}
-
-void Sink::flush()
-{
-    if (!file || used == 0)
-        return;
-    errno = 0;
-    if (fwrite(buffer.data(), 1, used, file) != used && writeError == 0)
-        writeError = errno ? errno : EIO;
-    used = 0;
+    flush();
+    kept.clear();
 }

@@ -1,12 +1,12 @@
 // Sink: where the generator's emitters write. The text collects in one large buffer that goes to
-// the stream in big blocks, so that a fragment costs a format into memory rather than a stdio
-// call; a sink without a stream keeps everything written, for a caller that wants the text.
+// the stream in big blocks, with no lock and no system call per fragment; a sink without a
+// stream keeps everything written, for a caller that wants the text.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 class Sink {
 public:
@@ -26,19 +26,19 @@ public:
     // The system's error code of the first write to the stream that failed, else 0. (The
     // stream's error flag is set too, but the code would be gone by the time it is closed.)
     int error() const { return writeError; }
-    // Everything written to a sink without a stream; what is not yet flushed otherwise.
-    std::string text() const { return std::string(buffer.data(), used); }
-    void clear() { used = 0; }
-    FILE *stream() const { return file; }
+    // Everything written to a sink without a stream (since the last clear()).
+    std::string text();
+    void clear();
 
 private:
     static constexpr size_t BLOCK = size_t(1) << 20;
 
-    // Room for `more` bytes after the used ones: a sink with a stream flushes a full block first.
-    char *room(size_t more);
+    // The formatting side: a stdio stream of our own over `buffer` whose writes come to take().
+    static ssize_t take(void *sink, const char *bytes, size_t length);
 
-    FILE             *file;
-    std::vector<char> buffer;
-    size_t            used = 0;
-    int               writeError = 0;
+    FILE                   *file;
+    std::unique_ptr<char[]> buffer;
+    FILE                   *front = nullptr;
+    std::string             kept;       // a sink without a stream
+    int                     writeError = 0;
 };
