@@ -1,6 +1,9 @@
 // The generator core's emitters: choice-label arrays, the locale-string block, and the IDCMP,
 // flag and tag lines of the generated window-opening call.
-#include "Cwright.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
+#include "CwrightRun.h"
 
 #include <cstring>
 #include <string>
@@ -10,7 +13,6 @@
 #include "CLiteral.h"
 #include "CwrightIdents.h"
 #include "GTBGenMiscC.h"
-#include "GTBTemplate.h"
 #include "IniFuncs.h"
 #include "OutputSink.h"
 #include "WindowTags.h"

@@ -1,4 +1,6 @@
-#include "Cwright.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
 #include "OutputSink.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "GTBTemplate.h"
 #include "IniFuncs.h"
 
 namespace {

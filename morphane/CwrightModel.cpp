@@ -1,7 +1,9 @@
 // The GUI model of a generation run: counting the groups of the description, allocating the
 // tables at their exact size (plus one spare entry), filling them from the description and
 // releasing them again.
-#include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
+#include "CwrightRun.h"
 
 #include <cstring>
 #include <string>
@@ -766,4 +768,38 @@ void freeMemorySpace()
     gadgetCount = menuCount = bboxCount = itextCount = 0;
     listviewGCount = mxGCount = cycleGCount = 0;
     numListStrings = numMxStrings = numCycleStrings = 0;
+}
+
+// ---- Sanitising the model's texts ----------------------------------------------------------
+
+void massageGadgetStrings()
+{
+    if (!ngads)
+        return;
+    for (int32_t i = 0; i < gadgetCount; ++i) {
+        if (ngads[i].ng_GadgetText)
+            stripOffLabelBadChars(ngads[i].ng_GadgetText);
+        if (ngads[i].ng_UserData)
+            stripOffBadChars(ngads[i].ng_UserData);
+    }
+}
+
+void massageMenuStrings()
+{
+    if (!nmenus)
+        return;
+    for (int32_t i = 0; i < menuCount; ++i) {
+        if (nmenus[i].nm_Label && nmenus[i].nm_Label != NM_BARLABEL)
+            stripOffLabelBadChars(nmenus[i].nm_Label);
+        if (nmenus[i].nm_UserData)
+            stripOffBadChars(nmenus[i].nm_UserData);
+    }
+}
+
+void filterBadStrings()
+{
+    if (menuCount > 0)
+        massageMenuStrings();
+    if (gadgetCount > 0)
+        massageGadgetStrings();
 }

@@ -1,4 +1,7 @@
-#include "Cwright.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
+#include "CwrightRun.h"
 #include "OutputSink.h"
 
 #include <ctime>
@@ -11,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "Exec.h"
-#include "GTBTemplate.h"
 #include "IniFuncs.h"
 
 namespace {

@@ -1,13 +1,16 @@
 // The declaration emitters: the GUI variables, option defines, gadget IDs, the static arrays of
 // texts, menus, gadget kinds, gadgets and gadget tags, and the handler declarations and stubs.
-#include "GTBTemplate.h"
+#include "GTBDeclarations.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
+#include "CwrightRun.h"
 
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "CLiteral.h"
-#include "Cwright.h"
 #include "CwrightIdents.h"
 #include "WindowTags.h"
 #include "GadgetTags.h"

@@ -1,4 +1,6 @@
-#include "GTBTemplate.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
+#include "GTBDeclarations.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Cwright.h"
 #include "OutputSink.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // The event side of the generated program: per-class handler stubs, the verify handler, the
 // message loop, and the start-up and shut-down fragments that main places.
-#include "GTBTemplate.h"
-#include "Cwright.h"
+#include "GTBEventLoop.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
 #include "CwrightIdents.h"
 #include "OutputSink.h"
 #include "WindowTags.h"

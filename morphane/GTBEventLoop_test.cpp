@@ -1,6 +1,7 @@
 // Event-loop emitters: whole generated texts for hand-built run states and models.
-#include "GTBTemplate.h"
-#include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
+#include "GTBEventLoop.h"
 #include "EmitterGolden.h"
 #include "OutputSink.h"
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
 #include "IniFuncs.h"
 #include "StringFuncs.h"
 

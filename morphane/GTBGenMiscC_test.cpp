@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
 #include "OutputSink.h"
 #include "IniFuncs.h"
 #include "StringFuncs.h"

@@ -1,11 +1,16 @@
 #include "GTBTemplate.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
+#include "GTBDeclarations.h"
+#include "GTBEventLoop.h"
+#include "GTBWindowCode.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
 #include "CLiteral.h"
-#include "Cwright.h"
 #include "CwrightIdents.h"
 #include "GTBGenMiscC.h"
 #include "OutputSink.h"

@@ -1,7 +1,6 @@
-// GTBTemplate: the template processor and the emitters of generated C code. The processor
-// copies a template byte for byte and replaces each $Identifier through decodeDollarIdent;
-// every emitter writes its block of the program to the output sink it is given, reading the run
-// state and GUI model of Cwright.h.
+// GTBTemplate: the template processor. It copies a template byte for byte and replaces each
+// $Identifier through decodeDollarIdent, whose placeholder rows call the emitters of
+// GTBDeclarations, GTBWindowCode, GTBEventLoop and CwrightEmit with the run's output sink.
 #pragma once
 
 #include <cstddef>
@@ -30,43 +29,3 @@ struct Placeholder {
 const Placeholder *placeholderRows(size_t *count);
 // The row that takes name ("$" plus identifier), or null when it is copied as it stands.
 const Placeholder *findPlaceholder(const char *name);
-
-// ---- Declaration emitters -----------------------------------------------------------------
-void outputGUIVars(Sink &out);
-void outputPgmOptions(Sink &out);
-void outputPragmaHeaders(Sink &out);
-void outputGadgetIDs(Sink &out);
-void outputITextArray(Sink &out);
-void outputMenuFuncDecls(Sink &out);
-void outputMenuArray(Sink &out);
-void outputGadgetTypesArray(Sink &out);
-void outputGadgetFuncDecls(Sink &out);
-void outputGadgetArray(Sink &out);
-void outputGadgetTagsArray(Sink &out);
-void outputLocaleStrs(Sink &out);
-void outputGadgetFuncDefs(Sink &out);
-void outputMenuFuncDefs(Sink &out);
-const char *drawModeToStr(uint32_t mode);
-const char *decodeCommKey(const char *key);         // in a module buffer
-const char *decodeGadgetFlags(uint32_t flags);      // in a module buffer
-
-// ---- Screen and window code emitters ------------------------------------------------------
-void outputSetupScreenCode(Sink &out);
-void outputCloseScreen(Sink &out);
-void outputCloseWindow(Sink &out);
-void outputBBoxDefn(Sink &out);
-void outputITextDefn(Sink &out);
-void outputOpenWindowCode(Sink &out);
-void outputUnrolledGadgets(Sink &out);
-void genSetupGadgetCalls(Sink &out);
-void outputW_IDCMPFlags(Sink &out);
-void outputW_Flags(Sink &out);
-void outputWindowTags(Sink &out);
-
-// ---- Event-loop emitters ------------------------------------------------------------------
-void     outputIDCMPHandlers(Sink &out);
-void     outputIDCMPCode(Sink &out);
-void     outputOpenGUIs(Sink &out);
-void     outputCloseGUIs(Sink &out);
-uint32_t genVerifyHandler(Sink &out, uint32_t mask);
-void     outputTheIDCMPs(Sink &out, uint32_t mask);

@@ -1,3 +1,4 @@
+#include "CwrightRun.h"
 #include "GTBTemplate.h"
 #include "OutputSink.h"
 
@@ -6,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Cwright.h"
 #include "StringFuncs.h"
 
 namespace {

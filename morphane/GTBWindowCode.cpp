@@ -1,7 +1,9 @@
 // Screen and window code of the generated program: opening and closing the screen resources
 // and the window, the bevel-box and text renderers, and the unrolled gadget set-up.
-#include "GTBTemplate.h"
-#include "Cwright.h"
+#include "GTBWindowCode.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
 #include "CwrightIdents.h"
 #include "WindowTags.h"
 

@@ -1,6 +1,7 @@
 // Screen and window code emitters: whole generated texts for hand-built run states and models.
-#include "GTBTemplate.h"
-#include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
+#include "GTBWindowCode.h"
 #include "IniFuncs.h"
 #include "EmitterGolden.h"
 #include "OutputSink.h"
