@@ -1,4 +1,4 @@
-// fuzz-libs: morphane_core inifuncs corvane stringfuncs platform
+// fuzz-libs: morphane_core inifuncs corvane stringfuncs platform windows
 // Arbitrary bytes as the body of a GUI description (everything after a fixed project and screen
 // group, which keep every output inside the fuzzer's own directory) through a whole generation
 // run with make file and catalog description, and a template that holds every placeholder.

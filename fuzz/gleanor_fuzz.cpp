@@ -1,4 +1,4 @@
-// fuzz-libs: gleanor_core corvane stringfuncs platform
+// fuzz-libs: gleanor_core corvane stringfuncs platform windows
 // The scanner on arbitrary bytes as a .gui file: a batch run with the project information
 // preset, writing into a private directory that is emptied before every input.
 #include <dirent.h>
@@ -67,9 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     emptyDirectory(workDir + "/out");
     ResetHeadless();
-    GTBProject::LoadDefaultSettings();
-    StringNCopy(GTBProject::DefAuthorName, "Fuzz Author", GTBProject::AUTHOR_CAPACITY);
+    gleanor::ScanState st;
+    GTBProject::LoadDefaultSettings(st.project.presets);
+    StringNCopy(st.project.presets.DefAuthorName, "Fuzz Author", GTBProject::AUTHOR_CAPACITY);
     const std::string output = workDir + "/out/gui.ini";
-    gleanor::ScanGuiFile(input.c_str(), output.c_str());
+    gleanor::ScanGuiFile(st, input.c_str(), output.c_str());
     return 0;
 }

@@ -1,4 +1,4 @@
-// fuzz-libs: inifuncs corvane stringfuncs platform
+// fuzz-libs: inifuncs corvane stringfuncs platform windows
 // The INI store on arbitrary file contents: loaded as the generator loads a description, walked
 // with every query and navigation step (each walk linear in the lines), then edited (lines that
 // grow, shrink and are edited again after saving put their newline in place), saved and walked

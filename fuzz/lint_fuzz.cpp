@@ -1,4 +1,4 @@
-// fuzz-libs: morphane_core inifuncs corvane stringfuncs platform
+// fuzz-libs: morphane_core inifuncs corvane stringfuncs platform windows
 // Arbitrary bytes as a template through the lint: every finding is a name the placeholder
 // table does not take, found where it stands, and its suggestion is one the table takes.
 #include <cstdint>

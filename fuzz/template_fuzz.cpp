@@ -1,4 +1,4 @@
-// fuzz-libs: morphane_core inifuncs corvane stringfuncs platform
+// fuzz-libs: morphane_core inifuncs corvane stringfuncs platform windows
 // Arbitrary bytes as a template through the template processor, with a small GUI description
 // loaded once, so that every placeholder reaches its emitter and the emitters read a real model.
 #include <cstdint>

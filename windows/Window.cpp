@@ -14,8 +14,18 @@
 namespace {
 
 // ---- libraries
-std::map<std::string, LibraryFault> libraryFaults;
-std::map<std::string, long> libraryOpens;
+// Made on first use: a program's libraries are opened from a constructor that may run before
+// this file's globals are constructed (the order of objects in an archive decides that).
+std::map<std::string, LibraryFault> &libraryFaults()
+{
+    static std::map<std::string, LibraryFault> faults;
+    return faults;
+}
+std::map<std::string, long> &libraryOpens()
+{
+    static std::map<std::string, long> opens;
+    return opens;
+}
 int openNow = 0;
 
 // ---- headless screen, window, fonts
@@ -106,10 +116,10 @@ Library *OpenLibrary(const char *name, uint32_t version)
 {
     if (!name)
         return nullptr;
-    auto fault = libraryFaults.find(name);
-    if (fault != libraryFaults.end() && fault->second == LIBRARY_FAILS)
+    auto fault = libraryFaults().find(name);
+    if (fault != libraryFaults().end() && fault->second == LIBRARY_FAILS)
         return nullptr;
-    libraryOpens[name]++;
+    libraryOpens()[name]++;
     openNow++;
     return new Library{ name, static_cast<uint16_t>(version) };
 }
@@ -126,8 +136,8 @@ Interface *GetInterface(Library *library, const char *name, uint32_t version, Ta
 {
     if (!library)
         return nullptr;
-    auto fault = libraryFaults.find(library->lib_Name);
-    if (fault != libraryFaults.end() && fault->second == INTERFACE_FAILS)
+    auto fault = libraryFaults().find(library->lib_Name);
+    if (fault != libraryFaults().end() && fault->second == INTERFACE_FAILS)
         return nullptr;
     openNow++;
     return new Interface{ library, name, version };
@@ -144,19 +154,19 @@ void DropInterface(Interface *iface)
 void SetLibraryFault(const char *name, LibraryFault fault)
 {
     if (fault == LIBRARY_OPENS)
-        libraryFaults.erase(name);
+        libraryFaults().erase(name);
     else
-        libraryFaults[name] = fault;
+        libraryFaults()[name] = fault;
 }
 
-void ClearLibraryFaults() { libraryFaults.clear(); }
+void ClearLibraryFaults() { libraryFaults().clear(); }
 
 int OpenLibrariesNow() { return openNow; }
 
 long LibraryOpenCount(const char *name)
 {
-    auto it = libraryOpens.find(name);
-    return it == libraryOpens.end() ? 0 : it->second;
+    auto it = libraryOpens().find(name);
+    return it == libraryOpens().end() ? 0 : it->second;
 }
 
 // ---- Fonts, screens, windows -------------------------------------------------------------------
