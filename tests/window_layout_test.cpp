@@ -197,6 +197,49 @@ TEST_F(WindowLayout, FrontEndTabGoesInReadingOrder)
     EXPECT_EQ(order, expected);
 }
 
+// Buttons of one column are drawn alike: the same cells across, each caption centred in its
+// brackets, and where there is room a blank on either side, so the captions start together.
+TEST_F(WindowLayout, FrontEndButtonsOfAColumnAreAlike)
+{
+    const std::vector<std::vector<std::string>> columns = {
+        { "Make Project", "Edit Output", "View Output" }, { "Edit MakeFile", "Edit Locale" }, { "ASL", "ASL" },
+    };
+    for (int size : { 80, 200 }) {
+        SCOPED_TRACE(size);
+        ResetHeadless();
+        const std::vector<LaidOut> items = show(FRONT_END, size, size * 3 / 10);
+        const std::vector<std::string> screen = screenLines();
+        for (const std::vector<std::string> &column : columns) {
+            std::vector<Rect> cells;
+            for (const std::string &caption : column) {
+                for (const LaidOut &item : items) {
+                    if (item.kind != LaidOut::GADGET || item.text != caption)
+                        continue;
+                    if (cells.size() == 1 && caption == "ASL" && item.rect.row == cells[0].row)
+                        continue;                  // the second ASL button, the one below
+                    cells.push_back(item.rect);
+                    break;
+                }
+            }
+            ASSERT_EQ(cells.size(), column.size());
+            for (size_t i = 0; i < column.size(); i++) {
+                SCOPED_TRACE(column[i]);
+                EXPECT_EQ(cells[i].col, cells[0].col);
+                EXPECT_EQ(cells[i].cols, cells[0].cols);
+                const std::string &row = screen[static_cast<size_t>(cells[i].row)];
+                const int length = static_cast<int>(column[i].size());
+                const int start = cells[i].col + 1 + (cells[i].cols - 2 - length) / 2;
+                EXPECT_EQ(row.substr(static_cast<size_t>(cells[i].col), 1), "[") << row;
+                EXPECT_EQ(row.substr(static_cast<size_t>(cells[i].col + cells[i].cols - 1), 1), "]") << row;
+                EXPECT_EQ(row.substr(static_cast<size_t>(start), column[i].size()), column[i]) << row;
+                if (column[0] != "Edit MakeFile") {
+                    EXPECT_EQ(start, cells[i].col + 2) << row;   // a blank either side
+                }
+            }
+        }
+    }
+}
+
 // The tool types' list has its four sides clear of the boxes below it; it shows seven of nine
 // tool types, and its arrow keys and a click on its scroll bar move them.
 TEST_F(WindowLayout, FrontEndToolTypesListIsFramedAndScrolls)

@@ -54,6 +54,7 @@ struct LayoutItem {
     GadgetRec  *gadget = nullptr;          // gadgets and labels
     size_t      op = 0;                    // texts and boxes
     int         want = 0;                  // buttons: the columns their caption needs
+    int         roomy = 0;                 // and with a blank on either side of it
 };
 
 // What a move has to respect: an item, or one vertical side of a box.
@@ -205,6 +206,64 @@ void clearBoxSides(std::vector<LayoutItem> &items, int rows)
     }
 }
 
+// Buttons made alike (one left edge, one width: a column of them) are shown alike: the same
+// cells across, and a blank on either side of each caption where free cells allow, so that the
+// captions of a column start in one column. A column whose buttons the layout had to move
+// apart stays as it is.
+void alignButtons(std::vector<LayoutItem> &items, int right)
+{
+    for (const LayoutItem &it : items)
+        right = std::max(right, it.r.col + it.r.cols);
+    std::vector<bool> done(items.size(), false);
+    for (size_t i = 0; i < items.size(); i++) {
+        if (items[i].want == 0 || done[i])
+            continue;
+        const Gadget *own = items[i].gadget->gadget;
+        std::vector<LayoutItem *> column;
+        int minCol = items[i].r.col, maxCol = minCol, end = minCol + items[i].r.cols, width = items[i].r.cols;
+        for (size_t j = i; j < items.size(); j++) {
+            const Gadget *other = items[j].want ? items[j].gadget->gadget : nullptr;
+            if (other && other->LeftEdge == own->LeftEdge && other->Width == own->Width) {
+                done[j] = true;
+                column.push_back(&items[j]);
+                minCol = std::min(minCol, items[j].r.col);
+                maxCol = std::max(maxCol, items[j].r.col);
+                end = std::max(end, items[j].r.col + items[j].r.cols);
+                width = std::max(width, items[j].r.cols);
+            }
+        }
+        auto fits = [&](int c, int e) {
+            if (c < 1 || e > right)
+                return false;
+            for (const LayoutItem *b : column)
+                if (!freeFor(items, *b, Rect{ c, b->r.row, e - c, b->r.rows }))
+                    return false;
+            return true;
+        };
+        // All of them over the cells any of them takes, or at the rightmost, or the leftmost.
+        int col = minCol;
+        if (!fits(col, end)) {
+            col = fits(maxCol, maxCol + width) ? maxCol : minCol;
+            end = col + width;
+            if (!fits(col, end))
+                continue;
+        }
+        const int roomy = column.front()->roomy;
+        while (end - col < roomy) {
+            if (fits(col, end + 1))
+                end++;
+            else if (fits(col - 1, end))
+                col--;
+            else
+                break;
+        }
+        for (LayoutItem *b : column) {
+            b->r.col = col;
+            b->r.cols = end - col;
+        }
+    }
+}
+
 std::vector<LaidOut> lastLaidOut;
 
 } // namespace
@@ -274,8 +333,26 @@ void layout(WindowRec *rec, int scols, int srows)
     // window crowded with drawings beyond what a layout holds is placed straight from its
     // pixels.
     const bool makeRoom = items.size() <= 600;
-    if (makeRoom)
+    if (makeRoom) {
         clearBoxSides(items, rows);
+        // Buttons made alike (one left edge, one width: a column of them) stay alike, all as
+        // wide as the longest caption among them needs; where free cells allow, every caption
+        // gets a blank on either side, so that captions of one column start in one column.
+        std::vector<int> wants;
+        for (const LayoutItem &it : items)
+            wants.push_back(it.want);
+        for (LayoutItem &it : items) {
+            if (it.want == 0)
+                continue;
+            const Gadget *own = it.gadget->gadget;
+            for (size_t j = 0; j < items.size(); j++) {
+                const LayoutItem &o = items[j];
+                if (wants[j] > 0 && o.gadget->gadget->LeftEdge == own->LeftEdge && o.gadget->gadget->Width == own->Width)
+                    it.want = std::max(it.want, wants[j]);
+            }
+            it.roomy = it.want + 2;
+        }
+    }
     for (int round = 0; makeRoom && round < 64; round++) {
         int x = 0, k = 0;
         Rect crowded;
@@ -313,6 +390,8 @@ void layout(WindowRec *rec, int scols, int srows)
         if (!changed)
             break;
     }
+    if (makeRoom)
+        alignButtons(items, baseCols + shift - 2);
 
     int cols = baseCols + shift;
     for (const LayoutItem &it : items)
