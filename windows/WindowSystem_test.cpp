@@ -691,6 +691,57 @@ TEST_F(FileRequesterTest, ChosenWithTheKeyboard)
     EXPECT_FALSE(RunFileRequester(settings, drawer, file));
 }
 
+// A click while a field is being edited ends the editing and acts at once.
+TEST_F(FileRequesterTest, AClickWhileAFieldIsEditedActs)
+{
+    touch("a.gui");
+    FileRequestSettings settings;
+    settings.drawer = dir;
+    settings.doPatterns = true;
+    settings.positive = " OKAY! ";
+    settings.negative = " CANCEL! ";
+    std::string drawer, file;
+    QueueKey(KEY_CODE_ESC);
+    ASSERT_FALSE(RunFileRequester(settings, drawer, file));
+    // Where the OK and Cancel buttons and the entry a.gui are.
+    std::istringstream lines(LastScreenText());
+    int ok[2] = { -1, -1 }, cancel[2] = { -1, -1 }, entry[2] = { -1, -1 };
+    int row = 0;
+    for (std::string line; std::getline(lines, line); row++) {
+        for (auto [text, at] : { std::pair<const char *, int *>{ "OKAY!", ok }, { "CANCEL!", cancel }, { " a.gui", entry } }) {
+            const size_t col = line.find(text);
+            if (col != std::string::npos) {
+                at[0] = static_cast<int>(col) + 1;
+                at[1] = row;
+            }
+        }
+    }
+    ASSERT_GE(ok[1], 0);
+    ASSERT_GE(cancel[1], 0);
+    ASSERT_GE(entry[1], 0);
+
+    const struct {
+        std::vector<const int *> clicks;
+        bool chosen;
+        const char *file;
+    } cases[] = {
+        { { ok }, true, "typed.gui" },
+        { { entry, ok }, true, "a.gui" },      // the click on the entry is not lost
+        { { cancel }, false, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        for (int i = 0; i < 3; i++)
+            QueueKey(KEY_CODE_TAB);            // pattern, drawer, file: editing it
+        QueueText("typed.gui");
+        for (const int *at : c.clicks)
+            QueueClick(at[0], at[1]);
+        file.clear();
+        EXPECT_EQ(RunFileRequester(settings, drawer, file), c.chosen);
+        EXPECT_EQ(file, c.file);
+    }
+}
+
 // The front end asks a 640-pixel screen for a box of 190 pixels: too narrow for names, so it
 // widens about the place asked for.
 TEST_F(FileRequesterTest, ANarrowBoxWidensAboutItsPlace)
