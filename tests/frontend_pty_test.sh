@@ -184,7 +184,7 @@ after=$(ls -A "$work/hangup"; ls -A "$work/ram-hangup" 2>/dev/null)
 # then arriving as typed keys). The front end asks for the extended form, which tmux then sends
 # (ESC [ < button ; column ; row, M pressed and m let go, counted from 1): a click on the
 # source field's ASL button, a name typed into the File field, a click on OK on that row; the
-# typed name is taken.
+# typed name is taken. First the list and buttons as they look, and the list's arrow keys.
 target=mouse
 tmx -f /dev/null new-session -d -s mouse -x 100 -y 30 \
     "cd '$work/run' && env XDG_CONFIG_HOME='$work/config' FORMLOOM_RAM='$work/ram-mouse' TERM=screen \
@@ -206,6 +206,32 @@ place_of() {   # TEXT: the column and row of the first place the screen shows it
         n=$((n + 1))
     done < <(screen)
 }
+
+# What a person sees: the tool types' list framed on all four sides, its first row below the
+# top side; the buttons of one column alike, their captions starting in one column.
+read -r list_col list_row < <(place_of "CTEMPLATEFILE=")
+[ -n "${list_row:-}" ] || fail "no tool types shown"
+framed() {   # ROW COLUMN TEXT: the screen shows TEXT at that place
+    local LC_ALL=C.UTF-8 line
+    line=$(screen | sed -n "$(($1 + 1))p")
+    [ "${line:$2:${#3}}" = "$3" ]
+}
+framed "$((list_row - 1))" "$((list_col - 1))" "┌──" || fail "the tool types' list has no top side"
+framed "$list_row" "$((list_col - 1))" "│CTEMPLATEFILE=" || fail "the tool types' list has no left side"
+framed "$((list_row + 7))" "$((list_col - 1))" "└──" || fail "the tool types' list has no bottom side"
+screen | grep -qF "TEXTVIEWER=" && fail "the list shows all nine tool types in seven rows"
+for caption in "[ Make Project ]" "[ Edit Output  ]" "[ View Output  ]"; do
+    read -r col row < <(place_of "$caption")
+    [ -n "${row:-}" ] || fail "no $caption"
+    [ "$col" = "$(place_of "[ Make Project ]" | cut -d' ' -f1)" ] || fail "$caption is not in the column of Make Project"
+done
+# Its arrow keys scroll it: Tab to it (two fields, two ASL buttons, the list), then Down twice.
+keys Tab Tab Tab Tab Tab Down Down
+for ((i = 0; i < 50; i++)); do framed "$list_row" "$((list_col - 1))" "│GENERATORPROGRAM=" && break; sleep 0.1; done
+framed "$list_row" "$((list_col - 1))" "│GENERATORPROGRAM=" || fail "Down twice did not scroll the list by two"
+wait_for "TEXTVIEWER="
+keys Escape
+
 read -r col row < <(place_of "ASL")
 [ -n "${row:-}" ] || fail "no ASL button"
 click "$col" "$row"
