@@ -101,12 +101,13 @@ void prepare()
         std::abort();
     setenv("FORMLOOM_RAM", (workDir() + "/ram").c_str(), 1);
     setenv("FORMLOOM_AUTHOR", "Bench Author", 1);
-    GTBProject::LoadDefaultSettings();
 }
 
 int scan(const std::string &gui, const std::string &ini)
 {
-    return gleanor::ScanGuiFile(gui.c_str(), ini.c_str());
+    gleanor::ScanState st;
+    GTBProject::LoadDefaultSettings(st.project.presets);
+    return gleanor::ScanGuiFile(st, gui.c_str(), ini.c_str());
 }
 
 void BM_Scan(benchmark::State &state)

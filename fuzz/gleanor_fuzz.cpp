@@ -67,9 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     emptyDirectory(workDir + "/out");
     ResetHeadless();
-    GTBProject::LoadDefaultSettings();
-    StringNCopy(GTBProject::DefAuthorName, "Fuzz Author", GTBProject::AUTHOR_CAPACITY);
+    gleanor::ScanState st;
+    GTBProject::LoadDefaultSettings(st.project.presets);
+    StringNCopy(st.project.presets.DefAuthorName, "Fuzz Author", GTBProject::AUTHOR_CAPACITY);
     const std::string output = workDir + "/out/gui.ini";
-    gleanor::ScanGuiFile(input.c_str(), output.c_str());
+    gleanor::ScanGuiFile(st, input.c_str(), output.c_str());
     return 0;
 }

@@ -19,39 +19,43 @@
 
 namespace GTBProject {
 
-char        ProjectFile[513];
-const char *ProjectName = "";
-char        authorName[AUTHOR_CAPACITY + 1];
-char        authorEMail[AUTHOR_CAPACITY + 1];
-char        versionString[VERSION_CAPACITY + 1];
-int         iconSupport, aslSupport, activeSupport, unrollSupport, imageSupport, pragmaSupport;
-int         setupErrorNum;
-Catalog    *catalog;
-int         writeError;
-
-char DefAuthorName[AUTHOR_CAPACITY + 1];
-char DefAuthorEMail[AUTHOR_CAPACITY + 1];
-char DefVersionString[VERSION_CAPACITY + 1] = "1.0";
-int  DefASLChk, DefIconChk, DefActiveScrChk = 1, DefUnrollChk, DefImageChk, DefPragmaChk;
-bool interactive = false;
-
 namespace {
-
-int breakReason = 0;
 
 enum { AUTHOR_STR, EMAIL_STR, VERSION_STR, NAME_TXT, FILENAME_TXT, ASL_CHK, ICON_CHK,
        ACTIVESCR_CHK, UNROLL_CHK, IMAGE_CHK, PRAGMA_CHK, DONE_BT, PROJECT_CNT };
 
-// Why a line of the project file could not be written (the stream keeps only that it failed).
-int itemWriteErrno;
+// One dialog, from its gadgets' creation to its end: what the gadgets hold, and the window and
+// what it rests on (valid while it is open; a batch run has no window).
+struct PrjDialog;
+void ShutdownPrjWindow(PrjDialog &d);
 
-// What the dialog's gadgets hold while it is open.
-char fieldText[3][AUTHOR_CAPACITY + 1];
-int  checkState[PROJECT_CNT];
+struct PrjDialog {
+    explicit PrjDialog(ProjectInfo &projectInfo) : info(projectInfo) {}
+    // Whatever way the dialog ends, its window and what it rests on are given back.
+    ~PrjDialog() { ShutdownPrjWindow(*this); }
+    PrjDialog(const PrjDialog &) = delete;
+    PrjDialog &operator=(const PrjDialog &) = delete;
 
-const char *CMsg(long id, const char *defaultText)
+    ProjectInfo &info;
+    char fieldText[3][AUTHOR_CAPACITY + 1] = {};
+    int  checkState[PROJECT_CNT] = {};
+
+    Library    *PrjGadToolsBase = nullptr;
+    Interface  *PrjIGadTools = nullptr;
+    Screen     *PrjScreen = nullptr;
+    bool        PrjScreenLocked = false;
+    TextFont   *PrjFont = nullptr;
+    void       *PrjVisualInfo = nullptr;
+    Gadget     *PrjGList = nullptr;
+    Gadget     *PrjGadgets[PROJECT_CNT] = {};
+    Window     *PrjWnd = nullptr;
+    TextAttr    helvetica13 = { "helvetica.font", 13, 0, 0 };
+    const char *PrjWindowTitle = "", *PrjScreenTitle = "", *PrjOptionsText = "";
+};
+
+const char *CMsg(const ProjectInfo &info, long id, const char *defaultText)
 {
-    return catalog ? GetCatalogStr(catalog, id, defaultText) : defaultText;
+    return info.catalog ? GetCatalogStr(info.catalog, id, defaultText) : defaultText;
 }
 
 // A confirmed text is the field's text as it stands, an empty one included, cut to one line:
@@ -66,8 +70,10 @@ void takeOverField(char *confirmed, const char *field, int capacity)
 
 // One line of the group: cut at a line end inside its value, and to 511 characters with the
 // newline, like every line of a description.
-void writeItemLine(FILE *file, const char *format, ...) __attribute__((format(printf, 2, 3)));
-void writeItemLine(FILE *file, const char *format, ...)
+// writeErrno keeps why the first line could not be written (the stream keeps only that one
+// failed).
+void writeItemLine(FILE *file, int &writeErrno, const char *format, ...) __attribute__((format(printf, 3, 4)));
+void writeItemLine(FILE *file, int &writeErrno, const char *format, ...)
 {
     char line[512];
     va_list args;
@@ -87,131 +93,123 @@ void writeItemLine(FILE *file, const char *format, ...)
         line[end] = '\n';
         line[end + 1] = '\0';
     }
-    if (fputs(line, file) == EOF && !itemWriteErrno)
-        itemWriteErrno = errno;
+    if (fputs(line, file) == EOF && !writeErrno)
+        writeErrno = errno;
 }
 
-void setupChkFlags()
+void setupChkFlags(PrjDialog &d)
 {
-    aslSupport = checkState[ASL_CHK] ? 1 : 0;
-    iconSupport = checkState[ICON_CHK] ? 1 : 0;
-    activeSupport = checkState[ACTIVESCR_CHK] ? 1 : 0;
-    unrollSupport = checkState[UNROLL_CHK] ? 1 : 0;
-    imageSupport = checkState[IMAGE_CHK] ? 1 : 0;
-    pragmaSupport = checkState[PRAGMA_CHK] ? 1 : 0;
+    ProjectInfo &info = d.info;
+    info.aslSupport = d.checkState[ASL_CHK] ? 1 : 0;
+    info.iconSupport = d.checkState[ICON_CHK] ? 1 : 0;
+    info.activeSupport = d.checkState[ACTIVESCR_CHK] ? 1 : 0;
+    info.unrollSupport = d.checkState[UNROLL_CHK] ? 1 : 0;
+    info.imageSupport = d.checkState[IMAGE_CHK] ? 1 : 0;
+    info.pragmaSupport = d.checkState[PRAGMA_CHK] ? 1 : 0;
 }
-
-// The dialog's window and what it rests on (valid while it is open).
-Library   *PrjGadToolsBase = nullptr;
-Interface *PrjIGadTools = nullptr;
-Screen    *PrjScreen = nullptr;
-bool       PrjScreenLocked = false;
-TextFont  *PrjFont = nullptr;
-void      *PrjVisualInfo = nullptr;
-Gadget    *PrjGList = nullptr;
-Gadget    *PrjGadgets[PROJECT_CNT];
-Window    *PrjWnd = nullptr;
-TextAttr   helvetica13 = { "helvetica.font", 13, 0, 0 };
-const char *PrjWindowTitle, *PrjScreenTitle, *PrjOptionsText;
 
 // With the window open, the gadgets hold the texts and states the actions read.
-void readGadgets()
+void readGadgets(PrjDialog &d)
 {
-    if (!PrjWnd)
+    if (!d.PrjWnd)
         return;
     for (int i = AUTHOR_STR; i <= VERSION_STR; i++) {
         uintptr_t text = 0;
         TagItem tags[] = { { GTST_String, reinterpret_cast<uintptr_t>(&text) }, { TAG_DONE, 0 } };
-        GT_GetGadgetAttrsA(PrjGadgets[i], PrjWnd, nullptr, tags);
-        StringNCopy(fieldText[i], reinterpret_cast<const char *>(text), i == VERSION_STR ? VERSION_CAPACITY : AUTHOR_CAPACITY);
+        GT_GetGadgetAttrsA(d.PrjGadgets[i], d.PrjWnd, nullptr, tags);
+        StringNCopy(d.fieldText[i], reinterpret_cast<const char *>(text), i == VERSION_STR ? VERSION_CAPACITY : AUTHOR_CAPACITY);
     }
     for (int i = ASL_CHK; i <= PRAGMA_CHK; i++) {
         uintptr_t checked = 0;
         TagItem tags[] = { { GTCB_Checked, reinterpret_cast<uintptr_t>(&checked) }, { TAG_DONE, 0 } };
-        GT_GetGadgetAttrsA(PrjGadgets[i], PrjWnd, nullptr, tags);
-        checkState[i] = checked ? 1 : 0;
+        GT_GetGadgetAttrsA(d.PrjGadgets[i], d.PrjWnd, nullptr, tags);
+        d.checkState[i] = checked ? 1 : 0;
     }
 }
 
-int AuthorStrClicked()
+int AuthorStrClicked(PrjDialog &d)
 {
-    readGadgets();
-    takeOverField(authorName, fieldText[AUTHOR_STR], AUTHOR_CAPACITY);
+    readGadgets(d);
+    takeOverField(d.info.authorName, d.fieldText[AUTHOR_STR], AUTHOR_CAPACITY);
     return 1;
 }
 
-int EMailStrClicked()
+int EMailStrClicked(PrjDialog &d)
 {
-    readGadgets();
-    takeOverField(authorEMail, fieldText[EMAIL_STR], AUTHOR_CAPACITY);
+    readGadgets(d);
+    takeOverField(d.info.authorEMail, d.fieldText[EMAIL_STR], AUTHOR_CAPACITY);
     return 1;
 }
 
-int VersionStrClicked()
+int VersionStrClicked(PrjDialog &d)
 {
-    readGadgets();
-    takeOverField(versionString, fieldText[VERSION_STR], VERSION_CAPACITY);
+    readGadgets(d);
+    takeOverField(d.info.versionString, d.fieldText[VERSION_STR], VERSION_CAPACITY);
     return 1;
 }
 
 // A check box's flag follows the box, and the box is set to it again.
-int checkClicked(int gadget, int &flag)
+int checkClicked(PrjDialog &d, int gadget, int &flag)
 {
-    readGadgets();
-    flag = checkState[gadget] ? 1 : 0;
-    if (PrjWnd) {
+    readGadgets(d);
+    flag = d.checkState[gadget] ? 1 : 0;
+    if (d.PrjWnd) {
         TagItem tags[] = { { GTCB_Checked, static_cast<uintptr_t>(flag) }, { TAG_DONE, 0 } };
-        GT_SetGadgetAttrsA(PrjGadgets[gadget], PrjWnd, nullptr, tags);
+        GT_SetGadgetAttrsA(d.PrjGadgets[gadget], d.PrjWnd, nullptr, tags);
     }
     return 1;
 }
 
-int ASLChkClicked() { return checkClicked(ASL_CHK, aslSupport); }
-int IconChkClicked() { return checkClicked(ICON_CHK, iconSupport); }
-int ActiveScrChkClicked() { return checkClicked(ACTIVESCR_CHK, activeSupport); }
-int UnrollChkClicked() { return checkClicked(UNROLL_CHK, unrollSupport); }
-int ImageChkClicked() { return checkClicked(IMAGE_CHK, imageSupport); }
-int PragmaChkClicked() { return checkClicked(PRAGMA_CHK, pragmaSupport); }
+int ASLChkClicked(PrjDialog &d) { return checkClicked(d, ASL_CHK, d.info.aslSupport); }
+int IconChkClicked(PrjDialog &d) { return checkClicked(d, ICON_CHK, d.info.iconSupport); }
+int ActiveScrChkClicked(PrjDialog &d) { return checkClicked(d, ACTIVESCR_CHK, d.info.activeSupport); }
+int UnrollChkClicked(PrjDialog &d) { return checkClicked(d, UNROLL_CHK, d.info.unrollSupport); }
+int ImageChkClicked(PrjDialog &d) { return checkClicked(d, IMAGE_CHK, d.info.imageSupport); }
+int PragmaChkClicked(PrjDialog &d) { return checkClicked(d, PRAGMA_CHK, d.info.pragmaSupport); }
 
-int DoneBtClicked()
+int DoneBtClicked(PrjDialog &d)
 {
-    readGadgets();
-    if (StringLength(fieldText[AUTHOR_STR]) == 0) {
-        UserInfo(CMsg(101, "You have to at least enter the Author's name!"), CMsg(99, "User ERROR:"));
+    const ProjectInfo &info = d.info;
+    readGadgets(d);
+    if (StringLength(d.fieldText[AUTHOR_STR]) == 0) {
+        UserInfo(CMsg(info, 101, "You have to at least enter the Author's name!"), CMsg(info, 99, "User ERROR:"));
         return 1;
     }
     // What is written is what the window shows now: every field and box, whether or not it
     // was confirmed, and nothing that an earlier window left behind.
-    AuthorStrClicked();
-    EMailStrClicked();
-    VersionStrClicked();
-    setupChkFlags();
-    if (writeOutProjectInfo() != 0)
-        UserInfo(CMsg(102, "The Project file did NOT get written correctly!"), CMsg(98, "System PROBLEM:"));
+    AuthorStrClicked(d);
+    EMailStrClicked(d);
+    VersionStrClicked(d);
+    setupChkFlags(d);
+    if (writeOutProjectInfo(d.info) != 0)
+        UserInfo(CMsg(info, 102, "The Project file did NOT get written correctly!"), CMsg(info, 98, "System PROBLEM:"));
     return 0;
 }
 
 // The gadgets as they are created: the presets in the three string fields (cut to the fields'
 // capacities) and in the six check boxes.
-void createGadgetStates()
+void createGadgetStates(PrjDialog &d)
 {
-    StringNCopy(fieldText[AUTHOR_STR], DefAuthorName, AUTHOR_CAPACITY);
-    StringNCopy(fieldText[EMAIL_STR], DefAuthorEMail, AUTHOR_CAPACITY);
-    StringNCopy(fieldText[VERSION_STR], DefVersionString, VERSION_CAPACITY);
-    checkState[ASL_CHK] = DefASLChk;
-    checkState[ICON_CHK] = DefIconChk;
-    checkState[ACTIVESCR_CHK] = DefActiveScrChk;
-    checkState[UNROLL_CHK] = DefUnrollChk;
-    checkState[IMAGE_CHK] = DefImageChk;
-    checkState[PRAGMA_CHK] = DefPragmaChk;
+    const Presets &p = d.info.presets;
+    StringNCopy(d.fieldText[AUTHOR_STR], p.DefAuthorName, AUTHOR_CAPACITY);
+    StringNCopy(d.fieldText[EMAIL_STR], p.DefAuthorEMail, AUTHOR_CAPACITY);
+    StringNCopy(d.fieldText[VERSION_STR], p.DefVersionString, VERSION_CAPACITY);
+    d.checkState[ASL_CHK] = p.DefASLChk;
+    d.checkState[ICON_CHK] = p.DefIconChk;
+    d.checkState[ACTIVESCR_CHK] = p.DefActiveScrChk;
+    d.checkState[UNROLL_CHK] = p.DefUnrollChk;
+    d.checkState[IMAGE_CHK] = p.DefImageChk;
+    d.checkState[PRAGMA_CHK] = p.DefPragmaChk;
 }
+
+using PrjAction = int (*)(PrjDialog &);
 
 struct PrjGadgetRow {
     int kind, left, top, width, height;
     long labelId;
     const char *labelDefault;
     uint32_t place;
-    int (*action)();
+    PrjAction action;
 };
 
 // The dialog's gadgets, in creation order; the row number is the gadget id.
@@ -230,92 +228,93 @@ const PrjGadgetRow prjGadgetRows[PROJECT_CNT] = {
     { BUTTON_KIND,   405, 295,  80, 26, 95, "_DONE!",                   PLACETEXT_IN,    DoneBtClicked },
 };
 
-void PrjRender()
+void PrjRender(PrjDialog &d)
 {
+    Window *PrjWnd = d.PrjWnd;
     if (!PrjWnd)
         return;
-    TagItem bevelTags[] = { { GT_VisualInfo, reinterpret_cast<uintptr_t>(PrjVisualInfo) }, { TAG_DONE, 0 } };
+    TagItem bevelTags[] = { { GT_VisualInfo, reinterpret_cast<uintptr_t>(d.PrjVisualInfo) }, { TAG_DONE, 0 } };
     DrawBevelBox(PrjWnd, 30 + PrjWnd->BorderLeft, 140 + PrjWnd->BorderTop, 285, 155, bevelTags);
-    PrintText(PrjWnd, 78 + PrjWnd->BorderLeft, 150 + PrjWnd->BorderTop, 2, PrjOptionsText);
-    SetWindowTitles(PrjWnd, PrjWindowTitle, PrjScreenTitle);
+    PrintText(PrjWnd, 78 + PrjWnd->BorderLeft, 150 + PrjWnd->BorderTop, 2, d.PrjOptionsText);
+    SetWindowTitles(PrjWnd, d.PrjWindowTitle, d.PrjScreenTitle);
 }
 
-void ShutdownPrjWindow()
+void ShutdownPrjWindow(PrjDialog &d)
 {
-    if (PrjWnd) {
-        CloseWindow(PrjWnd);
-        PrjWnd = nullptr;
+    if (d.PrjWnd) {
+        CloseWindow(d.PrjWnd);
+        d.PrjWnd = nullptr;
     }
-    if (PrjGList) {
-        FreeGadgets(PrjGList);
-        PrjGList = nullptr;
+    if (d.PrjGList) {
+        FreeGadgets(d.PrjGList);
+        d.PrjGList = nullptr;
     }
-    if (PrjVisualInfo) {
-        FreeVisualInfo(PrjVisualInfo);
-        PrjVisualInfo = nullptr;
+    if (d.PrjVisualInfo) {
+        FreeVisualInfo(d.PrjVisualInfo);
+        d.PrjVisualInfo = nullptr;
     }
-    if (PrjScreenLocked) {
-        UnlockPubScreen(nullptr, PrjScreen);
-        PrjScreenLocked = false;
+    if (d.PrjScreenLocked) {
+        UnlockPubScreen(nullptr, d.PrjScreen);
+        d.PrjScreenLocked = false;
     }
-    PrjScreen = nullptr;
-    if (PrjFont) {
-        CloseFont(PrjFont);
-        PrjFont = nullptr;
+    d.PrjScreen = nullptr;
+    if (d.PrjFont) {
+        CloseFont(d.PrjFont);
+        d.PrjFont = nullptr;
     }
-    if (catalog) {
-        CloseCatalog(catalog);
-        catalog = nullptr;
+    if (d.info.catalog) {
+        CloseCatalog(d.info.catalog);
+        d.info.catalog = nullptr;
     }
-    closeALib(PrjGadToolsBase, PrjIGadTools);
-    PrjGadToolsBase = nullptr;
-    PrjIGadTools = nullptr;
+    closeALib(d.PrjGadToolsBase, d.PrjIGadTools);
+    d.PrjGadToolsBase = nullptr;
+    d.PrjIGadTools = nullptr;
 }
 
 // The library, catalog, screen, font, visual information, gadgets and window of the dialog;
 // 0, or the error number with everything undone.
-int SetupPrjWindow()
+int SetupPrjWindow(PrjDialog &d)
 {
-    if (!(PrjGadToolsBase = OpenLibrary("gadtools.library", 50)) ||
-        !(PrjIGadTools = GetInterface(PrjGadToolsBase, "main", 1, nullptr))) {
-        setupErrorNum = exitcode::NO_LIBRARY;
-        ShutdownPrjWindow();
-        return setupErrorNum;
+    if (!(d.PrjGadToolsBase = OpenLibrary("gadtools.library", 50)) ||
+        !(d.PrjIGadTools = GetInterface(d.PrjGadToolsBase, "main", 1, nullptr))) {
+        d.info.setupErrorNum = exitcode::NO_LIBRARY;
+        ShutdownPrjWindow(d);
+        return d.info.setupErrorNum;
     }
-    catalog = OpenCatalog("gtbproject.catalog", "english");
-    PrjWindowTitle = CMsg(82, "Dravik Gleanor needs more Project information:");
-    PrjScreenTitle = CMsg(81, "Formloom Gleanor (c) 2026");
-    PrjOptionsText = CMsg(83, "Select which options you want:");
+    d.info.catalog = OpenCatalog("gtbproject.catalog", "english");
+    d.PrjWindowTitle = CMsg(d.info, 82, "Dravik Gleanor needs more Project information:");
+    d.PrjScreenTitle = CMsg(d.info, 81, "Formloom Gleanor (c) 2026");
+    d.PrjOptionsText = CMsg(d.info, 83, "Select which options you want:");
     const char *labels[PROJECT_CNT];
     for (int i = 0; i < PROJECT_CNT; i++)
-        labels[i] = CMsg(prjGadgetRows[i].labelId, prjGadgetRows[i].labelDefault);
+        labels[i] = CMsg(d.info, prjGadgetRows[i].labelId, prjGadgetRows[i].labelDefault);
 
     Screen *active = GetActiveScreen();
-    if (!(PrjFont = OpenFont(&helvetica13))) {
-        setupErrorNum = 320;
-        ShutdownPrjWindow();
-        return setupErrorNum;
+    if (!(d.PrjFont = OpenFont(&d.helvetica13))) {
+        d.info.setupErrorNum = 320;
+        ShutdownPrjWindow(d);
+        return d.info.setupErrorNum;
     }
     Screen *workbench = LockPubScreen("Workbench");
     if (!workbench) {
-        setupErrorNum = 320;
-        ShutdownPrjWindow();
-        return setupErrorNum;
+        d.info.setupErrorNum = 320;
+        ShutdownPrjWindow(d);
+        return d.info.setupErrorNum;
     }
     if (active == workbench || !active) {
-        PrjScreen = workbench;
-        PrjScreenLocked = true;
+        d.PrjScreen = workbench;
+        d.PrjScreenLocked = true;
     } else {
         UnlockPubScreen(nullptr, workbench);
-        PrjScreen = active;
+        d.PrjScreen = active;
     }
-    if (!(PrjVisualInfo = GetVisualInfoA(PrjScreen, nullptr))) {
-        setupErrorNum = 320;
-        ShutdownPrjWindow();
-        return setupErrorNum;
+    if (!(d.PrjVisualInfo = GetVisualInfoA(d.PrjScreen, nullptr))) {
+        d.info.setupErrorNum = 320;
+        ShutdownPrjWindow(d);
+        return d.info.setupErrorNum;
     }
 
-    Gadget *g = CreateContext(&PrjGList);
+    Gadget *g = CreateContext(&d.PrjGList);
     for (int i = 0; i < PROJECT_CNT && g; i++) {
         const PrjGadgetRow &row = prjGadgetRows[i];
         NewGadget ng{};
@@ -324,19 +323,19 @@ int SetupPrjWindow()
         ng.ng_Width = static_cast<int16_t>(row.width);
         ng.ng_Height = static_cast<int16_t>(row.height);
         ng.ng_GadgetText = labels[i];
-        ng.ng_TextAttr = &helvetica13;
+        ng.ng_TextAttr = &d.helvetica13;
         ng.ng_GadgetID = static_cast<uint16_t>(i);
         ng.ng_Flags = row.place;
-        ng.ng_VisualInfo = PrjVisualInfo;
+        ng.ng_VisualInfo = d.PrjVisualInfo;
         ng.ng_UserData = reinterpret_cast<void *>(row.action);
         TagItem tags[4] = {};
         switch (i) {
         case AUTHOR_STR: case EMAIL_STR:
             tags[0] = { GTST_MaxChars, static_cast<uintptr_t>(AUTHOR_CAPACITY) };
-            tags[1] = { GTST_String, reinterpret_cast<uintptr_t>(fieldText[i]) };
+            tags[1] = { GTST_String, reinterpret_cast<uintptr_t>(d.fieldText[i]) };
             break;
         case VERSION_STR:
-            tags[0] = { GTST_String, reinterpret_cast<uintptr_t>(fieldText[i]) };
+            tags[0] = { GTST_String, reinterpret_cast<uintptr_t>(d.fieldText[i]) };
             tags[1] = { GTST_MaxChars, static_cast<uintptr_t>(VERSION_CAPACITY) };
             break;
         case NAME_TXT: case FILENAME_TXT:
@@ -346,43 +345,44 @@ int SetupPrjWindow()
             tags[0] = { GT_Underscore, '_' };
             break;
         default:
-            tags[0] = { GTCB_Checked, static_cast<uintptr_t>(checkState[i]) };
+            tags[0] = { GTCB_Checked, static_cast<uintptr_t>(d.checkState[i]) };
             break;
         }
-        g = PrjGadgets[i] = CreateGadgetA(static_cast<uint32_t>(row.kind), g, &ng, tags);
+        g = d.PrjGadgets[i] = CreateGadgetA(static_cast<uint32_t>(row.kind), g, &ng, tags);
     }
     if (!g) {
-        setupErrorNum = 321;
-        ShutdownPrjWindow();
-        return setupErrorNum;
+        d.info.setupErrorNum = 321;
+        ShutdownPrjWindow(d);
+        return d.info.setupErrorNum;
     }
 
     const TagItem windowTags[] = {
-        { WA_Left, static_cast<uintptr_t>((PrjScreen->Width - 560) / 2) },
-        { WA_Top, static_cast<uintptr_t>((PrjScreen->Height - 330) / 2) },
+        { WA_Left, static_cast<uintptr_t>((d.PrjScreen->Width - 560) / 2) },
+        { WA_Top, static_cast<uintptr_t>((d.PrjScreen->Height - 330) / 2) },
         { WA_Width, 560 },
         { WA_Height, 330 },
         { WA_IDCMP, IDCMP_GADGETUP | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY },
         { WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_SMART_REFRESH | WFLG_ACTIVATE | WFLG_RMBTRAP },
-        { WA_Gadgets, reinterpret_cast<uintptr_t>(PrjGList) },
-        { WA_Title, reinterpret_cast<uintptr_t>(PrjWindowTitle) },
-        { WA_ScreenTitle, reinterpret_cast<uintptr_t>(PrjScreenTitle) },
-        { WA_PubScreen, reinterpret_cast<uintptr_t>(PrjScreen) },
+        { WA_Gadgets, reinterpret_cast<uintptr_t>(d.PrjGList) },
+        { WA_Title, reinterpret_cast<uintptr_t>(d.PrjWindowTitle) },
+        { WA_ScreenTitle, reinterpret_cast<uintptr_t>(d.PrjScreenTitle) },
+        { WA_PubScreen, reinterpret_cast<uintptr_t>(d.PrjScreen) },
         { TAG_DONE, 0 },
     };
-    if (!(PrjWnd = OpenWindowTagList(nullptr, windowTags))) {
-        setupErrorNum = 321;
-        ShutdownPrjWindow();
-        return setupErrorNum;
+    if (!(d.PrjWnd = OpenWindowTagList(nullptr, windowTags))) {
+        d.info.setupErrorNum = 321;
+        ShutdownPrjWindow(d);
+        return d.info.setupErrorNum;
     }
-    GT_RefreshWindow(PrjWnd, nullptr);
-    PrjRender();
+    GT_RefreshWindow(d.PrjWnd, nullptr);
+    PrjRender(d);
     return 0;
 }
 
 // Runs the dialog's messages until an action ends it (0), or the input ends (the reason).
-int HandlePrjIDCMP()
+int HandlePrjIDCMP(PrjDialog &d)
 {
+    Window *PrjWnd = d.PrjWnd;
     for (;;) {
         if (!WaitPort(PrjWnd->UserPort))
             return InputEnded() == INPUT_INTERRUPTED ? PROJECT_INTERRUPTED : PROJECT_HANGUP;
@@ -394,18 +394,18 @@ int HandlePrjIDCMP()
             switch (copy.Class) {
             case IDCMP_REFRESHWINDOW:
                 GT_BeginRefresh(PrjWnd);
-                PrjRender();
+                PrjRender(d);
                 GT_EndRefresh(PrjWnd, 1);
                 break;
             case IDCMP_VANILLAKEY:
                 if (copy.Code == 'D' || copy.Code == 'd')
-                    running = DoneBtClicked();
+                    running = DoneBtClicked(d);
                 break;
             case IDCMP_GADGETUP: {
                 auto *gadget = static_cast<Gadget *>(copy.IAddress);
-                auto action = reinterpret_cast<int (*)()>(gadget ? gadget->UserData : nullptr);
+                auto action = reinterpret_cast<PrjAction>(gadget ? gadget->UserData : nullptr);
                 if (action)
-                    running = action();
+                    running = action(d);
                 break;
             }
             default:
@@ -420,100 +420,85 @@ int HandlePrjIDCMP()
 }
 
 // The dialog as a window: its result as getProjectInfo gives it.
-int runPrjWindow(const char *windowData, const char *fileName)
+int runPrjWindow(ProjectInfo &info, const char *windowData, const char *fileName)
 {
-    StringNCopy(ProjectFile, fileName, 511);
-    ProjectName = windowData ? windowData : "";
-    createGadgetStates();
-    if (SetupPrjWindow() != 0) {
-        fprintf(stderr, CMsg(103, "Could NOT open a Project GUI (error # %d)!\n"), setupErrorNum);
-        return setupErrorNum;
+    StringNCopy(info.ProjectFile, fileName, 511);
+    info.ProjectName = windowData ? windowData : "";
+    PrjDialog d(info);
+    createGadgetStates(d);
+    if (SetupPrjWindow(d) != 0) {
+        fprintf(stderr, CMsg(info, 103, "Could NOT open a Project GUI (error # %d)!\n"), info.setupErrorNum);
+        return info.setupErrorNum;
     }
-    SetNotifyWindow(PrjWnd);
-    const TagItem nameTags[] = { { GTTX_Text, reinterpret_cast<uintptr_t>(ProjectName) }, { TAG_DONE, 0 } };
-    GT_SetGadgetAttrsA(PrjGadgets[NAME_TXT], PrjWnd, nullptr, nameTags);
+    SetNotifyWindow(d.PrjWnd);
+    const TagItem nameTags[] = { { GTTX_Text, reinterpret_cast<uintptr_t>(info.ProjectName) }, { TAG_DONE, 0 } };
+    GT_SetGadgetAttrsA(d.PrjGadgets[NAME_TXT], d.PrjWnd, nullptr, nameTags);
     const TagItem fileTags[] = { { GTTX_Text, reinterpret_cast<uintptr_t>(fileName) }, { TAG_DONE, 0 } };
-    GT_SetGadgetAttrsA(PrjGadgets[FILENAME_TXT], PrjWnd, nullptr, fileTags);
-    readGadgets();
-    setupChkFlags();
+    GT_SetGadgetAttrsA(d.PrjGadgets[FILENAME_TXT], d.PrjWnd, nullptr, fileTags);
+    readGadgets(d);
+    setupChkFlags(d);
     // The dialog starts at its first field, the author: Enter edits it.
-    FocusFirstGadget(PrjWnd);
+    FocusFirstGadget(d.PrjWnd);
 
-    const int result = HandlePrjIDCMP();
+    const int result = HandlePrjIDCMP(d);
     // The window is gone before another one owns the requesters, so none is left pointing at it.
-    ShutdownPrjWindow();
+    ShutdownPrjWindow(d);
     SetNotifyWindow(GetActiveWindow());
     if (result != 0) {
-        breakReason = result;
+        info.breakReason = result;
         fprintf(stderr, result == PROJECT_INTERRUPTED
                             ? "gleanor: interrupted in the project window; the description of \"%s\" was not written.\n"
                             : "gleanor: the terminal went away; the description of \"%s\" was not written.\n",
-                ProjectName);
+                info.ProjectName);
     }
     return result;
 }
 
 } // namespace
 
-int ProjectInfoBreak() { return breakReason; }
-
-void LoadDefaultSettings()
+void LoadDefaultSettings(Presets &presets)
 {
-    DefAuthorName[0] = '\0';
-    DefAuthorEMail[0] = '\0';
+    presets = Presets();
     if (const char *author = getenv("FORMLOOM_AUTHOR")) {
-        StringNCopy(DefAuthorName, author, AUTHOR_CAPACITY);
+        StringNCopy(presets.DefAuthorName, author, AUTHOR_CAPACITY);
     } else if (const struct passwd *account = getpwuid(getuid())) {
         // The full name is the first comma-separated field of the GECOS text.
         const char *gecos = account->pw_gecos ? account->pw_gecos : "";
         const int length = static_cast<int>(strcspn(gecos, ","));
         if (length > 0)
-            StringNCopy(DefAuthorName, gecos, length < AUTHOR_CAPACITY ? length : AUTHOR_CAPACITY);
+            StringNCopy(presets.DefAuthorName, gecos, length < AUTHOR_CAPACITY ? length : AUTHOR_CAPACITY);
         else
-            StringNCopy(DefAuthorName, account->pw_name, AUTHOR_CAPACITY);
+            StringNCopy(presets.DefAuthorName, account->pw_name, AUTHOR_CAPACITY);
     }
     if (const char *email = getenv("FORMLOOM_EMAIL"))
-        StringNCopy(DefAuthorEMail, email, AUTHOR_CAPACITY);
-    StringNCopy(DefVersionString, "1.0", VERSION_CAPACITY);
-    DefASLChk = DefIconChk = DefUnrollChk = DefImageChk = DefPragmaChk = 0;
-    DefActiveScrChk = 1;
+        StringNCopy(presets.DefAuthorEMail, email, AUTHOR_CAPACITY);
 }
 
-void ResetProjectInfo()
+int getProjectInfo(ProjectInfo &info, const char *windowData, const char *fileName)
 {
-    breakReason = 0;
-    authorName[0] = '\0';
-    authorEMail[0] = '\0';
-    versionString[0] = '\0';
-    ProjectFile[0] = '\0';
-    ProjectName = "";
-    writeError = 0;
-}
-
-int getProjectInfo(const char *windowData, const char *fileName)
-{
-    if (breakReason)
-        return breakReason;                    // the person ended the run in an earlier window
-    if (interactive)
-        return runPrjWindow(windowData, fileName);
+    if (info.breakReason)
+        return info.breakReason;               // the person ended the run in an earlier window
+    if (info.interactive)
+        return runPrjWindow(info, windowData, fileName);
 
     // Batch confirmation: the dialog's set-up is its catalog, and Done is pressed at once on
     // the gadgets as they were created.
-    catalog = OpenCatalog("gtbproject.catalog", "english");
-    StringNCopy(ProjectFile, fileName, 511);
-    ProjectName = windowData ? windowData : "";
-    createGadgetStates();
-    setupChkFlags();
+    info.catalog = OpenCatalog("gtbproject.catalog", "english");
+    StringNCopy(info.ProjectFile, fileName, 511);
+    info.ProjectName = windowData ? windowData : "";
+    PrjDialog d(info);
+    createGadgetStates(d);
+    setupChkFlags(d);
 
     int result = 0;
-    if (DoneBtClicked() != 0) {
+    if (DoneBtClicked(d) != 0) {
         // Without a person to fill in the author the dialog could never close.
         result = exitcode::WRONG_ARGUMENTS;
     }
 
     SetNotifyWindow(GetActiveWindow());
-    CloseCatalog(catalog);
-    catalog = nullptr;
+    CloseCatalog(info.catalog);
+    info.catalog = nullptr;
     return result;
 }
 
@@ -537,38 +522,38 @@ void MassageFileName(char *fileName)
     StringNCopy(&fileName[dot], ".ini", 4);
 }
 
-int writeOutProjectInfo()
+int writeOutProjectInfo(ProjectInfo &info)
 {
-    MassageFileName(ProjectFile);
-    itemWriteErrno = 0;
-    FILE *file = output::Create(ProjectFile);
+    MassageFileName(info.ProjectFile);
+    int itemWriteErrno = 0;
+    FILE *file = output::Create(info.ProjectFile);
     if (!file) {
         const int error = IoErr();
-        writeError = error;
+        info.writeError = error;
         char message[600];
-        snprintf(message, sizeof message, CMsg(100, "Could NOT open %s file!"), ProjectFile);
-        UserInfo(message, CMsg(98, "System PROBLEM:"));
+        snprintf(message, sizeof message, CMsg(info, 100, "Could NOT open %s file!"), info.ProjectFile);
+        UserInfo(message, CMsg(info, 98, "System PROBLEM:"));
         return error;
     }
-    writeItemLine(file, "%s\n", CMsg(60, "[ProjectDataTags]"));
-    writeItemLine(file, "%s = %s\n", CMsg(69, "ProjectName"), ProjectName);
-    writeItemLine(file, "%s = %s\n", CMsg(70, "ProjectFileName"), ProjectFile);
-    writeItemLine(file, "%s = %s\n", CMsg(71, "ProjectAuthorName"), authorName);
-    writeItemLine(file, "%s = %s\n", CMsg(72, "ProjectAuthorEMail"), authorEMail);
-    writeItemLine(file, "%s = %s\n", CMsg(73, "ProjectVersion"), versionString);
-    writeItemLine(file, "%s = %s\n", CMsg(74, "ProjectGenerateIconSupport"), iconSupport == 1 ? "1" : "0");
-    writeItemLine(file, "%s = %s\n", CMsg(75, "ProjectGenerateASLSupport"), aslSupport == 1 ? "1" : "0");
-    writeItemLine(file, "%s = %s\n", CMsg(76, "ProjectGenerateActiveScreenCode"), activeSupport == 1 ? "1" : "0");
-    writeItemLine(file, "%s = %s\n", CMsg(78, "ProjectGenerateUnrolledGadgetLoop"), unrollSupport == 1 ? "1" : "0");
-    writeItemLine(file, "%s = %s\n", CMsg(80, "ProjectGeneratePragmas"), pragmaSupport == 1 ? "1" : "0");
-    writeItemLine(file, "%s = %s\n", CMsg(79, "ProjectGenerateImageCode"), imageSupport == 1 ? "1" : "0");
+    writeItemLine(file, itemWriteErrno, "%s\n", CMsg(info, 60, "[ProjectDataTags]"));
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 69, "ProjectName"), info.ProjectName);
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 70, "ProjectFileName"), info.ProjectFile);
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 71, "ProjectAuthorName"), info.authorName);
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 72, "ProjectAuthorEMail"), info.authorEMail);
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 73, "ProjectVersion"), info.versionString);
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 74, "ProjectGenerateIconSupport"), info.iconSupport == 1 ? "1" : "0");
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 75, "ProjectGenerateASLSupport"), info.aslSupport == 1 ? "1" : "0");
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 76, "ProjectGenerateActiveScreenCode"), info.activeSupport == 1 ? "1" : "0");
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 78, "ProjectGenerateUnrolledGadgetLoop"), info.unrollSupport == 1 ? "1" : "0");
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 80, "ProjectGeneratePragmas"), info.pragmaSupport == 1 ? "1" : "0");
+    writeItemLine(file, itemWriteErrno, "%s = %s\n", CMsg(info, 79, "ProjectGenerateImageCode"), info.imageSupport == 1 ? "1" : "0");
     errno = 0;
     const bool failed = fflush(file) != 0 || ferror(file);
     int error = failed ? (errno ? errno : itemWriteErrno ? itemWriteErrno : EIO) : 0;
     if (fclose(file) != 0 && !error)
         error = IoErr();
     if (error)
-        writeError = error;
+        info.writeError = error;
     return error;
 }
 

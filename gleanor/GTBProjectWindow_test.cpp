@@ -44,22 +44,29 @@ std::map<std::string, std::string> itemsOf(const std::string &text)
 class ProjectWindowTest : public ::testing::Test {
 protected:
     TempDir dir;
+    GTBProject::ProjectInfo info;
 
     void SetUp() override
     {
-        GTBProject::LoadDefaultSettings();
-        GTBProject::ResetProjectInfo();
-        StringNCopy(GTBProject::DefAuthorName, "Test Author", 512);
-        StringNCopy(GTBProject::DefAuthorEMail, "", 512);
+        GTBProject::LoadDefaultSettings(info.presets);
+        StringNCopy(info.presets.DefAuthorName, "Test Author", 512);
+        StringNCopy(info.presets.DefAuthorEMail, "", 512);
+        info.interactive = true;
         ResetHeadless();
         SetHeadlessScreenSize(80, 24);
-        GTBProject::interactive = true;
     }
     void TearDown() override
     {
-        GTBProject::interactive = false;
         output::DiscardAll();
         ResetHeadless();
+    }
+    // The project information of a new run with the same presets, shown as a window.
+    void newRun()
+    {
+        const GTBProject::Presets presets = info.presets;
+        info = GTBProject::ProjectInfo();
+        info.presets = presets;
+        info.interactive = true;
     }
 };
 
@@ -107,7 +114,7 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        GTBProject::ResetProjectInfo();
+        newRun();
         ResetHeadless();
         SetHeadlessScreenSize(80, 24);
         const std::string input = dir / c.file;
@@ -118,7 +125,7 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
         std::remove(output.c_str());
         queueScript(c.script);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(GTBProject::getProjectInfo("Dialog", input.c_str()), c.result);
+        EXPECT_EQ(GTBProject::getProjectInfo(info, "Dialog", input.c_str()), c.result);
         const std::string errors = testing::internal::GetCapturedStderr();
         if (c.items.empty()) {
             EXPECT_FALSE(output::IsPending(output.c_str()));
@@ -143,7 +150,7 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
         if (c.result == GTBProject::PROJECT_INTERRUPTED) {
             EXPECT_NE(errors.find("interrupted in the project window"), std::string::npos) << errors;
         }
-        EXPECT_EQ(GTBProject::ProjectInfoBreak(), c.result);
+        EXPECT_EQ(info.breakReason, c.result);
         EXPECT_EQ(HeadlessWindow(), ActiveWindowNow());       // the dialog's window is closed
     }
 }
@@ -153,7 +160,7 @@ TEST_F(ProjectWindowTest, EveryActionKeyAndRequester)
 // into the next window's description.
 TEST_F(ProjectWindowTest, WhatTheWindowShowsIsWhatIsWritten)
 {
-    StringNCopy(GTBProject::DefAuthorEMail, "pre@set.org", 512);
+    StringNCopy(info.presets.DefAuthorEMail, "pre@set.org", 512);
     const struct {
         const char *name;
         std::string script;
@@ -167,12 +174,12 @@ TEST_F(ProjectWindowTest, WhatTheWindowShowsIsWhatIsWritten)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        GTBProject::ResetProjectInfo();
+        newRun();
         ResetHeadless();
         SetHeadlessScreenSize(80, 24);
         const std::string file = dir / "shown.ini";
         queueScript(c.script);
-        ASSERT_EQ(GTBProject::getProjectInfo("Dialog", file.c_str()), 0);
+        ASSERT_EQ(GTBProject::getProjectInfo(info, "Dialog", file.c_str()), 0);
         EXPECT_EQ(output::CommitAll(), 0);
         const auto items = itemsOf(readFile(file));
         for (const auto &item : c.items)
@@ -181,14 +188,14 @@ TEST_F(ProjectWindowTest, WhatTheWindowShowsIsWhatIsWritten)
 
     // Window 1 changes every field and box; window 2 is confirmed as it opens and writes its
     // own presets, every one of them (an empty e-mail field included).
-    StringNCopy(GTBProject::DefAuthorEMail, "", 512);
-    GTBProject::ResetProjectInfo();
+    StringNCopy(info.presets.DefAuthorEMail, "", 512);
+    newRun();
     ResetHeadless();
     SetHeadlessScreenSize(80, 24);
     queueScript("\r\x15One\t\x15one@example.org\r\t\x15" "9.9\r\t \t \t \t \t \t d");
-    ASSERT_EQ(GTBProject::getProjectInfo("First", (dir / "one.ini").c_str()), 0);
+    ASSERT_EQ(GTBProject::getProjectInfo(info, "First", (dir / "one.ini").c_str()), 0);
     queueScript("d");
-    ASSERT_EQ(GTBProject::getProjectInfo("Second", (dir / "two.ini").c_str()), 0);
+    ASSERT_EQ(GTBProject::getProjectInfo(info, "Second", (dir / "two.ini").c_str()), 0);
     EXPECT_EQ(output::CommitAll(), 0);
     const auto first = itemsOf(readFile(dir / "one.ini"));
     const auto second = itemsOf(readFile(dir / "two.ini"));
@@ -213,24 +220,24 @@ TEST_F(ProjectWindowTest, AfterABreakNoFurtherWindowIsShown)
 {
     queueScript("\x03");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(GTBProject::getProjectInfo("One", (dir / "a.gui").c_str()), GTBProject::PROJECT_INTERRUPTED);
+    EXPECT_EQ(GTBProject::getProjectInfo(info, "One", (dir / "a.gui").c_str()), GTBProject::PROJECT_INTERRUPTED);
     queueScript("d");
-    EXPECT_EQ(GTBProject::getProjectInfo("Two", (dir / "b.gui").c_str()), GTBProject::PROJECT_INTERRUPTED);
+    EXPECT_EQ(GTBProject::getProjectInfo(info, "Two", (dir / "b.gui").c_str()), GTBProject::PROJECT_INTERRUPTED);
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(output::IsPending((dir / "b.ini").c_str()));
 }
 
 TEST_F(ProjectWindowTest, OptionsPresetTheGadgets)
 {
-    StringNCopy(GTBProject::DefAuthorName, "Pre Set", 512);
-    StringNCopy(GTBProject::DefAuthorEMail, "pre@set.org", 512);
-    StringNCopy(GTBProject::DefVersionString, "3.1", 32);
-    GTBProject::DefASLChk = 1;
-    GTBProject::DefActiveScrChk = 0;
-    GTBProject::DefPragmaChk = 1;
+    StringNCopy(info.presets.DefAuthorName, "Pre Set", 512);
+    StringNCopy(info.presets.DefAuthorEMail, "pre@set.org", 512);
+    StringNCopy(info.presets.DefVersionString, "3.1", 32);
+    info.presets.DefASLChk = 1;
+    info.presets.DefActiveScrChk = 0;
+    info.presets.DefPragmaChk = 1;
     queueScript("d");
     const std::string file = dir / "pre.ini";
-    ASSERT_EQ(GTBProject::getProjectInfo("Dialog", file.c_str()), 0);
+    ASSERT_EQ(GTBProject::getProjectInfo(info, "Dialog", file.c_str()), 0);
     EXPECT_EQ(output::CommitAll(), 0);
     const std::string screen = LastScreenText();
     for (const char *shown : { "Project Author: Pre Set", "Project Author EMail: pre@set.org", "Project Version: 3.1",
@@ -252,9 +259,9 @@ TEST_F(ProjectWindowTest, TheWholeWindowFitsTheTerminal)
     for (auto size : { std::pair<int, int>{ 80, 24 }, std::pair<int, int>{ 200, 60 } }) {
         ResetHeadless();
         SetHeadlessScreenSize(size.first, size.second);
-        GTBProject::ResetProjectInfo();
+        newRun();
         queueScript("d");
-        ASSERT_EQ(GTBProject::getProjectInfo("Dialog", (dir / "fit.gui").c_str()), 0);
+        ASSERT_EQ(GTBProject::getProjectInfo(info, "Dialog", (dir / "fit.gui").c_str()), 0);
         output::DiscardAll();
         const std::string screen = LastScreenText();
         for (const char *shown : { "Formloom Gleanor", "Dravik Gleanor needs more Project information:",

@@ -59,13 +59,14 @@ TEST(MassageFileName, ForcesTheIniExtension)
 class ProjectTest : public ::testing::Test {
 protected:
     TempDir dir;
+    GTBProject::ProjectInfo info;
+    GTBProject::Presets &presets = info.presets;
 
     void SetUp() override
     {
-        GTBProject::LoadDefaultSettings();
-        GTBProject::ResetProjectInfo();
-        StringNCopy(GTBProject::DefAuthorName, "Test Author", 512);
-        StringNCopy(GTBProject::DefAuthorEMail, "", 512);
+        GTBProject::LoadDefaultSettings(presets);
+        StringNCopy(presets.DefAuthorName, "Test Author", 512);
+        StringNCopy(presets.DefAuthorEMail, "", 512);
         ResetHeadless();
     }
     void TearDown() override { output::DiscardAll(); }
@@ -81,7 +82,7 @@ protected:
 TEST_F(ProjectTest, ConfirmedDefaultsWriteTheGroup)
 {
     const std::string name = dir / "test.gui";
-    EXPECT_EQ(GTBProject::getProjectInfo("Project0", name.c_str()), 0);
+    EXPECT_EQ(GTBProject::getProjectInfo(info, "Project0", name.c_str()), 0);
     const std::string file = dir / "test.ini";
     EXPECT_FALSE(exists(file));             // until the run succeeds
     EXPECT_EQ(committed(file),
@@ -104,24 +105,24 @@ TEST_F(ProjectTest, ConfirmedDefaultsWriteTheGroup)
 TEST_F(ProjectTest, CheckBoxesDriveTheirSwitches)
 {
     struct Case {
-        int *preset;
+        int GTBProject::Presets::*preset;
         const char *item;
         const char *value;
     } cases[] = {
-        { &GTBProject::DefASLChk, "ProjectGenerateASLSupport = ", "1" },
-        { &GTBProject::DefIconChk, "ProjectGenerateIconSupport = ", "1" },
-        { &GTBProject::DefActiveScrChk, "ProjectGenerateActiveScreenCode = ", "0" },
-        { &GTBProject::DefUnrollChk, "ProjectGenerateUnrolledGadgetLoop = ", "1" },
-        { &GTBProject::DefImageChk, "ProjectGenerateImageCode = ", "1" },
-        { &GTBProject::DefPragmaChk, "ProjectGeneratePragmas = ", "1" },
+        { &GTBProject::Presets::DefASLChk, "ProjectGenerateASLSupport = ", "1" },
+        { &GTBProject::Presets::DefIconChk, "ProjectGenerateIconSupport = ", "1" },
+        { &GTBProject::Presets::DefActiveScrChk, "ProjectGenerateActiveScreenCode = ", "0" },
+        { &GTBProject::Presets::DefUnrollChk, "ProjectGenerateUnrolledGadgetLoop = ", "1" },
+        { &GTBProject::Presets::DefImageChk, "ProjectGenerateImageCode = ", "1" },
+        { &GTBProject::Presets::DefPragmaChk, "ProjectGeneratePragmas = ", "1" },
     };
     const std::string file = dir / "flags.ini";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
-        GTBProject::LoadDefaultSettings();
-        StringNCopy(GTBProject::DefAuthorName, "A", 512);
-        *c.preset = !*c.preset;
-        ASSERT_EQ(GTBProject::getProjectInfo("W", file.c_str()), 0);
+        GTBProject::LoadDefaultSettings(presets);
+        StringNCopy(presets.DefAuthorName, "A", 512);
+        presets.*c.preset = !(presets.*c.preset);
+        ASSERT_EQ(GTBProject::getProjectInfo(info, "W", file.c_str()), 0);
         const std::string text = committed(file);
         // Exactly the toggled switch differs from the defaults.
         int ones = 0;
@@ -138,14 +139,14 @@ TEST_F(ProjectTest, CheckBoxesDriveTheirSwitches)
 TEST_F(ProjectTest, LaterWindowsWriteTheirOwnEmptyFields)
 {
     const std::string first = dir / "first.ini", second = dir / "second.ini";
-    StringNCopy(GTBProject::DefAuthorEMail, "jane@example.org", 512);
-    StringNCopy(GTBProject::DefVersionString, "2.5", 32);
-    ASSERT_EQ(GTBProject::getProjectInfo("One", first.c_str()), 0);
+    StringNCopy(presets.DefAuthorEMail, "jane@example.org", 512);
+    StringNCopy(presets.DefVersionString, "2.5", 32);
+    ASSERT_EQ(GTBProject::getProjectInfo(info, "One", first.c_str()), 0);
 
-    StringNCopy(GTBProject::DefAuthorName, "Other", 512);
-    StringNCopy(GTBProject::DefAuthorEMail, "", 512);
-    StringNCopy(GTBProject::DefVersionString, "", 32);
-    ASSERT_EQ(GTBProject::getProjectInfo("Two", second.c_str()), 0);
+    StringNCopy(presets.DefAuthorName, "Other", 512);
+    StringNCopy(presets.DefAuthorEMail, "", 512);
+    StringNCopy(presets.DefVersionString, "", 32);
+    ASSERT_EQ(GTBProject::getProjectInfo(info, "Two", second.c_str()), 0);
     const std::string text = committed(second);
     EXPECT_NE(text.find("ProjectName = Two\nProjectFileName = " + second +
                         "\nProjectAuthorName = Other\nProjectAuthorEMail = \nProjectVersion = \n"),
@@ -156,9 +157,9 @@ TEST_F(ProjectTest, LaterWindowsWriteTheirOwnEmptyFields)
 
 TEST_F(ProjectTest, BatchWithoutAuthorWritesNothing)
 {
-    GTBProject::DefAuthorName[0] = '\0';
+    presets.DefAuthorName[0] = '\0';
     const std::string file = dir / "none.ini";
-    EXPECT_EQ(GTBProject::getProjectInfo("W", file.c_str()), 116);
+    EXPECT_EQ(GTBProject::getProjectInfo(info, "W", file.c_str()), 116);
     EXPECT_FALSE(exists(file));
     ASSERT_EQ(ShownRequesters().size(), 1u);
     EXPECT_EQ(ShownRequesters()[0].title, "User ERROR:");
@@ -168,25 +169,25 @@ TEST_F(ProjectTest, BatchWithoutAuthorWritesNothing)
 TEST_F(ProjectTest, UnwritableFileIsReportedAndTheDialogStillCloses)
 {
     const std::string file = dir / "no/such/dir/x.ini";
-    EXPECT_EQ(GTBProject::getProjectInfo("W", file.c_str()), 0);
+    EXPECT_EQ(GTBProject::getProjectInfo(info, "W", file.c_str()), 0);
     ASSERT_EQ(ShownRequesters().size(), 2u);
     EXPECT_EQ(ShownRequesters()[0].title, "System PROBLEM:");
     EXPECT_EQ(ShownRequesters()[0].text, "Could NOT open " + file + " file!");
     EXPECT_EQ(ShownRequesters()[1].title, "System PROBLEM:");
     EXPECT_EQ(ShownRequesters()[1].text, "The Project file did NOT get written correctly!");
 
-    GTBProject::ProjectFile[0] = '\0';
-    StringNCopy(GTBProject::ProjectFile, file.c_str(), 511);
-    EXPECT_EQ(GTBProject::writeOutProjectInfo(), ENOENT);
+    info.ProjectFile[0] = '\0';
+    StringNCopy(info.ProjectFile, file.c_str(), 511);
+    EXPECT_EQ(GTBProject::writeOutProjectInfo(info), ENOENT);
 }
 
 TEST_F(ProjectTest, ValuesKeepToOneLineOfAtMost511Characters)
 {
     const std::string file = dir / "lines.ini";
-    StringNCopy(GTBProject::DefAuthorName, "Jane\n[ScreenDataTags]", 512);
-    StringNCopy(GTBProject::DefAuthorEMail, std::string(600, 'e').c_str(), 512);
-    StringNCopy(GTBProject::DefVersionString, "1.0\r2", 32);
-    ASSERT_EQ(GTBProject::getProjectInfo("Win\ndow", file.c_str()), 0);
+    StringNCopy(presets.DefAuthorName, "Jane\n[ScreenDataTags]", 512);
+    StringNCopy(presets.DefAuthorEMail, std::string(600, 'e').c_str(), 512);
+    StringNCopy(presets.DefVersionString, "1.0\r2", 32);
+    ASSERT_EQ(GTBProject::getProjectInfo(info, "Win\ndow", file.c_str()), 0);
     const std::vector<std::string> lines = linesOf(committed(file));
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[1], "ProjectName = Win\n");
@@ -203,22 +204,22 @@ TEST_F(ProjectTest, DefaultSettingsComeFromTheEnvironmentOrTheAccount)
 
     setenv("FORMLOOM_AUTHOR", "Env Author", 1);
     setenv("FORMLOOM_EMAIL", "env@example.org", 1);
-    GTBProject::LoadDefaultSettings();
-    EXPECT_STREQ(GTBProject::DefAuthorName, "Env Author");
-    EXPECT_STREQ(GTBProject::DefAuthorEMail, "env@example.org");
-    EXPECT_STREQ(GTBProject::DefVersionString, "1.0");
-    EXPECT_EQ(GTBProject::DefActiveScrChk, 1);
-    EXPECT_EQ(GTBProject::DefASLChk + GTBProject::DefIconChk + GTBProject::DefUnrollChk +
-                  GTBProject::DefImageChk + GTBProject::DefPragmaChk, 0);
+    GTBProject::LoadDefaultSettings(presets);
+    EXPECT_STREQ(presets.DefAuthorName, "Env Author");
+    EXPECT_STREQ(presets.DefAuthorEMail, "env@example.org");
+    EXPECT_STREQ(presets.DefVersionString, "1.0");
+    EXPECT_EQ(presets.DefActiveScrChk, 1);
+    EXPECT_EQ(presets.DefASLChk + presets.DefIconChk + presets.DefUnrollChk +
+                  presets.DefImageChk + presets.DefPragmaChk, 0);
 
     unsetenv("FORMLOOM_AUTHOR");
     unsetenv("FORMLOOM_EMAIL");
-    GTBProject::LoadDefaultSettings();
-    EXPECT_STREQ(GTBProject::DefAuthorEMail, "");
+    GTBProject::LoadDefaultSettings(presets);
+    EXPECT_STREQ(presets.DefAuthorEMail, "");
     if (const struct passwd *account = getpwuid(getuid())) {
         const std::string gecos = account->pw_gecos ? account->pw_gecos : "";
         const std::string fullName = gecos.substr(0, gecos.find(','));
-        EXPECT_EQ(std::string(GTBProject::DefAuthorName), fullName.empty() ? account->pw_name : fullName);
+        EXPECT_EQ(std::string(presets.DefAuthorName), fullName.empty() ? account->pw_name : fullName);
     }
 
     if (savedAuthor)

@@ -25,24 +25,7 @@
 
 namespace gleanor {
 
-char        inFileName[FILENAME_CAPACITY + 1];
-char        outFileName[FILENAME_CAPACITY + 1];
-const char *tempName = "RAM:TempScan.ini";
-output::TempFile screenFile;
-IFFHandle  *iff;
-FILE       *outFile;
-Catalog    *scanCatalog;
-char        ErrMsg[512];
-
-Library   *IFFParseBase;
-Interface *IIFFParse;
-Library   *LocaleBase;
-Interface *ILocale;
-
 namespace {
-
-bool openedLocale;
-uint32_t windowItem;       // the number of the window record printed last; 0 before the first
 
 constexpr const char *errIFFDefaults[12] = {
     "IFF ERROR: End of file (not an error).",
@@ -58,26 +41,6 @@ constexpr const char *errIFFDefaults[12] = {
     "IFF ERROR: Required call-back hook missing.",
     "IFF ERROR: Return to client.  You should never see this.",
 };
-
-} // namespace
-
-char errIFF[13][81] = {
-    "IFF ERROR: End of file (not an error).",
-    "IFF ERROR: End of context (not an error).",
-    "IFF ERROR: No lexical scope.",
-    "IFF ERROR: Insufficient memory.",
-    "IFF ERROR: Stream read error.",
-    "IFF ERROR: Stream write error.",
-    "IFF ERROR: Stream seek error.",
-    "IFF ERROR: File is corrupt.",
-    "IFF ERROR: IFF syntax error.",
-    "IFF ERROR: Not an IFF file.",
-    "IFF ERROR: Required call-back hook missing.",
-    "IFF ERROR: Return to client.  You should never see this.",
-    "",
-};
-
-namespace {
 
 constexpr uint32_t ID_GXUI = MakeID('G', 'X', 'U', 'I');
 constexpr uint32_t ID_GGUI = MakeID('G', 'G', 'U', 'I');
@@ -109,9 +72,9 @@ constexpr ChunkPair scanChunks[10] = {
     { ID_GXGA, ID_GADA }, { ID_GXMN, ID_MEDA },
 };
 
-const char *errIFFText(long code)
+const char *errIFFText(const ScanState &st, long code)
 {
-    return (code <= -1 && code >= -12) ? errIFF[-code - 1] : errIFF[12];
+    return (code <= -1 && code >= -12) ? st.errIFF[-code - 1] : st.errIFF[12];
 }
 
 void printUsage(FILE *stream, const char *program)
@@ -124,7 +87,7 @@ void printUsage(FILE *stream, const char *program)
 // dot, a window name, its number, ".ini"), that begin with the project group and whose
 // ProjectFileName names that very file, as every description does; none of the files this
 // scan makes.
-std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
+std::vector<std::string> staleDescriptions(const ScanState &st, const std::vector<std::string> &made)
 {
     std::vector<std::string> stale;
     if (made.empty())
@@ -160,8 +123,8 @@ std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
             continue;
         // Only a regular file is opened: a FIFO or device is no description of ours.
         const std::string host = folder + "/" + name;
-        struct stat st;
-        if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        struct stat entryStat;
+        if (stat(host.c_str(), &entryStat) != 0 || !S_ISREG(entryStat.st_mode))
             continue;
         FILE *file = fopen(host.c_str(), "re");
         if (!file)
@@ -173,8 +136,8 @@ std::vector<std::string> staleDescriptions(const std::vector<std::string> &made)
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
                 text.pop_back();
             if (n == 0)
-                isDescription = text == CMsg(60, "[ProjectDataTags]");
-            else if (isDescription && text.rfind(std::string(CMsg(70, "ProjectFileName")) + " = ", 0) == 0) {
+                isDescription = text == st.CMsg(60, "[ProjectDataTags]");
+            else if (isDescription && text.rfind(std::string(st.CMsg(70, "ProjectFileName")) + " = ", 0) == 0) {
                 const size_t at = text.find_last_of("/:= ");
                 namesItself = text.compare(at + 1, std::string::npos, name) == 0;
             }
@@ -237,39 +200,39 @@ void printHelp(const char *program)
            "could not be opened or written.\n");
 }
 
-int closeLibraries()
+int closeLibraries(ScanState &st)
 {
-    closeALib(IFFParseBase, IIFFParse);
-    IFFParseBase = nullptr;
-    IIFFParse = nullptr;
-    if (openedLocale) {
-        closeALib(LocaleBase, ILocale);
-        LocaleBase = nullptr;
-        ILocale = nullptr;
-        openedLocale = false;
+    closeALib(st.IFFParseBase, st.IIFFParse);
+    st.IFFParseBase = nullptr;
+    st.IIFFParse = nullptr;
+    if (st.openedLocale) {
+        closeALib(st.LocaleBase, st.ILocale);
+        st.LocaleBase = nullptr;
+        st.ILocale = nullptr;
+        st.openedLocale = false;
     }
     return 0;
 }
 
-int openLibraries()
+int openLibraries(ScanState &st)
 {
     const char *failed = nullptr;
-    if (!(IFFParseBase = OpenLibrary("iffparse.library", 50)))
+    if (!(st.IFFParseBase = OpenLibrary("iffparse.library", 50)))
         failed = "iffparse.library";
-    else if (!(IIFFParse = GetInterface(IFFParseBase, "main", 1, nullptr)))
+    else if (!(st.IIFFParse = GetInterface(st.IFFParseBase, "main", 1, nullptr)))
         failed = "iffparse.IFace";
-    else if (!LocaleBase) {
-        if (!(LocaleBase = OpenLibrary("locale.library", 50)))
+    else if (!st.LocaleBase) {
+        if (!(st.LocaleBase = OpenLibrary("locale.library", 50)))
             failed = "locale.library";
         else {
-            openedLocale = true;
-            if (!(ILocale = GetInterface(LocaleBase, "main", 1, nullptr)))
+            st.openedLocale = true;
+            if (!(st.ILocale = GetInterface(st.LocaleBase, "main", 1, nullptr)))
                 failed = "LocaleIFace";
         }
     }
     if (failed) {
-        fprintf(stderr, CMsg(55, "Could NOT open %s V%s!\n"), failed, "50");
-        closeLibraries();
+        fprintf(stderr, st.CMsg(55, "Could NOT open %s V%s!\n"), failed, "50");
+        closeLibraries(st);
         return exitcode::NO_LIBRARY;
     }
     return 0;
@@ -277,164 +240,143 @@ int openLibraries()
 
 } // namespace
 
-const char *CMsg(long id, const char *defaultText)
+const char *ScanState::CMsg(long id, const char *defaultText) const
 {
     if (scanCatalog && LocaleBase)
         return GetCatalogStr(scanCatalog, id, defaultText);
     return defaultText;
 }
 
-void SetupScanCatalog()
+void SetupScanCatalog(ScanState &st)
 {
     for (int i = 0; i < 12; i++)
-        StringNCopy(errIFF[i], CMsg(41 + i, errIFFDefaults[i]), 80);
+        StringNCopy(st.errIFF[i], st.CMsg(41 + i, errIFFDefaults[i]), 80);
 }
 
-void ResetScannerState()
+int SetupProgram(ScanState &st, const char *fileName)
 {
-    inFileName[0] = '\0';
-    outFileName[0] = '\0';
-    iff = nullptr;
-    outFile = nullptr;
-    scanCatalog = nullptr;
-    ErrMsg[0] = '\0';
-    printedCSI = 0;
-    printedCWI = 0;
-    prevCPrj[0] = '\0';
-    windowItem = 0;
-    pCount = 0;
-    longFName[0] = '\0';
-    FontName[0] = '\0';
-    outFileOpened[0] = '\0';
-    writeError = 0;
-    lineWriteErrno = 0;
-}
-
-int SetupProgram(const char *fileName)
-{
-    const int libraries = openLibraries();
+    const int libraries = openLibraries(st);
     if (libraries != 0)
         return libraries;
 
-    scanCatalog = OpenCatalog("gtbproject.catalog", "english");
-    SetupScanCatalog();
+    st.scanCatalog = OpenCatalog("gtbproject.catalog", "english");
+    SetupScanCatalog(st);
 
-    if (!(iff = AllocIFF())) {
+    if (!(st.iff = AllocIFF())) {
         const int error = IoErr();
-        fprintf(stderr, CMsg(56, "%s function FAILED!\n"), "AllocIFF()");
-        ShutdownProgram();
+        fprintf(stderr, st.CMsg(56, "%s function FAILED!\n"), "AllocIFF()");
+        ShutdownProgram(st);
         return error;
     }
 
-    if (!(iff->iff_Stream = DosOpen(fileName, "rb"))) {
+    if (!(st.iff->iff_Stream = DosOpen(fileName, "rb"))) {
         const int error = IoErr();
-        fprintf(stderr, CMsg(57, "Could NOT open file %s!\n"), fileName);
-        ShutdownProgram();
+        fprintf(stderr, st.CMsg(57, "Could NOT open file %s!\n"), fileName);
+        ShutdownProgram(st);
         return error;
     }
 
-    InitIFFasDOS(iff);
-    const long error = OpenIFF(iff, IFFF_READ);
+    InitIFFasDOS(st.iff);
+    const long error = OpenIFF(st.iff, IFFF_READ);
     if (error != 0) {
-        fprintf(stderr, CMsg(56, "%s function FAILED!\n"), "OpenIFF()");
-        ShutdownProgram();
-        fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
+        fprintf(stderr, st.CMsg(56, "%s function FAILED!\n"), "OpenIFF()");
+        ShutdownProgram(st);
+        fprintf(stderr, st.CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(st, error));
         return error == IFFERR_NOMEM ? exitcode::NO_MEMORY : exitcode::FAIL;
     }
     return 0;
 }
 
-void ShutdownProgram()
+void ShutdownProgram(ScanState &st)
 {
-    if (iff) {
-        CloseIFF(iff);
-        if (iff->iff_Stream)
-            fclose(iff->iff_Stream);
-        FreeIFF(iff);
-        iff = nullptr;
+    if (st.iff) {
+        CloseIFF(st.iff);
+        if (st.iff->iff_Stream)
+            fclose(st.iff->iff_Stream);
+        FreeIFF(st.iff);
+        st.iff = nullptr;
     }
-    if (scanCatalog) {
-        CloseCatalog(scanCatalog);
-        scanCatalog = nullptr;
+    if (st.scanCatalog) {
+        CloseCatalog(st.scanCatalog);
+        st.scanCatalog = nullptr;
     }
-    closeLibraries();
+    closeLibraries(st);
 }
 
-void SetupChunks()
+void SetupChunks(ScanState &st)
 {
     for (int i = 0; i < 5; i++)
-        PropChunk(iff, scanChunks[i].type, scanChunks[i].id);
+        PropChunk(st.iff, scanChunks[i].type, scanChunks[i].id);
     for (int i = 5; i < 10; i++)
-        CollectionChunk(iff, scanChunks[i].type, scanChunks[i].id);
+        CollectionChunk(st.iff, scanChunks[i].type, scanChunks[i].id);
     for (int i = 0; i < 10; i++)
-        StopOnExit(iff, scanChunks[i].type, scanChunks[i].id);
+        StopOnExit(st.iff, scanChunks[i].type, scanChunks[i].id);
 }
 
-void PrintFileInfo()
+void PrintFileInfo(ScanState &st)
 {
-    if (StoredProperty *sp = FindProp(iff, ID_GXUI, ID_GGUI))
-        PrintScreenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
+    if (StoredProperty *sp = FindProp(st.iff, ID_GXUI, ID_GGUI))
+        PrintScreenInfo(st, static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
-    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GTCO))
+    if (StoredProperty *sp = FindProp(st.iff, ID_PREF, ID_GTCO))
         PrintAuthorInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
-    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENC))
+    if (StoredProperty *sp = FindProp(st.iff, ID_PREF, ID_GENC))
         PrintCGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
-    if (StoredProperty *sp = FindProp(iff, ID_PREF, ID_GENA))
+    if (StoredProperty *sp = FindProp(st.iff, ID_PREF, ID_GENA))
         PrintAssyGenInfo(static_cast<const uint8_t *>(sp->sp_Data), sp->sp_Size);
 
-    if (CollectionItem *ci = FindCollection(iff, ID_GXWD, ID_WDDA)) {
+    if (CollectionItem *ci = FindCollection(st.iff, ID_GXWD, ID_WDDA)) {
         // Every stop inside a window finds its record again; a record not seen before is a
         // new window, whatever its name.
-        const bool newWindow = ci->ci_Number != windowItem;
-        windowItem = ci->ci_Number;
-        PrintWindowInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size, newWindow);
+        const bool newWindow = ci->ci_Number != st.windowItem;
+        st.windowItem = ci->ci_Number;
+        PrintWindowInfo(st, static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size, newWindow);
     }
 
-    if (CollectionItem *ci = FindCollection(iff, ID_GXBX, ID_BBOX))
-        PrintBevelBoxInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
-    if (CollectionItem *ci = FindCollection(iff, ID_GXTX, ID_ITXT))
-        PrintIntuiTextInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
-    if (CollectionItem *ci = FindCollection(iff, ID_GXGA, ID_GADA))
-        PrintGadgetInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
-    if (CollectionItem *ci = FindCollection(iff, ID_GXMN, ID_MEDA))
-        PrintMenuInfo(static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(st.iff, ID_GXBX, ID_BBOX))
+        PrintBevelBoxInfo(st, static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(st.iff, ID_GXTX, ID_ITXT))
+        PrintIntuiTextInfo(st, static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(st.iff, ID_GXGA, ID_GADA))
+        PrintGadgetInfo(st, static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
+    if (CollectionItem *ci = FindCollection(st.iff, ID_GXMN, ID_MEDA))
+        PrintMenuInfo(st, static_cast<const uint8_t *>(ci->ci_Data), ci->ci_Size);
 }
 
-int ScanGuiFile(const char *inputName, const char *outputName)
+int ScanGuiFile(ScanState &st, const char *inputName, const char *outputName)
 {
-    ResetScannerState();
-    GTBProject::ResetProjectInfo();
-    StringNCopy(inFileName, inputName, FILENAME_CAPACITY);
-    StringNCopy(outFileName, outputName, FILENAME_CAPACITY);
+    StringNCopy(st.inFileName, inputName, FILENAME_CAPACITY);
+    StringNCopy(st.outFileName, outputName, FILENAME_CAPACITY);
 
     // The descriptions replace their files only when the whole scan succeeded; the screen
     // group's private file goes with the scan in any case.
     output::Run outputs;
-    output::ProtectInput(inFileName);
+    output::ProtectInput(st.inFileName);
     struct RemoveScreenFile {
-        ~RemoveScreenFile() { screenFile.remove(); }
-    } removeScreenFile;
+        output::TempFile &file;
+        ~RemoveScreenFile() { file.remove(); }
+    } removeScreenFile{ st.screenFile };
 
-    const int setup = SetupProgram(inFileName);
+    const int setup = SetupProgram(st, st.inFileName);
     if (setup != 0)
         return setup;
 
-    SetupChunks();
+    SetupChunks(st);
 
     int result = 0;
     for (;;) {
-        const long error = ParseIFF(iff, IFFPARSE_SCAN);
+        const long error = ParseIFF(st.iff, IFFPARSE_SCAN);
         if (error == 0 || error == IFFERR_EOC) {
-            PrintFileInfo();
+            PrintFileInfo(st);
             // A window that cannot be written ends the scan, and so does a person who ended the
             // run in a project window: the run fails as a whole.
-            if (writeError || GTBProject::ProjectInfoBreak())
+            if (st.writeError || st.project.breakReason)
                 break;
             continue;
         }
         if (error == IFFERR_EOF)
             break;
-        fprintf(stderr, CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(error));
+        fprintf(stderr, st.CMsg(58, "File scan aborted, ERROR # %ld:\n\n   %s\n"), error, errIFFText(st, error));
         // Running out of memory says nothing about the file: it has its own status.
         result = error == IFFERR_NOMEM ? exitcode::NO_MEMORY : exitcode::FAIL;
         break;
@@ -442,7 +384,7 @@ int ScanGuiFile(const char *inputName, const char *outputName)
 
     // A run ended in a project window writes nothing: say which descriptions made before it
     // are dropped too, and that the windows after it were not reached.
-    if (GTBProject::ProjectInfoBreak()) {
+    if (st.project.breakReason) {
         std::string dropped;
         for (const std::string &name : output::PendingNames())
             dropped += (dropped.empty() ? "\"" : ", \"") + name + "\"";
@@ -453,23 +395,23 @@ int ScanGuiFile(const char *inputName, const char *outputName)
 
     // In a batch run the closing notice is one more line on standard error: shown on request.
     // A person at the project window sees it as a requester.
-    if (!GTBProject::ProjectInfoBreak() && (Verbose() || GTBProject::interactive))
-        UserInfo(CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
-                          "that you might NOT want, I suggest that you click on the\n"
-                          "   'Edit Output' Button next & correct this."),
-                 CMsg(33, "User INFORMATION:"));
+    if (!st.project.breakReason && (Verbose() || st.project.interactive))
+        UserInfo(st.CMsg(97, "GadToolsBox (c) sometimes places IDCMP values in its *.gui files\n"
+                             "that you might NOT want, I suggest that you click on the\n"
+                             "   'Edit Output' Button next & correct this."),
+                 st.CMsg(33, "User INFORMATION:"));
 
-    if (outFile) {
-        CloseWritten(outFile, outFileOpened);
-        outFile = nullptr;
+    if (st.outFile) {
+        CloseWritten(st, st.outFile, st.outFileOpened);
+        st.outFile = nullptr;
     }
-    ShutdownProgram();
+    ShutdownProgram(st);
     // The windows are over: the terminal is itself again before anything is reported on it.
     EndWindowBackend();
     if (result == 0)
-        result = GTBProject::ProjectInfoBreak();
+        result = st.project.breakReason;
     if (result == 0)
-        result = writeError;
+        result = st.writeError;
     if (result == 0)
         result = outputs.commit();
     return result;
@@ -478,7 +420,9 @@ int ScanGuiFile(const char *inputName, const char *outputName)
 int GleanorMain(int argc, char **argv)
 {
     const char *program = cli::ProgramName(argc, argv, "gleanor");
-    GTBProject::LoadDefaultSettings();
+    ScanState st;
+    GTBProject::Presets &presets = st.project.presets;
+    GTBProject::LoadDefaultSettings(presets);
 
     bool help = false, version = false, batch = false, verbose = false;
     bool asl = false, icon = false, unroll = false, image = false, pragmas = false;
@@ -548,44 +492,40 @@ int GleanorMain(int argc, char **argv)
 
     // An empty --author or --email is taken as given (the check below refuses an empty author).
     if (author)
-        StringNCopy(GTBProject::DefAuthorName, author, GTBProject::AUTHOR_CAPACITY);
+        StringNCopy(presets.DefAuthorName, author, GTBProject::AUTHOR_CAPACITY);
     if (email)
-        StringNCopy(GTBProject::DefAuthorEMail, email, GTBProject::AUTHOR_CAPACITY);
+        StringNCopy(presets.DefAuthorEMail, email, GTBProject::AUTHOR_CAPACITY);
     if (projectVersion)
-        StringNCopy(GTBProject::DefVersionString, projectVersion, GTBProject::VERSION_CAPACITY);
+        StringNCopy(presets.DefVersionString, projectVersion, GTBProject::VERSION_CAPACITY);
     if (asl)
-        GTBProject::DefASLChk = 1;
+        presets.DefASLChk = 1;
     if (icon)
-        GTBProject::DefIconChk = 1;
+        presets.DefIconChk = 1;
     if (unroll)
-        GTBProject::DefUnrollChk = 1;
+        presets.DefUnrollChk = 1;
     if (image)
-        GTBProject::DefImageChk = 1;
+        presets.DefImageChk = 1;
     if (pragmas)
-        GTBProject::DefPragmaChk = 1;
+        presets.DefPragmaChk = 1;
     if (noActiveScreen)
-        GTBProject::DefActiveScrChk = 0;
+        presets.DefActiveScrChk = 0;
 
     // The project window is shown when a person can answer it: standard input and output are a
     // terminal, and neither --batch nor a mode that writes nothing was asked for.
-    GTBProject::interactive = false;
+    st.project.interactive = false;
     if (!batch && !check && !listOutputs && isatty(STDIN_FILENO)) {
         std::string note;
         if (ChooseWindowBackend(&note) == BACKEND_TERMINAL)
-            GTBProject::interactive = true;
+            st.project.interactive = true;
         else
             fprintf(stderr, "%s: %s; the project information is confirmed with its presets, as with --batch.\n",
                     program, note.c_str());
     }
     struct EndWindows {
-        ~EndWindows()
-        {
-            EndWindowBackend();
-            GTBProject::interactive = false;
-        }
+        ~EndWindows() { EndWindowBackend(); }
     } endWindows;
 
-    if (!GTBProject::interactive && StringLength(GTBProject::DefAuthorName) == 0) {
+    if (!st.project.interactive && StringLength(presets.DefAuthorName) == 0) {
         fprintf(stderr,
                 "%s: the project author is empty, and the project information needs one: give\n"
                 "--author NAME or set FORMLOOM_AUTHOR (nothing was read or written).\n",
@@ -598,7 +538,7 @@ int GleanorMain(int argc, char **argv)
     SetVerbose(verbose);
     if (check || listOutputs) {
         output::SetMode(check ? output::Mode::Check : output::Mode::List);
-        const int result = ScanGuiFile(names[0], names[1]);
+        const int result = ScanGuiFile(st, names[0], names[1]);
         if (result != 0)
             return result;
         for (const std::string &name : check ? output::Differing() : output::Committed())
@@ -606,7 +546,7 @@ int GleanorMain(int argc, char **argv)
         if (!check)
             return 0;
         // Left over from a window that is gone: reported, never removed.
-        const std::vector<std::string> stale = staleDescriptions(output::Committed());
+        const std::vector<std::string> stale = staleDescriptions(st, output::Committed());
         for (const std::string &name : stale) {
             printf("%s\n", name.c_str());
             fprintf(stderr, "%s: %s: no window of %s writes this description\n", program, name.c_str(),
@@ -619,8 +559,8 @@ int GleanorMain(int argc, char **argv)
     // The dependency file is one of the run's outputs: written whole with the others, or none.
     if (makeDepend)
         output::RequestDepFile(depFileName ? depFileName : "", { names[0] });
-    const int result = ScanGuiFile(names[0], names[1]);
-    if (const int broken = GTBProject::ProjectInfoBreak())
+    const int result = ScanGuiFile(st, names[0], names[1]);
+    if (const int broken = st.project.breakReason)
         return broken;
     return result;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Corvane.h"
 #include "Dos.h"
@@ -18,16 +19,6 @@
 #include "Trace.h"
 
 namespace gleanor {
-
-int  printedCSI;
-char outFileOpened[FILENAME_CAPACITY + 1];
-int  writeError;
-int  lineWriteErrno;
-int  printedCWI;
-char prevCPrj[64];
-int  pCount;
-char longFName[FILENAME_CAPACITY + 1];
-char FontName[FILENAME_CAPACITY + 1];
 
 namespace {
 
@@ -87,7 +78,7 @@ int ChunkText(const ChunkData &chunk, long offset, char *buffer, int capacity)
     return length;
 }
 
-void WriteLine(FILE *file, const char *format, ...)
+void WriteLine(ScanState &st, FILE *file, const char *format, ...)
 {
     if (!file)
         return;
@@ -103,8 +94,8 @@ void WriteLine(FILE *file, const char *format, ...)
         line[LINE_CAPACITY] = '\0';
     }
     // The stream keeps that a write failed, but not why: keep the reason for CloseWritten.
-    if (fputs(line, file) == EOF && !lineWriteErrno)
-        lineWriteErrno = errno;
+    if (fputs(line, file) == EOF && !st.lineWriteErrno)
+        st.lineWriteErrno = errno;
 }
 
 bool MoreLinesThan(FILE *file, long limit)
@@ -113,11 +104,12 @@ bool MoreLinesThan(FILE *file, long limit)
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= limit)
         return false;
-    static char block[1 << 16];
+    std::vector<char> buffer(size_t(1) << 16);
+    char *const block = buffer.data();
     long lines = 0;
     bool open = false;          // the last byte read was not a newline
     off_t at = 0;
-    for (ssize_t got; (got = pread(fd, block, sizeof block, at)) > 0; at += got) {
+    for (ssize_t got; (got = pread(fd, block, buffer.size(), at)) > 0; at += got) {
         for (ssize_t i = 0; i < got; i++)
             if (block[i] == '\n')
                 ++lines;
@@ -128,13 +120,13 @@ bool MoreLinesThan(FILE *file, long limit)
     return lines + (open ? 1 : 0) > limit;
 }
 
-int CloseWritten(FILE *file, const char *name)
+int CloseWritten(ScanState &st, FILE *file, const char *name)
 {
     if (!file)
         return 0;
     errno = 0;
     const bool failed = fflush(file) != 0 || ferror(file);
-    int error = failed ? (errno ? errno : lineWriteErrno ? lineWriteErrno : EIO) : 0;
+    int error = failed ? (errno ? errno : st.lineWriteErrno ? st.lineWriteErrno : EIO) : 0;
     // The generator reads no description longer than its INI store holds: such a one is not
     // written, with the store's own message.
     if (!error && MoreLinesThan(file, INI_MAX_LINES)) {
@@ -145,32 +137,32 @@ int CloseWritten(FILE *file, const char *name)
         error = IoErr();
     if (error) {
         fprintf(stderr, "Could NOT write file %s (Error # = %d)!\n", name, error);
-        if (!writeError)
-            writeError = error;
+        if (!st.writeError)
+            st.writeError = error;
     }
     return error;
 }
 
 // ---- Screen and settings chunks ----------------------------------------------------------------
 
-char *fontName(const char *text)
+char *fontName(ScanState &st, const char *text)
 {
     int length = 0;
     while (length < FILENAME_CAPACITY && text[length] && text[length] != '.')
         length++;
-    StringNCopy(FontName, text, length);
-    return FontName;
+    StringNCopy(st.FontName, text, length);
+    return st.FontName;
 }
 
-void PrintScreenInfo(const uint8_t *data, int32_t size)
+void PrintScreenInfo(ScanState &st, const uint8_t *data, int32_t size)
 {
-    if (printedCSI)
+    if (st.printedCSI)
         return;
-    FILE *temp = screenFile.create(tempName);
+    FILE *temp = st.screenFile.create(st.tempName);
     if (!temp) {
         const int error = IoErr();
-        snprintf(ErrMsg, sizeof ErrMsg, CMsg(53, "Could NOT open temporary file (Error # = %d)\n"), error);
-        UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
+        snprintf(st.ErrMsg, sizeof st.ErrMsg, st.CMsg(53, "Could NOT open temporary file (Error # = %d)\n"), error);
+        UserInfo(st.ErrMsg, st.CMsg(98, "System PROBLEM:"));
         // Without its screen group every description would be incomplete: the scan ends here
         // and replaces nothing.
         const char *ram = std::getenv("FORMLOOM_RAM");
@@ -178,8 +170,8 @@ void PrintScreenInfo(const uint8_t *data, int32_t size)
                         "stops and nothing is written. Set FORMLOOM_RAM to a folder of yours.\n",
                 ram && *ram ? " (" : "", ram && *ram ? ram : "", ram && *ram ? ")" : "",
                 std::strerror(error ? error : EIO));
-        if (!writeError)
-            writeError = error ? error : EIO;
+        if (!st.writeError)
+            st.writeError = error ? error : EIO;
         return;
     }
     const ChunkData screen = { data, size };
@@ -187,16 +179,16 @@ void PrintScreenInfo(const uint8_t *data, int32_t size)
     ChunkText(screen, 4, title, LINE_CAPACITY);
     ChunkText(screen, 384, font, LINE_CAPACITY);
 
-    WriteLine(temp, "%s\n", CMsg(61, "[ScreenDataTags]"));
-    WriteLine(temp, "SA_ScreenTitle  = %s\n", title);
-    WriteLine(temp, "SA_Width        = %d\n", static_cast<int>(ChunkWord(screen, 88)));
-    WriteLine(temp, "SA_Height       = %d\n", static_cast<int>(ChunkWord(screen, 90)));
-    WriteLine(temp, "SA_DisplayID    = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(screen, 94)));
-    WriteLine(temp, "ScreenFontName  = %s\n", fontName(font));
-    WriteLine(temp, "ScreenFontSize  = %d\n", static_cast<int>(ChunkWord(screen, 516)));
+    WriteLine(st, temp, "%s\n", st.CMsg(61, "[ScreenDataTags]"));
+    WriteLine(st, temp, "SA_ScreenTitle  = %s\n", title);
+    WriteLine(st, temp, "SA_Width        = %d\n", static_cast<int>(ChunkWord(screen, 88)));
+    WriteLine(st, temp, "SA_Height       = %d\n", static_cast<int>(ChunkWord(screen, 90)));
+    WriteLine(st, temp, "SA_DisplayID    = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(screen, 94)));
+    WriteLine(st, temp, "ScreenFontName  = %s\n", fontName(st, font));
+    WriteLine(st, temp, "ScreenFontSize  = %d\n", static_cast<int>(ChunkWord(screen, 516)));
     // A screen group that did not reach the file is tried again at the next stop.
-    if (CloseWritten(temp, screenFile.path().c_str()) == 0)
-        printedCSI = 1;
+    if (CloseWritten(st, temp, st.screenFile.path().c_str()) == 0)
+        st.printedCSI = 1;
 }
 
 void PrintAuthorInfo(const uint8_t *data, int32_t size)
@@ -261,31 +253,31 @@ constexpr int NAME_MAX_BYTES = 255;       // the longest file name a Linux file 
 
 } // namespace
 
-char *MakeUniqueFileName(const char *baseName, const char *windowName)
+char *MakeUniqueFileName(ScanState &st, const char *baseName, const char *windowName)
 {
-    StringNCopy(longFName, baseName, FILENAME_CAPACITY);
-    const int nameStart = fileNamePartStart(longFName);
-    const int dot = FindChar(&longFName[nameStart], '.');
+    StringNCopy(st.longFName, baseName, FILENAME_CAPACITY);
+    const int nameStart = fileNamePartStart(st.longFName);
+    const int dot = FindChar(&st.longFName[nameStart], '.');
     if (dot >= 0)
-        longFName[nameStart + dot] = '\0';
+        st.longFName[nameStart + dot] = '\0';
     char number[16];
-    itoa(pCount++, number);
+    itoa(st.pCount++, number);
     // A window name is a label, never a path: only letters, digits, "_" and "-" of it reach the
     // file name, and it is cut so that the whole name stays one the file system takes.
-    const int baseLength = StringLength(longFName) - nameStart;
+    const int baseLength = StringLength(st.longFName) - nameStart;
     int room = NAME_MAX_BYTES - baseLength - StringLength(number) - 4;
-    room = std::min(room, FILENAME_CAPACITY - StringLength(longFName) - StringLength(number) - 4);
-    int at = StringLength(longFName);
+    room = std::min(room, FILENAME_CAPACITY - StringLength(st.longFName) - StringLength(number) - 4);
+    int at = StringLength(st.longFName);
     for (int i = 0; windowName[i] && i < room; i++) {
         const unsigned char c = static_cast<unsigned char>(windowName[i]);
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                           c == '_' || c == '-';
-        longFName[at++] = keep ? static_cast<char>(c) : '_';
+        st.longFName[at++] = keep ? static_cast<char>(c) : '_';
     }
-    longFName[at] = '\0';
-    StringNCat(longFName, number, FILENAME_CAPACITY);
-    StringNCat(longFName, ".ini", FILENAME_CAPACITY);
-    return longFName;
+    st.longFName[at] = '\0';
+    StringNCat(st.longFName, number, FILENAME_CAPACITY);
+    StringNCat(st.longFName, ".ini", FILENAME_CAPACITY);
+    return st.longFName;
 }
 
 void WindFile(FILE *file)
@@ -293,35 +285,35 @@ void WindFile(FILE *file)
     fseek(file, 0, SEEK_END);
 }
 
-void appendScreenInfo(FILE *file, const char *tempPath)
+void appendScreenInfo(ScanState &st, FILE *file, const char *tempPath)
 {
     FILE *temp = DosOpen(tempPath, "r");
     if (!temp) {
-        snprintf(ErrMsg, sizeof ErrMsg, CMsg(54, "Temporary file %s was deleted!\n"), tempPath);
-        UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
+        snprintf(st.ErrMsg, sizeof st.ErrMsg, st.CMsg(54, "Temporary file %s was deleted!\n"), tempPath);
+        UserInfo(st.ErrMsg, st.CMsg(98, "System PROBLEM:"));
         return;
     }
     char line[LINE_CAPACITY + 1];
     for (int i = 0; i < 7 && fgets(line, sizeof line, temp); i++)
-        if (fputs(line, file) == EOF && !lineWriteErrno)
-            lineWriteErrno = errno;
+        if (fputs(line, file) == EOF && !st.lineWriteErrno)
+            st.lineWriteErrno = errno;
     fclose(temp);
 }
 
-void PrintWindowInfo(const uint8_t *data, int32_t size, bool newWindow)
+void PrintWindowInfo(ScanState &st, const uint8_t *data, int32_t size, bool newWindow)
 {
     const ChunkData window = { data, size };
     char windowName[LINE_CAPACITY + 1];
     ChunkText(window, 0, windowName, LINE_CAPACITY);
 
-    // The first window goes to outFileName; every further window gets a file of its own, also
+    // The first window goes to st.outFileName; every further window gets a file of its own, also
     // one named like the window before it: its title, size and gadgets stay its own.
-    const bool sameName = printedCWI && StringNComp(prevCPrj, windowName, 33) == 0;
+    const bool sameName = st.printedCWI && StringNComp(st.prevCPrj, windowName, 33) == 0;
     if (sameName && !newWindow)
         return;
-    char *fileName = outFileName;
-    if (printedCWI)
-        fileName = MakeUniqueFileName(outFileName, windowName);
+    char *fileName = st.outFileName;
+    if (st.printedCWI)
+        fileName = MakeUniqueFileName(st, st.outFileName, windowName);
     if (sameName) {
         char shown[FILENAME_CAPACITY + 1];
         StringNCopy(shown, fileName, FILENAME_CAPACITY);
@@ -334,79 +326,79 @@ void PrintWindowInfo(const uint8_t *data, int32_t size, bool newWindow)
     char target[FILENAME_CAPACITY + 1];
     StringNCopy(target, fileName, FILENAME_CAPACITY);
     GTBProject::MassageFileName(target);
-    if (output::IsPending(target) || SameFile(target, inFileName)) {
+    if (output::IsPending(target) || SameFile(target, st.inFileName)) {
         fprintf(stderr, "Could NOT write window %s to %s: that file is %s!\n", windowName, target,
                 output::IsPending(target) ? "already written by this scan" : "the input");
-        writeError = EEXIST;
+        st.writeError = EEXIST;
         return;
     }
 
     // The project information may rewrite the very file that is open now (a one-character
-    // window name sends the next window back to outFileName): nothing of it may stay buffered.
-    if (outFile && fflush(outFile) != 0 && !lineWriteErrno)
-        lineWriteErrno = errno;
-    const int projectResult = GTBProject::getProjectInfo(windowName, fileName);
+    // window name sends the next window back to st.outFileName): nothing of it may stay buffered.
+    if (st.outFile && fflush(st.outFile) != 0 && !st.lineWriteErrno)
+        st.lineWriteErrno = errno;
+    const int projectResult = GTBProject::getProjectInfo(st.project, windowName, fileName);
     if (projectResult != 0) {
-        if (!writeError)
-            writeError = projectResult;
+        if (!st.writeError)
+            st.writeError = projectResult;
         return;
     }
 
     GTBProject::MassageFileName(fileName);
 
-    if (outFile) {
-        CloseWritten(outFile, outFileOpened);
-        outFile = nullptr;
+    if (st.outFile) {
+        CloseWritten(st, st.outFile, st.outFileOpened);
+        st.outFile = nullptr;
     }
-    if (!(outFile = output::Reopen(fileName))) {
-        if (!writeError)
-            writeError = GTBProject::writeError ? GTBProject::writeError : IoErr();
-        snprintf(ErrMsg, sizeof ErrMsg, CMsg(57, "Could NOT open file %s!\n"), fileName);
-        UserInfo(ErrMsg, CMsg(98, "System PROBLEM:"));
+    if (!(st.outFile = output::Reopen(fileName))) {
+        if (!st.writeError)
+            st.writeError = st.project.writeError ? st.project.writeError : IoErr();
+        snprintf(st.ErrMsg, sizeof st.ErrMsg, st.CMsg(57, "Could NOT open file %s!\n"), fileName);
+        UserInfo(st.ErrMsg, st.CMsg(98, "System PROBLEM:"));
         return;
     }
-    StringNCopy(outFileOpened, fileName, FILENAME_CAPACITY);
-    WindFile(outFile);
-    appendScreenInfo(outFile, screenFile.path().empty() ? tempName : screenFile.path().c_str());
+    StringNCopy(st.outFileOpened, fileName, FILENAME_CAPACITY);
+    WindFile(st.outFile);
+    appendScreenInfo(st, st.outFile, st.screenFile.path().empty() ? st.tempName : st.screenFile.path().c_str());
 
     char title[LINE_CAPACITY + 1], screenTitle[LINE_CAPACITY + 1];
     ChunkText(window, 34, title, LINE_CAPACITY);
     ChunkText(window, 114, screenTitle, LINE_CAPACITY);
     const uint32_t present = ChunkWord(window, 208);
 
-    WriteLine(outFile, "%s\n", CMsg(62, "[WindowDataTags]"));
+    WriteLine(st, st.outFile, "%s\n", st.CMsg(62, "[WindowDataTags]"));
     // A long name is cut, not the line: the value keeps its "Scr".
     char screenName[LINE_CAPACITY + 1];
     StringNCopy(screenName, windowName, LINE_CAPACITY - StringLength("WA_CustomScreen = Scr\n"));
-    WriteLine(outFile, "WA_CustomScreen = %sScr\n", screenName);
-    WriteLine(outFile, "WA_Title        = %s\n", title);
-    WriteLine(outFile, "WA_ScreenTitle  = %s\n", screenTitle);
-    WriteLine(outFile, "WA_IDCMP        = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(window, 198)));
-    WriteLine(outFile, "WA_Flags        = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(window, 202)));
+    WriteLine(st, st.outFile, "WA_CustomScreen = %sScr\n", screenName);
+    WriteLine(st, st.outFile, "WA_Title        = %s\n", title);
+    WriteLine(st, st.outFile, "WA_ScreenTitle  = %s\n", screenTitle);
+    WriteLine(st, st.outFile, "WA_IDCMP        = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(window, 198)));
+    WriteLine(st, st.outFile, "WA_Flags        = 0x%08lX\n", static_cast<unsigned long>(ChunkLong(window, 202)));
     if (present & HAS_MOUSEQUEUE)
-        WriteLine(outFile, "WA_MouseQueue   = %d\n", static_cast<int>(ChunkWord(window, 216)));
+        WriteLine(st, st.outFile, "WA_MouseQueue   = %d\n", static_cast<int>(ChunkWord(window, 216)));
     if (present & HAS_RPTQUEUE)
-        WriteLine(outFile, "WA_RptQueue     = %d\n", static_cast<int>(ChunkWord(window, 218)));
+        WriteLine(st, st.outFile, "WA_RptQueue     = %d\n", static_cast<int>(ChunkWord(window, 218)));
     if (present & HAS_INNERWIDTH)
-        WriteLine(outFile, "WA_InnerWidth   = %d\n", static_cast<int>(ChunkWord(window, 210)));
+        WriteLine(st, st.outFile, "WA_InnerWidth   = %d\n", static_cast<int>(ChunkWord(window, 210)));
     if (present & HAS_INNERHEIGHT)
-        WriteLine(outFile, "WA_InnerHeight  = %d\n", static_cast<int>(ChunkWord(window, 212)));
+        WriteLine(st, st.outFile, "WA_InnerHeight  = %d\n", static_cast<int>(ChunkWord(window, 212)));
     if (present & HAS_FALLBACK)
-        WriteLine(outFile, "WA_PubScreenFallBack = 1\n");
+        WriteLine(st, st.outFile, "WA_PubScreenFallBack = 1\n");
     if (present & HAS_AUTOADJUST)
-        WriteLine(outFile, "WA_AutoAdjust   = 1\n");
-    WriteLine(outFile, "WA_Left         = %d\n", static_cast<int32_t>(ChunkLong(window, 240)));
-    WriteLine(outFile, "WA_Top          = %d\n", static_cast<int32_t>(ChunkLong(window, 248)));
-    WriteLine(outFile, "WA_Width        = %d\n", static_cast<int32_t>(ChunkLong(window, 256)));
-    WriteLine(outFile, "WA_Height       = %d\n", static_cast<int32_t>(ChunkLong(window, 264)));
-    WriteLine(outFile, "WA_MinWidth     = %d\n", static_cast<int32_t>(ChunkLong(window, 304)));
-    WriteLine(outFile, "WA_MinHeight    = %d\n", static_cast<int32_t>(ChunkLong(window, 312)));
-    WriteLine(outFile, "WA_MaxWidth     = %d\n", static_cast<int32_t>(ChunkLong(window, 320)));
-    WriteLine(outFile, "WA_MaxHeight    = %d\n", static_cast<int32_t>(ChunkLong(window, 328)));
-    WriteLine(outFile, "WA_NewLookMenus = %d\n", static_cast<int32_t>(ChunkLong(window, 344)));
+        WriteLine(st, st.outFile, "WA_AutoAdjust   = 1\n");
+    WriteLine(st, st.outFile, "WA_Left         = %d\n", static_cast<int32_t>(ChunkLong(window, 240)));
+    WriteLine(st, st.outFile, "WA_Top          = %d\n", static_cast<int32_t>(ChunkLong(window, 248)));
+    WriteLine(st, st.outFile, "WA_Width        = %d\n", static_cast<int32_t>(ChunkLong(window, 256)));
+    WriteLine(st, st.outFile, "WA_Height       = %d\n", static_cast<int32_t>(ChunkLong(window, 264)));
+    WriteLine(st, st.outFile, "WA_MinWidth     = %d\n", static_cast<int32_t>(ChunkLong(window, 304)));
+    WriteLine(st, st.outFile, "WA_MinHeight    = %d\n", static_cast<int32_t>(ChunkLong(window, 312)));
+    WriteLine(st, st.outFile, "WA_MaxWidth     = %d\n", static_cast<int32_t>(ChunkLong(window, 320)));
+    WriteLine(st, st.outFile, "WA_MaxHeight    = %d\n", static_cast<int32_t>(ChunkLong(window, 328)));
+    WriteLine(st, st.outFile, "WA_NewLookMenus = %d\n", static_cast<int32_t>(ChunkLong(window, 344)));
 
-    printedCWI = 1;
-    StringNCopy(prevCPrj, windowName, 33);
+    st.printedCWI = 1;
+    StringNCopy(st.prevCPrj, windowName, 33);
 }
 
 // ---- Gadget chunk ------------------------------------------------------------------------------
@@ -445,7 +437,7 @@ int CountedTextsWithin(const ChunkData &chunk, long offset, int count)
     return found;
 }
 
-void PrintMultipleBStrs(int count, const ChunkData &chunk, long offset)
+void PrintMultipleBStrs(ScanState &st, int count, const ChunkData &chunk, long offset)
 {
     long position = offset;
     for (int i = 0; i < count; i++) {
@@ -453,13 +445,13 @@ void PrintMultipleBStrs(int count, const ChunkData &chunk, long offset)
         position = CountedText(chunk, position, choice, CHOICE_CAPACITY);
         if (position < 0)
             return;
-        WriteLine(outFile, "GA_ChoiceString = %s\n", choice);
+        WriteLine(st, st.outFile, "GA_ChoiceString = %s\n", choice);
     }
 }
 
-void PrintDefaultString(const char *text)
+void PrintDefaultString(ScanState &st, const char *text)
 {
-    WriteLine(outFile, "GA_DefaultString = %s\n", text);
+    WriteLine(st, st.outFile, "GA_DefaultString = %s\n", text);
 }
 
 void makeSliderFormat(char *buffer, const ChunkData &chunk, long offset)
@@ -472,9 +464,9 @@ void makeSliderFormat(char *buffer, const ChunkData &chunk, long offset)
     buffer[length] = '\0';
 }
 
-void PrintGadgetInfo(const uint8_t *data, int32_t size)
+void PrintGadgetInfo(ScanState &st, const uint8_t *data, int32_t size)
 {
-    if (!outFile)
+    if (!st.outFile)
         return;
     const ChunkData gadget = { data, size };
     char label[LINE_CAPACITY + 1], srcLabel[LINE_CAPACITY + 1];
@@ -482,16 +474,16 @@ void PrintGadgetInfo(const uint8_t *data, int32_t size)
     ChunkText(gadget, 110, srcLabel, LINE_CAPACITY);
     const uint32_t kind = ChunkWord(gadget, 148);
 
-    WriteLine(outFile, "%s\n", CMsg(65, "[GadgetDataTags]"));
-    WriteLine(outFile, "GA_Left     = %d\n", static_cast<int>(ChunkWord(gadget, 0)));
-    WriteLine(outFile, "GA_Top      = %d\n", static_cast<int>(ChunkWord(gadget, 2)));
-    WriteLine(outFile, "GA_Width    = %d\n", static_cast<int>(ChunkWord(gadget, 4)));
-    WriteLine(outFile, "GA_Height   = %d\n", static_cast<int>(ChunkWord(gadget, 6)));
-    WriteLine(outFile, "GA_ID       = %d\n", static_cast<int>(ChunkWord(gadget, 16)));
-    WriteLine(outFile, "GA_Flags    = 0x%08lX\n", static_cast<unsigned long>(ChunkWord(gadget, 20)));
-    WriteLine(outFile, "GA_Label    = %s\n", label);
-    WriteLine(outFile, "GA_SrcLabel = %s\n", srcLabel);
-    WriteLine(outFile, "GA_Type     = %d\n", static_cast<int>(kind));
+    WriteLine(st, st.outFile, "%s\n", st.CMsg(65, "[GadgetDataTags]"));
+    WriteLine(st, st.outFile, "GA_Left     = %d\n", static_cast<int>(ChunkWord(gadget, 0)));
+    WriteLine(st, st.outFile, "GA_Top      = %d\n", static_cast<int>(ChunkWord(gadget, 2)));
+    WriteLine(st, st.outFile, "GA_Width    = %d\n", static_cast<int>(ChunkWord(gadget, 4)));
+    WriteLine(st, st.outFile, "GA_Height   = %d\n", static_cast<int>(ChunkWord(gadget, 6)));
+    WriteLine(st, st.outFile, "GA_ID       = %d\n", static_cast<int>(ChunkWord(gadget, 16)));
+    WriteLine(st, st.outFile, "GA_Flags    = 0x%08lX\n", static_cast<unsigned long>(ChunkWord(gadget, 20)));
+    WriteLine(st, st.outFile, "GA_Label    = %s\n", label);
+    WriteLine(st, st.outFile, "GA_SrcLabel = %s\n", srcLabel);
+    WriteLine(st, st.outFile, "GA_Type     = %d\n", static_cast<int>(kind));
 
     if (kind == 10 || kind > TEXT_KIND)
         return;
@@ -510,9 +502,9 @@ void PrintGadgetInfo(const uint8_t *data, int32_t size)
         if (kind == SLIDER_KIND && tag == GTSL_LevelFormat) {
             char line[LINE_CAPACITY + 1];
             makeSliderFormat(line, gadget, kindData);
-            fputs(line, outFile);
+            fputs(line, st.outFile);
         } else {
-            WriteLine(outFile, "0x%08lX  = 0x%08lX\n", static_cast<unsigned long>(tag),
+            WriteLine(st, st.outFile, "0x%08lX  = 0x%08lX\n", static_cast<unsigned long>(tag),
                       static_cast<unsigned long>(ChunkLong(gadget, pair + 4)));
         }
     }
@@ -526,8 +518,8 @@ void PrintGadgetInfo(const uint8_t *data, int32_t size)
         if (present < stated)
             fprintf(stderr, "Gadget \"%s\": its record ends after %d of its %d choice strings; only those are written.\n",
                     srcLabel, present, stated);
-        WriteLine(outFile, "GA_NumberOfChoices = %d\n", present);
-        PrintMultipleBStrs(present, gadget, kindData + 2);
+        WriteLine(st, st.outFile, "GA_NumberOfChoices = %d\n", present);
+        PrintMultipleBStrs(st, present, gadget, kindData + 2);
         return;
     }
 
@@ -536,16 +528,16 @@ void PrintGadgetInfo(const uint8_t *data, int32_t size)
             return;
         char text[LINE_CAPACITY + 1];
         CountedText(gadget, kindData, text, LINE_CAPACITY);
-        WriteLine(outFile, "GA_NumberOfChoices = 1\n");
-        PrintDefaultString(text);
+        WriteLine(st, st.outFile, "GA_NumberOfChoices = 1\n");
+        PrintDefaultString(st, text);
     }
 }
 
 // ---- Menu, bevel-box and text chunks -----------------------------------------------------------
 
-void PrintMenuInfo(const uint8_t *data, int32_t size)
+void PrintMenuInfo(ScanState &st, const uint8_t *data, int32_t size)
 {
-    if (!outFile)
+    if (!st.outFile)
         return;
     const ChunkData menu = { data, size };
     const uint32_t type = ChunkWord(menu, 0);
@@ -556,54 +548,54 @@ void PrintMenuInfo(const uint8_t *data, int32_t size)
     const unsigned long flags = ChunkWord(menu, 10);
 
     if (type == MENU_TITLE) {
-        WriteLine(outFile, "%s\n", CMsg(66, "[MenuDataTags]"));
-        WriteLine(outFile, "NM_Title    = %s\n", text);
-        WriteLine(outFile, "NM_Flags    = 0x%04lX\n", flags);
+        WriteLine(st, st.outFile, "%s\n", st.CMsg(66, "[MenuDataTags]"));
+        WriteLine(st, st.outFile, "NM_Title    = %s\n", text);
+        WriteLine(st, st.outFile, "NM_Flags    = 0x%04lX\n", flags);
         return;
     }
     if (type != MENU_ITEM && type != MENU_SUBITEM)
         return;
 
     if (type == MENU_ITEM)
-        WriteLine(outFile, "%s\n", CMsg(67, "[MenuItemDataTags]"));
+        WriteLine(st, st.outFile, "%s\n", st.CMsg(67, "[MenuItemDataTags]"));
     else
-        WriteLine(outFile, "%s\n", CMsg(68, "[MenuSubItemDataTags]"));
+        WriteLine(st, st.outFile, "%s\n", st.CMsg(68, "[MenuSubItemDataTags]"));
     if (static_cast<int32_t>(ChunkLong(menu, 2)) == -1) {
-        WriteLine(outFile, "NM_Label    = NM_BARLABEL\n");
-        WriteLine(outFile, "NM_Flags    = 0\n");
-        WriteLine(outFile, "NM_CommKey  = 0\n");
-        WriteLine(outFile, "NM_SrcLabel = 0\n");
+        WriteLine(st, st.outFile, "NM_Label    = NM_BARLABEL\n");
+        WriteLine(st, st.outFile, "NM_Flags    = 0\n");
+        WriteLine(st, st.outFile, "NM_CommKey  = 0\n");
+        WriteLine(st, st.outFile, "NM_SrcLabel = 0\n");
         return;
     }
-    WriteLine(outFile, "NM_Label    = %s\n", text);
-    WriteLine(outFile, "NM_Flags    = 0x%04lX\n", flags);
-    WriteLine(outFile, "NM_CommKey  = %s\n", commKey[0] ? commKey : "0");
-    WriteLine(outFile, "NM_SrcLabel = %s\n", srcLabel);
+    WriteLine(st, st.outFile, "NM_Label    = %s\n", text);
+    WriteLine(st, st.outFile, "NM_Flags    = 0x%04lX\n", flags);
+    WriteLine(st, st.outFile, "NM_CommKey  = %s\n", commKey[0] ? commKey : "0");
+    WriteLine(st, st.outFile, "NM_SrcLabel = %s\n", srcLabel);
 }
 
-void PrintBevelBoxInfo(const uint8_t *data, int32_t size)
+void PrintBevelBoxInfo(ScanState &st, const uint8_t *data, int32_t size)
 {
     const ChunkData box = { data, size };
-    WriteLine(outFile, "%s\n", CMsg(63, "[BevelBoxDataTags]"));
-    WriteLine(outFile, "BBOX_LeftEdge = %d\n", static_cast<int>(ChunkWord(box, 0)));
-    WriteLine(outFile, "BBOX_TopEdge  = %d\n", static_cast<int>(ChunkWord(box, 2)));
-    WriteLine(outFile, "BBOX_Width    = %d\n", static_cast<int>(ChunkWord(box, 4)));
-    WriteLine(outFile, "BBOX_Height   = %d\n", static_cast<int>(ChunkWord(box, 6)));
-    WriteLine(outFile, "BBOX_Type     = %d\n", static_cast<int>(ChunkWord(box, 8)));
+    WriteLine(st, st.outFile, "%s\n", st.CMsg(63, "[BevelBoxDataTags]"));
+    WriteLine(st, st.outFile, "BBOX_LeftEdge = %d\n", static_cast<int>(ChunkWord(box, 0)));
+    WriteLine(st, st.outFile, "BBOX_TopEdge  = %d\n", static_cast<int>(ChunkWord(box, 2)));
+    WriteLine(st, st.outFile, "BBOX_Width    = %d\n", static_cast<int>(ChunkWord(box, 4)));
+    WriteLine(st, st.outFile, "BBOX_Height   = %d\n", static_cast<int>(ChunkWord(box, 6)));
+    WriteLine(st, st.outFile, "BBOX_Type     = %d\n", static_cast<int>(ChunkWord(box, 8)));
 }
 
-void PrintIntuiTextInfo(const uint8_t *data, int32_t size)
+void PrintIntuiTextInfo(ScanState &st, const uint8_t *data, int32_t size)
 {
     const ChunkData itext = { data, size };
     char text[LINE_CAPACITY + 1];
     ChunkText(itext, 20, text, LINE_CAPACITY);
-    WriteLine(outFile, "%s\n", CMsg(64, "[IntuiTextDataTags]"));
-    WriteLine(outFile, "IT_FrontPen = %d\n", static_cast<int>(ChunkByte(itext, 0)));
-    WriteLine(outFile, "IT_BackPen  = %d\n", static_cast<int>(ChunkByte(itext, 1)));
-    WriteLine(outFile, "IT_LeftEdge = %d\n", static_cast<int>(ChunkWord(itext, 4)));
-    WriteLine(outFile, "IT_TopEdge  = %d\n", static_cast<int>(ChunkWord(itext, 6)));
-    WriteLine(outFile, "IT_DrawMode = %d\n", static_cast<int>(ChunkByte(itext, 2)));
-    WriteLine(outFile, "IT_Text     = %s\n", text);
+    WriteLine(st, st.outFile, "%s\n", st.CMsg(64, "[IntuiTextDataTags]"));
+    WriteLine(st, st.outFile, "IT_FrontPen = %d\n", static_cast<int>(ChunkByte(itext, 0)));
+    WriteLine(st, st.outFile, "IT_BackPen  = %d\n", static_cast<int>(ChunkByte(itext, 1)));
+    WriteLine(st, st.outFile, "IT_LeftEdge = %d\n", static_cast<int>(ChunkWord(itext, 4)));
+    WriteLine(st, st.outFile, "IT_TopEdge  = %d\n", static_cast<int>(ChunkWord(itext, 6)));
+    WriteLine(st, st.outFile, "IT_DrawMode = %d\n", static_cast<int>(ChunkByte(itext, 2)));
+    WriteLine(st, st.outFile, "IT_Text     = %s\n", text);
 }
 
 } // namespace gleanor

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <functional>
+#include <memory>
 
 #include "GTBProject.h"
 #include "OutputFile.h"
@@ -69,24 +70,31 @@ class RecordsTest : public ::testing::Test {
 protected:
     TempDir dir;
     std::string outName;
+    std::unique_ptr<gleanor::ScanState> scan;
+
+    gleanor::ScanState &st() { return *scan; }
+    // A new scan's state, with the project presets of every test.
+    void newState()
+    {
+        scan = std::make_unique<gleanor::ScanState>();
+        GTBProject::LoadDefaultSettings(scan->project.presets);
+        StringNCopy(scan->project.presets.DefAuthorName, "Test Author", 512);
+        StringNCopy(scan->project.presets.DefAuthorEMail, "", 512);
+    }
 
     void SetUp() override
     {
-        gleanor::ResetScannerState();
-        GTBProject::LoadDefaultSettings();
-        GTBProject::ResetProjectInfo();
-        StringNCopy(GTBProject::DefAuthorName, "Test Author", 512);
-        StringNCopy(GTBProject::DefAuthorEMail, "", 512);
+        newState();
         ResetHeadless();
         outName = dir / "out.ini";
     }
     void TearDown() override
     {
-        if (gleanor::outFile)
-            fclose(gleanor::outFile);
-        gleanor::outFile = nullptr;
+        if (st().outFile)
+            fclose(st().outFile);
+        st().outFile = nullptr;
         output::DiscardAll();
-        gleanor::screenFile.remove();
+        st().screenFile.remove();
     }
     // What the scan has written for a file so far: its output's temporary file while the run
     // is on, else the file itself.
@@ -96,25 +104,25 @@ protected:
         return readFile(temp.empty() ? name : temp);
     }
     // An output file as the window writer leaves it open.
-    void openOutput() { gleanor::outFile = fopen(outName.c_str(), "w+"); }
+    void openOutput() { st().outFile = fopen(outName.c_str(), "w+"); }
     std::string output()
     {
-        if (gleanor::outFile)
-            fflush(gleanor::outFile);
+        if (st().outFile)
+            fflush(st().outFile);
         return written(outName);
     }
-    std::string tempFile() { return readFile(gleanor::screenFile.path()); }
+    std::string tempFile() { return readFile(st().screenFile.path()); }
     void writeScreen()
     {
         const std::string s = screenData("Work Screen", 640, 256, 0x29004, "topaz.font", 8);
-        gleanor::PrintScreenInfo(bytes(s), sizeOf(s));
+        gleanor::PrintScreenInfo(st(), bytes(s), sizeOf(s));
     }
     void writeWindow(const WindowRecord &w)
     {
         const std::string data = windowData(w);
-        gleanor::PrintWindowInfo(bytes(data), sizeOf(data));
+        gleanor::PrintWindowInfo(st(), bytes(data), sizeOf(data));
     }
-    void setOutFileName(const std::string &name) { StringNCopy(gleanor::outFileName, name.c_str(), 512); }
+    void setOutFileName(const std::string &name) { StringNCopy(st().outFileName, name.c_str(), 512); }
 };
 
 // ---- Screen ------------------------------------------------------------------------------------
@@ -123,11 +131,11 @@ TEST_F(RecordsTest, ScreenGroupGoesToTheTemporaryFileOnce)
 {
     writeScreen();
     EXPECT_EQ(tempFile(), kScreenGroup);
-    EXPECT_EQ(gleanor::printedCSI, 1);
+    EXPECT_EQ(st().printedCSI, 1);
 
     // Later stops with the property in scope leave the file alone.
     const std::string other = screenData("Other", 1, 2, 3, "other.font", 4);
-    gleanor::PrintScreenInfo(bytes(other), sizeOf(other));
+    gleanor::PrintScreenInfo(st(), bytes(other), sizeOf(other));
     EXPECT_EQ(tempFile(), kScreenGroup);
 }
 
@@ -156,8 +164,8 @@ TEST_F(RecordsTest, ScreenFieldsPastAShortChunkReadAsZero)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        gleanor::printedCSI = 0;
-        gleanor::PrintScreenInfo(bytes(c.data), sizeOf(c.data));
+        st().printedCSI = 0;
+        gleanor::PrintScreenInfo(st(), bytes(c.data), sizeOf(c.data));
         EXPECT_EQ(tempFile(), c.expected);
     }
 }
@@ -166,7 +174,7 @@ TEST_F(RecordsTest, LongScreenTitleKeepsSevenWholeLines)
 {
     // A title without NUL runs over every other field to the chunk's end.
     const std::string s = std::string(4, '\0') + std::string(900, 'x');
-    gleanor::PrintScreenInfo(bytes(s), sizeOf(s));
+    gleanor::PrintScreenInfo(st(), bytes(s), sizeOf(s));
     const std::vector<std::string> lines = linesOf(tempFile());
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[1], "SA_ScreenTitle  = " + std::string(511 - 19, 'x') + "\n");
@@ -185,18 +193,18 @@ TEST_F(RecordsTest, TemporaryFileIsPrivateToTheRun)
     writeFile(dir / "ram/TempScan.ini.000000", "foreign\n");
 
     writeScreen();
-    EXPECT_EQ(gleanor::printedCSI, 1);
+    EXPECT_EQ(st().printedCSI, 1);
     EXPECT_TRUE(ShownRequesters().empty());
     EXPECT_EQ(readFile(victim), "precious\n");
     EXPECT_EQ(readFile(dir / "ram/TempScan.ini.000000"), "foreign\n");
-    const std::string own = gleanor::screenFile.path();
+    const std::string own = st().screenFile.path();
     EXPECT_EQ(own.rfind(dir / "ram/TempScan.ini.", 0), 0u) << own;
-    struct stat st;
-    ASSERT_EQ(lstat(own.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
+    struct stat info;
+    ASSERT_EQ(lstat(own.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(tempFile(), kScreenGroup);
 
-    gleanor::screenFile.remove();
+    st().screenFile.remove();
     EXPECT_FALSE(exists(own));
     EXPECT_TRUE(exists(dir / "ram/TempScan.ini"));
 }
@@ -244,13 +252,13 @@ TEST_F(RecordsTest, WindowGroupFollowsProjectAndScreenGroups)
     setOutFileName(dir / "demo.gui");
     writeScreen();
     writeWindow(WindowRecord());
-    ASSERT_NE(gleanor::outFile, nullptr);
-    fflush(gleanor::outFile);
+    ASSERT_NE(st().outFile, nullptr);
+    fflush(st().outFile);
     const std::string file = dir / "demo.ini";
     EXPECT_EQ(written(file), projectGroup("Project0", file) + kScreenGroup + kWindowGroupHead + kWindowGroupTail);
-    EXPECT_STREQ(gleanor::outFileName, file.c_str());
-    EXPECT_STREQ(gleanor::prevCPrj, "Project0");
-    EXPECT_EQ(gleanor::printedCWI, 1);
+    EXPECT_STREQ(st().outFileName, file.c_str());
+    EXPECT_STREQ(st().prevCPrj, "Project0");
+    EXPECT_EQ(st().printedCWI, 1);
     EXPECT_TRUE(ShownRequesters().empty());
 }
 
@@ -272,7 +280,7 @@ TEST_F(RecordsTest, OptionalWindowItemsFollowTheirBits)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.present);
-        gleanor::ResetScannerState();
+        newState();
         setOutFileName(outName);
         writeScreen();
         WindowRecord w;
@@ -288,8 +296,8 @@ TEST_F(RecordsTest, OptionalWindowItemsFollowTheirBits)
         if (c.present == 0) {
             EXPECT_EQ(linesOf(group).size(), 15u);
         }
-        fclose(gleanor::outFile);
-        gleanor::outFile = nullptr;
+        fclose(st().outFile);
+        st().outFile = nullptr;
         output::DiscardAll();
     }
 }
@@ -303,7 +311,7 @@ TEST_F(RecordsTest, WindowNumbersAreSignedAndShortRecordsReadAsZero)
     w.maxWidth = -1;
     w.newLook = 0x7FFFFFFF;
     std::string data = sized(windowData(w), 330);       // maximum height cut in half
-    gleanor::PrintWindowInfo(bytes(data), sizeOf(data));
+    gleanor::PrintWindowInfo(st(), bytes(data), sizeOf(data));
     const std::string text = output();
     EXPECT_NE(text.find("WA_Left         = -5\nWA_Top          = -1\n"), std::string::npos);
     EXPECT_NE(text.find("WA_MaxWidth     = -1\nWA_MaxHeight    = 0\nWA_NewLookMenus = 0\n"), std::string::npos);
@@ -327,7 +335,7 @@ TEST_F(RecordsTest, LongWindowNameIsCutBeforeItsScreenSuffix)
 {
     setOutFileName(outName);
     const std::string data(700, 'n');       // a name without NUL runs over every field
-    gleanor::PrintWindowInfo(bytes(data), sizeOf(data));
+    gleanor::PrintWindowInfo(st(), bytes(data), sizeOf(data));
     const std::vector<std::string> lines = linesOf(output());
     ASSERT_GT(lines.size(), 20u);
     EXPECT_EQ(lines[1], "ProjectName = " + std::string(511 - 15, 'n') + "\n");
@@ -347,8 +355,8 @@ TEST_F(RecordsTest, EachNewWindowNameGetsItsOwnFile)
     writeWindow(main);               // the same record seen again: not written, no project window
     writeWindow(prefs);
     writeWindow(about);
-    fclose(gleanor::outFile);
-    gleanor::outFile = nullptr;
+    fclose(st().outFile);
+    st().outFile = nullptr;
 
     EXPECT_EQ(linesOf(written(dir / "demo.ini")).size(), 12u + 7u + 15u);
     const std::string prefsProject = projectGroup("Prefs", dir / "demoPrefs0.ini");
@@ -356,7 +364,7 @@ TEST_F(RecordsTest, EachNewWindowNameGetsItsOwnFile)
     EXPECT_NE(written(dir / "demoPrefs0.ini").find("WA_CustomScreen = PrefsScr\n"), std::string::npos);
     EXPECT_NE(written(dir / "demoAbout1.ini").find("ProjectFileName = " + (dir / "demoAbout1.ini") + "\n"),
               std::string::npos);
-    EXPECT_EQ(gleanor::pCount, 2);
+    EXPECT_EQ(st().pCount, 2);
 }
 
 TEST_F(RecordsTest, MakeUniqueFileNameKeepsTheFolderAndMakesTheWindowNameSafe)
@@ -374,15 +382,15 @@ TEST_F(RecordsTest, MakeUniqueFileNameKeepsTheFolderAndMakesTheWindowNameSafe)
         { "out.ini", "..", "out__7.ini" },
     };
     for (const Case &c : cases)
-        EXPECT_STREQ(gleanor::MakeUniqueFileName(c.base, c.window), c.expected);
+        EXPECT_STREQ(gleanor::MakeUniqueFileName(st(), c.base, c.window), c.expected);
 
     // A long window name is cut so that the file name stays one a file system takes.
     const std::string longWindow(600, 'w');
-    const std::string made = gleanor::MakeUniqueFileName("dir/out.ini", longWindow.c_str());
+    const std::string made = gleanor::MakeUniqueFileName(st(), "dir/out.ini", longWindow.c_str());
     EXPECT_EQ(made, "dir/out" + std::string(255 - 3 - 1 - 4, 'w') + "8.ini");
 
     const std::string longBase(600, 'b');
-    const char *name = gleanor::MakeUniqueFileName(longBase.c_str(), "Win");
+    const char *name = gleanor::MakeUniqueFileName(st(), longBase.c_str(), "Win");
     EXPECT_EQ(std::string(name), std::string(512, 'b'));
 }
 
@@ -394,11 +402,11 @@ TEST_F(RecordsTest, WindowNamesCompareOverThirtyThreeCharacters)
     b.name = std::string(33, 'N') + "B";
     writeWindow(a);
     writeWindow(b);
-    fclose(gleanor::outFile);
-    gleanor::outFile = nullptr;
+    fclose(st().outFile);
+    st().outFile = nullptr;
     EXPECT_EQ(output::CommitAll(), 0);
     EXPECT_EQ(filesIn(dir.path, ".ini").size(), 1u);
-    EXPECT_EQ(std::string(gleanor::prevCPrj), std::string(33, 'N'));
+    EXPECT_EQ(std::string(st().prevCPrj), std::string(33, 'N'));
 }
 
 TEST_F(RecordsTest, WindowAfterAOneCharacterNameGetsItsOwnFile)
@@ -409,11 +417,11 @@ TEST_F(RecordsTest, WindowAfterAOneCharacterNameGetsItsOwnFile)
     x.name = "X";
     second.name = "Second";
     writeWindow(x);
-    fputs("[GadgetDataTags]\n", gleanor::outFile);
+    fputs("[GadgetDataTags]\n", st().outFile);
     writeWindow(second);
-    fclose(gleanor::outFile);
-    gleanor::outFile = nullptr;
-    EXPECT_EQ(gleanor::writeError, 0);
+    fclose(st().outFile);
+    st().outFile = nullptr;
+    EXPECT_EQ(st().writeError, 0);
     EXPECT_EQ(output::CommitAll(), 0);
 
     const std::string first = dir / "one.ini", other = dir / "oneSecond0.ini";
@@ -438,24 +446,24 @@ TEST_F(RecordsTest, WindowFileThatWouldOverwriteTheInputOrAnOutputFailsTheRun)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        gleanor::ResetScannerState();
+        newState();
         writeFile(dir / "outB0.ini", "input bytes\n");
-        StringNCopy(gleanor::inFileName, c.input.c_str(), 512);
+        StringNCopy(st().inFileName, c.input.c_str(), 512);
         setOutFileName(dir / "out.ini");
         testing::internal::CaptureStderr();
         for (const std::string &name : c.windows) {
             if (name == "x")
-                gleanor::pCount = 10;          // "x1" with 0 and "x" with 10 meet in outx10.ini
+                st().pCount = 10;          // "x1" with 0 and "x" with 10 meet in outx10.ini
             WindowRecord w;
             w.name = name;
             writeWindow(w);
         }
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(gleanor::writeError, EEXIST);
+        EXPECT_EQ(st().writeError, EEXIST);
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        if (gleanor::outFile)
-            fclose(gleanor::outFile);
-        gleanor::outFile = nullptr;
+        if (st().outFile)
+            fclose(st().outFile);
+        st().outFile = nullptr;
         output::DiscardAll();
         EXPECT_EQ(readFile(dir / "outB0.ini"), "input bytes\n");
     }
@@ -477,8 +485,8 @@ TEST_F(RecordsTest, UnwritableOutputSkipsTheWindowUntilAFileOpens)
     setOutFileName(bad);
     writeScreen();
     writeWindow(WindowRecord());
-    EXPECT_EQ(gleanor::outFile, nullptr);
-    EXPECT_EQ(gleanor::printedCWI, 0);
+    EXPECT_EQ(st().outFile, nullptr);
+    EXPECT_EQ(st().printedCWI, 0);
     ASSERT_EQ(ShownRequesters().size(), 3u);
     EXPECT_EQ(ShownRequesters()[0].text, "Could NOT open " + bad + " file!");
     EXPECT_EQ(ShownRequesters()[1].text, "The Project file did NOT get written correctly!");
@@ -487,7 +495,7 @@ TEST_F(RecordsTest, UnwritableOutputSkipsTheWindowUntilAFileOpens)
 
     // The records that follow have nowhere to go.
     const std::string box = bboxData(1, 2, 3, 4, 5);
-    gleanor::PrintBevelBoxInfo(bytes(box), sizeOf(box));
+    gleanor::PrintBevelBoxInfo(st(), bytes(box), sizeOf(box));
     EXPECT_FALSE(exists(bad));
 }
 
@@ -583,11 +591,11 @@ TEST_F(RecordsTest, GadgetGroups)
         openOutput();
         const std::string data = gadgetData(c.gadget);
         testing::internal::CaptureStderr();
-        gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
+        gleanor::PrintGadgetInfo(st(), bytes(data), sizeOf(data));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(output(), commonLines(c.gadget) + c.lines);
-        fclose(gleanor::outFile);
-        gleanor::outFile = nullptr;
+        fclose(st().outFile);
+        st().outFile = nullptr;
     }
 }
 
@@ -625,17 +633,17 @@ TEST_F(RecordsTest, ShortGadgetChunksEndAtTheChunkEnd)
         const std::string data = gadgetData(c.gadget);
         const std::string cut = data.substr(0, data.size() - c.cut);
         testing::internal::CaptureStderr();
-        gleanor::PrintGadgetInfo(bytes(cut), sizeOf(cut));
+        gleanor::PrintGadgetInfo(st(), bytes(cut), sizeOf(cut));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.note);
         EXPECT_EQ(output(), commonLines(c.gadget) + c.lines);
-        fclose(gleanor::outFile);
-        gleanor::outFile = nullptr;
+        fclose(st().outFile);
+        st().outFile = nullptr;
     }
 
     // Nothing of the record but its first bytes.
     openOutput();
     const std::string tiny("\x00\x05\x00\x06", 4);
-    gleanor::PrintGadgetInfo(bytes(tiny), sizeOf(tiny));
+    gleanor::PrintGadgetInfo(st(), bytes(tiny), sizeOf(tiny));
     EXPECT_EQ(output(), "[GadgetDataTags]\nGA_Left     = 5\nGA_Top      = 6\nGA_Width    = 0\nGA_Height   = 0\n"
                         "GA_ID       = 0\nGA_Flags    = 0x00000000\nGA_Label    = \nGA_SrcLabel = \nGA_Type     = 0\n");
 }
@@ -646,15 +654,15 @@ TEST_F(RecordsTest, LongValuesAreCutToWholeLines)
     g.label = std::string(60, 'L');
     openOutput();
     std::string data = gadgetData(g);
-    gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
+    gleanor::PrintGadgetInfo(st(), bytes(data), sizeOf(data));
     std::vector<std::string> lines = linesOf(output());
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[11], "GA_DefaultString = " + std::string(511 - 20, 'd') + "\n");
-    fclose(gleanor::outFile);
+    fclose(st().outFile);
 
     openOutput();
     data = gadgetData(gadgetOf(11, { kLevelFormat }, 11, counted(std::string(70000, 'f'), 0xFFFF)));
-    gleanor::PrintGadgetInfo(bytes(data), sizeOf(data));
+    gleanor::PrintGadgetInfo(st(), bytes(data), sizeOf(data));
     lines = linesOf(output());
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[10], "0x8008002A  = " + std::string(511 - 15, 'f') + "\n");
@@ -691,10 +699,10 @@ TEST_F(RecordsTest, MenuGroups)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         openOutput();
-        gleanor::PrintMenuInfo(bytes(c.data), sizeOf(c.data));
+        gleanor::PrintMenuInfo(st(), bytes(c.data), sizeOf(c.data));
         EXPECT_EQ(output(), c.expected);
-        fclose(gleanor::outFile);
-        gleanor::outFile = nullptr;
+        fclose(st().outFile);
+        st().outFile = nullptr;
     }
 }
 
@@ -702,13 +710,13 @@ TEST_F(RecordsTest, BevelBoxAndTextGroups)
 {
     openOutput();
     const std::string box = bboxData(250, 132, 269, 61, 1);
-    gleanor::PrintBevelBoxInfo(bytes(box), sizeOf(box));
+    gleanor::PrintBevelBoxInfo(st(), bytes(box), sizeOf(box));
     const std::string text = itextData(2, 255, 1, 0xFFFE, 40, "Select:");
-    gleanor::PrintIntuiTextInfo(bytes(text), sizeOf(text));
+    gleanor::PrintIntuiTextInfo(st(), bytes(text), sizeOf(text));
     const std::string shortBox = sized(bboxData(1, 2, 3, 0x1234, 5), 7);
-    gleanor::PrintBevelBoxInfo(bytes(shortBox), sizeOf(shortBox));
+    gleanor::PrintBevelBoxInfo(st(), bytes(shortBox), sizeOf(shortBox));
     const std::string shortText = sized(itextData(1, 2, 3, 0x0102, 5, "gone"), 5);
-    gleanor::PrintIntuiTextInfo(bytes(shortText), sizeOf(shortText));
+    gleanor::PrintIntuiTextInfo(st(), bytes(shortText), sizeOf(shortText));
     EXPECT_EQ(output(),
               "[BevelBoxDataTags]\nBBOX_LeftEdge = 250\nBBOX_TopEdge  = 132\nBBOX_Width    = 269\n"
               "BBOX_Height   = 61\nBBOX_Type     = 1\n"

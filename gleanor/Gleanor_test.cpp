@@ -249,7 +249,6 @@ TEST_F(DriverTest, LibrariesThatDoNotOpen)
         EXPECT_EQ(r.status, 122);
         EXPECT_EQ(r.err, c.message);
         EXPECT_EQ(OpenLibrariesNow(), openBefore) << c.message;
-        EXPECT_EQ(gleanor::LocaleBase, nullptr);
     }
 }
 

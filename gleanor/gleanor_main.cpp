@@ -5,7 +5,6 @@
 
 #include "ExitCodes.h"
 #include "Gleanor.h"
-#include "ExitCodes.h"
 #include "OutputFile.h"
 
 int main(int argc, char **argv)

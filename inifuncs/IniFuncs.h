@@ -10,7 +10,7 @@
 #include "Corvane.h"
 #include "Exec.h"
 
-// The lines of a document, each kept in as many bytes as it holds (IniFuncs.cpp).
+// The lines of a document, each kept in as many bytes as it holds (IniStore.h).
 struct IniLineStore;
 
 struct IniDocument {

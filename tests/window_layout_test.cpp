@@ -102,12 +102,12 @@ protected:
     {
         SetHeadlessScreenSize(cols, rows);
         if (window == PROJECT_WINDOW) {
-            GTBProject::LoadDefaultSettings();
-            GTBProject::ResetProjectInfo();
-            StringNCopy(GTBProject::DefAuthorName, "Ann Example", 512);
-            GTBProject::interactive = true;
+            GTBProject::ProjectInfo info;
+            GTBProject::LoadDefaultSettings(info.presets);
+            StringNCopy(info.presets.DefAuthorName, "Ann Example", 512);
+            info.interactive = true;
             QueueKey('d');
-            EXPECT_EQ(GTBProject::getProjectInfo("Dialog", (dir.path + "/layout.gui").c_str()), 0);
+            EXPECT_EQ(GTBProject::getProjectInfo(info, "Dialog", (dir.path + "/layout.gui").c_str()), 0);
             output::DiscardAll();
             return wincore::LastLayout();
         }
@@ -126,7 +126,6 @@ protected:
 
     void TearDown() override
     {
-        GTBProject::interactive = false;
         output::DiscardAll();
         ResetHeadless();
     }

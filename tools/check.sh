@@ -43,32 +43,31 @@ fi
 stage "sanitizer build and test"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFORMLOOM_SANITIZE=ON -DFORMLOOM_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
+# The slow, emulator and sweep tiers spend their time in the 68k compiler and the emulator, which
+# the sanitizers do not look into; our own code in them runs here through the other tiers and the
+# fuzzers.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs"
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE "slow|amiga|sweep"
 
 if command -v clang++ >/dev/null 2>&1; then
     stage "fuzz targets, ${FUZZ_SECONDS:-30}s each"
     cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DFORMLOOM_FUZZ=ON -DFORMLOOM_SANITIZE=ON -DFORMLOOM_TESTS=OFF -DFORMLOOM_BENCH=OFF >/dev/null
-    cmake --build build-fuzz -j"$jobs"
-    for fuzzer in build-fuzz/bin/*_fuzz; do
-        [ -x "$fuzzer" ] || continue
-        name=$(basename "$fuzzer" _fuzz)
-        work=$(mktemp -d)
-        seeds=()
+    cmake --build build-fuzz -j"$jobs" --target fuzzers
+    # Side by side, one core each; a crash, leak or time-out shows its report and the input
+    # that caused it (crash-*, leak-*, timeout-* in the current folder), not only the last lines.
+    ls build-fuzz/bin/*_fuzz | xargs -P "$jobs" -I{} bash -c '
+        fuzzer=$1; name=$(basename "$fuzzer" _fuzz); log=build-fuzz/$name.log
+        work=$(mktemp -d); seeds=()
         [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
-        echo "-- $name"
-        # A crash, leak or time-out shows its report and the input that caused it (crash-*,
-        # leak-*, timeout-* in the current folder), not only the last lines.
         if ! "$fuzzer" -max_total_time="${FUZZ_SECONDS:-30}" -max_len=65536 -rss_limit_mb=2048 \
-                "$work" "${seeds[@]}" > "build-fuzz/$name.log" 2>&1; then
-            tail -n 80 "build-fuzz/$name.log"
-            echo "fuzz target $name failed (whole log: build-fuzz/$name.log)"
+                "$work" "${seeds[@]}" >"$log" 2>&1; then
+            tail -n 80 "$log"
+            echo "fuzz target $name failed (whole log: $log)"
             exit 1
         fi
-        tail -n 3 "build-fuzz/$name.log"
-        rm -rf "$work"
-    done
+        echo "-- $name: $(tail -n 1 "$log")"
+        rm -rf "$work"' _ {} || { echo "fuzz stage failed"; exit 1; }
 fi
 stage ""
 echo "== all checks passed"

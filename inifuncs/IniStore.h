@@ -1,0 +1,131 @@
+// Internals shared by the three halves of the INI store (the document and its files, queries
+// and navigation, editing and saving): the line store, line access, the library's texts and the
+// steps of reading and writing. Not part of the module's interface (IniFuncs.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "IniFuncs.h"
+#include "StringFuncs.h"
+
+// ---- The line store ------------------------------------------------------------------------
+// Each line is kept as its bytes, a terminator and one spare byte, in text blocks that never
+// move; an index of pages of line pointers finds line i at once. The spare byte lets saving end
+// a line with its newline where it stands. Lines that an edit makes longer move to fresh space;
+// their old bytes stay unused until the document is released.
+struct IniLineStore {
+    static constexpr int PAGE_BITS = 14;
+    static constexpr int32_t PAGE_LINES = int32_t(1) << PAGE_BITS;
+    static constexpr int32_t MAX_PAGES = INI_MAX_LINES / PAGE_LINES + 1;
+
+    char    **pages[MAX_PAGES];
+    int32_t   count;
+    uint32_t  version;          // changes with every change of a line, for the list view
+    void     *blocks;           // newest text block; each begins with a pointer to the one before
+    char     *room;             // free bytes of the newest block
+    size_t    roomLeft;
+    size_t    nextBlockSize;
+};
+
+namespace ini_internal {
+
+// The longest line text; a longer line of a file is taken as several lines.
+constexpr int MAX_LINE_LENGTH = INI_LINE_SIZE - 1;
+
+// Requester titles, from the library's catalog at set-up.
+extern char userErrorTitle[81];
+extern char systemErrorTitle[81];
+
+const char *CMsg(long id, const char *defaultText);
+
+IniLineStore *newStore();
+void          freeStore(IniLineStore *store);
+void          freePages(char **const *pages, int32_t count);
+// Appends a line: the text cut to 511 characters.
+bool          pushLine(IniLineStore *store, const char *text);
+// Replaces line index by the text (cut to 511 characters); false without memory.
+bool          setLine(IniLineStore *store, int32_t index, const char *text);
+// Puts a new line of the text before line index, on a new index, so that without memory the
+// store stays as it was.
+bool          insertLine(IniLineStore *store, int32_t index, const char *text);
+
+inline char *&entry(char **const *pages, int32_t index)
+{
+    return pages[index >> IniLineStore::PAGE_BITS][index & (IniLineStore::PAGE_LINES - 1)];
+}
+
+// ---- Line store access ----------------------------------------------------------------------
+// Every read goes through these: an index outside the line store reads as no line at all.
+
+inline int32_t storeCount(const IniDocument *doc)
+{
+    return doc && doc->lineStore ? doc->lineStore->count : 0;
+}
+
+inline bool inStore(const IniDocument *doc, int32_t index)
+{
+    return index >= 0 && index < storeCount(doc);
+}
+
+inline const char *lineAt(IniDocument *doc, int32_t index)
+{
+    return inStore(doc, index) ? entry(doc->lineStore->pages, index) : "";
+}
+
+// The lines that searches and saving see: numberOfElements, never more than the store holds
+// (with two documents open it counts the one opened last).
+inline int32_t lineCount(const IniDocument *doc)
+{
+    const int32_t stored = storeCount(doc);
+    return numberOfElements < stored ? numberOfElements : stored;
+}
+
+inline bool isHeader(IniDocument *doc, int32_t index)
+{
+    return lineAt(doc, index)[0] == '[';
+}
+
+// Names are compared with the start of a line: over the name's length when case counts,
+// else without regard to case over the shorter of the two. A search measures its name once.
+inline bool lineBeginsWith(const char *line, const char *name, int nameLength)
+{
+    if (!name)
+        return false;
+    if (caseSensitive == 1)
+        return StringNComp(line, name, nameLength) == 0;
+    return StringIComp(line, name) == 0;
+}
+
+inline int32_t clampStart(int32_t index) { return index < 0 ? 0 : index; }
+
+// Replaces a line of the document; error 6 without memory.
+bool putLine(IniDocument *doc, int32_t index, const char *text);
+
+void setGroupText(const char *text, int length);
+
+// ---- Files ----------------------------------------------------------------------------------
+
+enum class ReadEnd { FileEnd, LineLimit, NoMemory };
+
+// Reads lines from the file's position into the store as myFGets with a 512-byte buffer would:
+// a line ends at its newline (removed) or after 511 bytes; a NUL ends its text but not the line.
+// Stops after maxLines lines; LineLimit when the file has more. Read once, a block at a time, so
+// a pipe works; what was read past the last line taken is given back to a file that can seek.
+ReadEnd readLines(FILE *file, IniLineStore *store, int32_t maxLines, int32_t *linesRead);
+
+// The default document: the default group header, then default items, count lines in all.
+bool fillDefaultGrouping(IniLineStore *store, int32_t count);
+
+// Opens name, or a file the user picks when that fails; the pick lands in the caller's buffer.
+// On failure the result is none and *errorCode the system's code of the last failed open.
+FILE *openWithRequester(char *fileName, const char *mode, int *errorCode, bool *firstTry);
+
+// The message for a file of more lines than a document holds, in place of the allocation report.
+void reportTooManyLines();
+void reportNoMemory();
+void linkDisplayList(IniDocument *doc);
+void releaseDocument(IniDocument *doc);
+
+} // namespace ini_internal
