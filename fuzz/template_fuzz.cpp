@@ -10,6 +10,7 @@
 
 #include "OutputFile.h"
 #include "Cwright.h"
+#include "CwrightRun.h"
 #include "GTBTemplate.h"
 
 namespace {

@@ -1,4 +1,8 @@
 #include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
+#include "CwrightRun.h"
+#include "GTBTemplate.h"
 #include "CwrightIdents.h"
 
 #include <cerrno>
@@ -10,34 +14,13 @@
 #include "Dos.h"
 #include "Exec.h"
 #include "GTBGenMiscC.h"
-#include "GTBTemplate.h"
 #include "IniFuncs.h"
 #include "Locale.h"
 #include "OutputFile.h"
+#include "OutputSink.h"
 #include "StringFuncs.h"
 #include "Trace.h"
 #include "ExitCodes.h"
-
-// ---- Run state ----------------------------------------------------------------------------
-char     projectName[80]        = "";
-char     projectFileName[80]    = "";
-char     pFName[82]             = "";
-char     projectAuthorName[80]  = "";
-char     projectAuthorEMail[80] = "";
-char     projectVersion[80]     = "1.0";
-char     screenFontName[80]     = "helvetica";
-int32_t  screenFontSize         = 13;
-char     catalogName[80]        = "";
-char     sourceFileName[512]    = "";
-int16_t  useToolTypes = 0, useASLReq = 0, useActiveScreen = 1, unrollGadgetLoop = 0,
-         usePragmas = 0, useBoopsiImage = 0;
-uint16_t winLeft = 0, winTop = 0, winWidth = 0, winHeight = 0;
-uint32_t windowIDCMP = 0, windowFlags = 0;
-int16_t  generateMakeFileFlg = 0, generateLocaleFileFlg = 0;
-IniDocument *aicopy      = nullptr;
-FILE        *outFile     = nullptr;
-FILE        *InputFP     = nullptr;
-Catalog     *scanCatalog = nullptr;
 
 namespace {
 
@@ -49,12 +32,6 @@ char tSFN[512];
 // lets a test take the library away).
 bool gadToolsOpenedHere = false;
 bool gadToolsMissing    = false;
-
-// The stream's identity in the trace lines: the low 32 bits of its address, 0 for none.
-unsigned long streamId(const FILE *stream)
-{
-    return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(stream) & 0xFFFFFFFFu);
-}
 
 // "Failed to find %s!" for a project item, or copies its value (79 characters at most).
 int32_t readProjectItem(IniDocument *doc, int id, const char *defaultName, char *destination)
@@ -140,13 +117,6 @@ int32_t refuseFileName(const char *path, const char *what)
 // Test hook: makes openLibraries() fail as if the GadTools library were missing.
 void SimulateMissingGadTools(int missing) { gadToolsMissing = missing != 0; }
 
-const char *CMsg(int id, const char *defaultText)
-{
-    if (scanCatalog)
-        return GetCatalogStr(scanCatalog, id, defaultText);
-    return defaultText;
-}
-
 // ---- The run ------------------------------------------------------------------------------
 
 int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag,
@@ -190,12 +160,14 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
         return result;
     }
 
-    processTemplate(InputFP, outFile);
+    const int templateWriteError = processTemplate(InputFP, outFile);
     InputFP = nullptr;                     // processTemplate closed it
     Trace("processTemplate() File scan complete.\n");
 
-    if (outFile != stdout)
-        noteWriteFailure(myFClose(outFile, "cwright()"), pFName, &result);
+    if (outFile != stdout) {
+        const int closeError = myFClose(outFile, "cwright()");
+        noteWriteFailure(templateWriteError ? templateWriteError : closeError, pFName, &result);
+    }
     outFile = nullptr;
 
     if (generateMakeFileFlg == 1) {
@@ -205,8 +177,15 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
             ShutdownProgram();
             return result;
         }
-        generateSMakeFile(makeFile, projectFileName);
-        noteWriteFailure(myFClose(makeFile, "cwright()"), makeName.c_str(), &result);
+        int writeError;
+        {
+            Sink out(makeFile);
+            generateSMakeFile(out, projectFileName);
+            out.flush();
+            writeError = out.error();
+        }
+        const int closeError = myFClose(makeFile, "cwright()");
+        noteWriteFailure(writeError ? writeError : closeError, makeName.c_str(), &result);
     }
 
     if (generateLocaleFileFlg == 1) {
@@ -220,8 +199,15 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
             ShutdownProgram();
             return result;
         }
-        generateLocaleFile(aicopy, cdFile, projectFileName);
-        noteWriteFailure(myFClose(cdFile, "cwright()"), cdName.c_str(), &result);
+        int writeError;
+        {
+            Sink out(cdFile);
+            generateLocaleFile(aicopy, out, projectFileName);
+            out.flush();
+            writeError = out.error();
+        }
+        const int closeError = myFClose(cdFile, "cwright()");
+        noteWriteFailure(writeError ? writeError : closeError, cdName.c_str(), &result);
     }
 
     ShutdownProgram();
@@ -478,44 +464,4 @@ char *massageSrcFileName(char *text)
         }
     }
     return text;
-}
-
-// ---- Streams and memory -------------------------------------------------------------------
-
-FILE *myFOpen(const char *path, const char *mode, const char *caller)
-{
-    // An output is written beside its target and replaces it when the run succeeds.
-    FILE *stream = mode && mode[0] == 'w' ? output::Create(path) : DosOpen(path, mode);
-    const int saved = errno;
-    Trace( "fopen( \"%s\", \"%s\" ) => 0x%08lX; called from %s\n",
-            path ? path : "", mode ? mode : "", streamId(stream), caller ? caller : "");
-    errno = saved;
-    return stream;
-}
-
-int myFClose(FILE *stream, const char *caller)
-{
-    Trace("fclose( 0x%08lX ); called from %s\n", streamId(stream), caller ? caller : "");
-    if (!stream || stream == stdin || stream == stdout)
-        return 0;
-    // A write that failed on the way (a full disk) shows here at the latest.
-    errno = 0;
-    const bool failed = ferror(stream) != 0;
-    if (fclose(stream) != 0 || failed)
-        return IoErr();
-    return 0;
-}
-
-void *MyAllocVec(uint32_t size, uint32_t /*flags*/, const char * /*what*/)
-{
-    if (size == 0)
-        return nullptr;
-    return AllocVecClear(size);
-}
-
-void MyFreeVec(void *block, const char * /*what*/)
-{
-    if (!block || block == reinterpret_cast<void *>(~static_cast<uintptr_t>(0)))
-        return;
-    FreeVecMem(block);
 }

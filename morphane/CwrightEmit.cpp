@@ -1,6 +1,9 @@
 // The generator core's emitters: choice-label arrays, the locale-string block, and the IDCMP,
 // flag and tag lines of the generated window-opening call.
-#include "Cwright.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
+#include "CwrightRun.h"
 
 #include <cstring>
 #include <string>
@@ -10,10 +13,13 @@
 #include "CLiteral.h"
 #include "CwrightIdents.h"
 #include "GTBGenMiscC.h"
-#include "GTBTemplate.h"
 #include "IniFuncs.h"
+#include "OutputSink.h"
+#include "WindowTags.h"
 
 namespace {
+
+using namespace intuition;
 
 // A slot holds at most 79 characters; the bound keeps a damaged slot from running on.
 std::string choiceSlot(int kind, int32_t slot)
@@ -78,7 +84,7 @@ const char *orEmpty(const char *text)
     return text ? text : "";
 }
 
-void choiceLocaleStrings(FILE *stream, int gadget)
+void choiceLocaleStrings(Sink &out, int gadget)
 {
     const GadgetRecord &g = ngads[gadget];
     int n  = g.numChoices;
@@ -90,23 +96,23 @@ void choiceLocaleStrings(FILE *stream, int gadget)
     switch (g.kind) {
     case MX_KIND:
         for (int j = 0; j < n; j++)
-            fprintf(stream, "   MX_%dLbls[%d] = CMsg( MSG_GAD_%d%d_MXLBL, MSG_GAD_%d%d_MXLBL_STR );\n",
+            out.print("   MX_%dLbls[%d] = CMsg( MSG_GAD_%d%d_MXLBL, MSG_GAD_%d%d_MXLBL_STR );\n",
                     id, j, id, j, id, j);
-        fprintf(stream, "   // MX_%dLbls[%d] = NULL;\n\n", id, n);
+        out.print("   // MX_%dLbls[%d] = NULL;\n\n", id, n);
         break;
 
     case LISTVIEW_KIND:
         for (int j = 0; j < n; j++)
-            fprintf(stream, "   LV_%dLbls[%d] = CMsg( MSG_GAD_%d%d_LVLBL, MSG_GAD_%d%d_LVLBL_STR );\n",
+            out.print("   LV_%dLbls[%d] = CMsg( MSG_GAD_%d%d_LVLBL, MSG_GAD_%d%d_LVLBL_STR );\n",
                     id, j, id, j, id, j);
-        fprintf(stream, "   // LV_%dLbls[%d] = NULL;\n\n", id, n);
+        out.print("   // LV_%dLbls[%d] = NULL;\n\n", id, n);
         break;
 
     case CYCLE_KIND:
         for (int j = 0; j < n; j++)
-            fprintf(stream, "   CY_%dLbls[%d] = CMsg( MSG_GAD_%d%d_CYLBL, MSG_GAD_%d%d_CYLBL_STR );\n",
+            out.print("   CY_%dLbls[%d] = CMsg( MSG_GAD_%d%d_CYLBL, MSG_GAD_%d%d_CYLBL_STR );\n",
                     id, j, id, j, id, j);
-        fprintf(stream, "   // CY_%dLbls[%d] = NULL;\n\n", id, n);
+        out.print("   // CY_%dLbls[%d] = NULL;\n\n", id, n);
         break;
 
     default:
@@ -135,70 +141,46 @@ constexpr GadgetIDCMP gadgetIDCMPs[] = {
     { 13, "TEXTIDCMP | ",                    0x00000000 },
 };
 
-struct FlagName {
-    uint32_t    bit;
-    const char *name;
-};
-
-constexpr FlagName windowIDCMPNames[] = {
-    { 0x00000200, "IDCMP_CLOSEWINDOW"    },
-    { 0x00000020, "IDCMP_GADGETDOWN"     },
-    { 0x00000040, "IDCMP_GADGETUP"       },
-    { 0x00000100, "IDCMP_MENUPICK"       },
-    { 0x00200000, "IDCMP_VANILLAKEY"     },
-    { 0x00000400, "IDCMP_RAWKEY"         },
-    { 0x00000002, "IDCMP_NEWSIZE"        },
-    { 0x00000004, "IDCMP_REFRESHWINDOW"  },
-    { 0x00000008, "IDCMP_MOUSEBUTTONS"   },
-    { 0x00000010, "IDCMP_MOUSEMOVE"      },
-    { 0x00000080, "IDCMP_REQSET"         },
-    { 0x00001000, "IDCMP_REQCLEAR"       },
-    { 0x00004000, "IDCMP_NEWPREFS"       },
-    { 0x00008000, "IDCMP_DISKINSERTED"   },
-    { 0x00010000, "IDCMP_DISKREMOVED"    },
-    { 0x00040000, "IDCMP_ACTIVEWINDOW"   },
-    { 0x00080000, "IDCMP_INACTIVEWINDOW" },
-    { 0x00100000, "IDCMP_DELTAMOVE"      },
-    { 0x00400000, "IDCMP_INTUITICKS"     },
-    { 0x00800000, "IDCMP_IDCMPUPDATE"    },
-    { 0x01000000, "IDCMP_MENUHELP"       },
-    { 0x02000000, "IDCMP_CHANGEWINDOW"   },
-    { 0x04000000, "IDCMP_GADGETHELP"     },
-    { 0x00002000, "IDCMP_MENUVERIFY"     },
-    { 0x00000001, "IDCMP_SIZEVERIFY"     },
-    { 0x00000800, "IDCMP_REQVERIFY"      },
+// The window's own classes in the order the IDCMP list names them (names from the IDCMP table).
+constexpr uint32_t windowIDCMPOrder[] = {
+    IDCMP_CLOSEWINDOW, IDCMP_GADGETDOWN, IDCMP_GADGETUP, IDCMP_MENUPICK,
+    IDCMP_VANILLAKEY, IDCMP_RAWKEY, IDCMP_NEWSIZE, IDCMP_REFRESHWINDOW,
+    IDCMP_MOUSEBUTTONS, IDCMP_MOUSEMOVE, IDCMP_REQSET, IDCMP_REQCLEAR,
+    IDCMP_NEWPREFS, IDCMP_DISKINSERTED, IDCMP_DISKREMOVED, IDCMP_ACTIVEWINDOW,
+    IDCMP_INACTIVEWINDOW, IDCMP_DELTAMOVE, IDCMP_INTUITICKS, IDCMP_IDCMPUPDATE,
+    IDCMP_MENUHELP, IDCMP_CHANGEWINDOW, IDCMP_GADGETHELP, IDCMP_MENUVERIFY,
+    IDCMP_SIZEVERIFY, IDCMP_REQVERIFY,
 };
 
 struct WindowFlagName {
-    uint32_t    mask;           // every bit of it must be set
-    const char *name;
-    bool        lineBreak;      // after the " | " form
+    uint32_t mask;              // every bit of it must be set; its name from the flag table
+    bool     lineBreak;         // after the " | " form
 };
 
 constexpr WindowFlagName windowFlagNames[] = {
-    { 0x00001000, "WFLG_ACTIVATE",       false },
-    { 0x00000001, "WFLG_SIZEGADGET",     false },
-    { 0x00000002, "WFLG_DRAGBAR",        false },
-    { 0x00000004, "WFLG_DEPTHGADGET",    true  },
-    { 0x00000008, "WFLG_CLOSEGADGET",    false },
-    { 0x00000010, "WFLG_SIZEBRIGHT",     false },
-    { 0x00000020, "WFLG_SIZEBBOTTOM",    false },
-    { 0x00000040, "WFLG_SIMPLE_REFRESH", true  },
-    { 0x00000080, "WFLG_SUPER_BITMAP",   true  },
-    { 0x000000C0, "WFLG_OTHER_REFRESH",  true  },
-    { 0x00000100, "WFLG_BACKDROP",       false },
-    { 0x00000200, "WFLG_REPORTMOUSE",    false },
-    { 0x00000400, "WFLG_GIMMEZEROZERO",  true  },
-    { 0x00000800, "WFLG_BORDERLESS",     false },
-    { 0x00010000, "WFLG_RMBTRAP",        false },
-    { 0x00020000, "WFLG_NOCAREREFRESH",  true  },
-    { 0x00040000, "WFLG_NW_EXTENDED",    false },
-    { 0x00200000, "WFLG_NEWLOOKMENUS",   false },
+    { WFLG_ACTIVATE,       false },
+    { WFLG_SIZEGADGET,     false },
+    { WFLG_DRAGBAR,        false },
+    { WFLG_DEPTHGADGET,    true  },
+    { WFLG_CLOSEGADGET,    false },
+    { WFLG_SIZEBRIGHT,     false },
+    { WFLG_SIZEBBOTTOM,    false },
+    { WFLG_SIMPLE_REFRESH, true  },
+    { WFLG_SUPER_BITMAP,   true  },
+    { WFLG_OTHER_REFRESH,  true  },
+    { WFLG_BACKDROP,       false },
+    { WFLG_REPORTMOUSE,    false },
+    { WFLG_GIMMEZEROZERO,  true  },
+    { WFLG_BORDERLESS,     false },
+    { WFLG_RMBTRAP,        false },
+    { WFLG_NOCAREREFRESH,  true  },
+    { WFLG_NW_EXTENDED,    false },
+    { WFLG_NEWLOOKMENUS,   false },
 };
 
 } // namespace
 
-void genMultStrings(int kind)
+void genMultStrings(Sink &out, int kind)
 {
     int32_t index = 0;
 
@@ -218,94 +200,91 @@ void genMultStrings(int kind)
             // Its list and list memory are its own all the same (when its name is).
             if (kind == LISTVIEW_KIND) {
                 if (names->listDefined[i])
-                    fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
+                    out.print("PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
                 if (names->listMemOwner[i])
-                    fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
+                    out.print("PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
             }
             index += n;
             continue;
         }
 
         if (kind == MX_KIND) {
-            fprintf(oFP, "#define MX_%d_CNT   %d\n\n", id, n + 1);
-            fprintf(oFP, "PRIVATE UBYTE *MX_%dLbls[ MX_%d_CNT ] = {\n\n", id, id);
+            out.print("#define MX_%d_CNT   %d\n\n", id, n + 1);
+            out.print("PRIVATE UBYTE *MX_%dLbls[ MX_%d_CNT ] = {\n\n", id, id);
         } else if (kind == CYCLE_KIND) {
-            fprintf(oFP, "#define CY_%d_CNT   %d\n\n", id, n + 1);
-            fprintf(oFP, "PRIVATE UBYTE *CY_%dLbls[ CY_%d_CNT ] = {\n\n", id, id);
+            out.print("#define CY_%d_CNT   %d\n\n", id, n + 1);
+            out.print("PRIVATE UBYTE *CY_%dLbls[ CY_%d_CNT ] = {\n\n", id, id);
         } else {
             // <label>List and <label><ID>_lvm, each defined once (CwrightIdents.h).
-            fprintf(oFP, "#define LV%d_NUM_ELEMENTS  %d\n#define ELEMENT_SIZE       %d\n\n",
+            out.print("#define LV%d_NUM_ELEMENTS  %d\n#define ELEMENT_SIZE       %d\n\n",
                     id, n + 1, CHOICE_SLOT_SIZE);
             if (names->listDefined[i])
-                fprintf(oFP, "PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
+                out.print("PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
             if (names->listMemOwner[i])
-                fprintf(oFP, "PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
-            fprintf(oFP, "#define LV_%d_CNT %d\n\n", id, n + 1);
-            fprintf(oFP, "PRIVATE UBYTE *LV_%dLbls[ LV_%d_CNT ] = {\n\n", id, id);
+                out.print("PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
+            out.print("#define LV_%d_CNT %d\n\n", id, n + 1);
+            out.print("PRIVATE UBYTE *LV_%dLbls[ LV_%d_CNT ] = {\n\n", id, id);
         }
 
         for (int j = 0; j < n; j++)
-            fprintf(oFP, "   \"%s\",\n", EscapeCString(choiceSlot(kind, index + j).c_str()).c_str());
+            out.print("   \"%s\",\n", EscapeCString(choiceSlot(kind, index + j).c_str()).c_str());
 
-        fprintf(oFP, "   NULL\n");
+        out.print("   NULL\n");
         index += n;
-        fprintf(oFP, "};\n");
+        out.print("};\n");
     }
 
-    fflush(oFP);
 }
 
-void outputChoiceLocaleStrings(int gadget)
+void outputChoiceLocaleStrings(Sink &out, int gadget)
 {
     if (!ngads || gadget < 0 || gadget >= gadgetCount)
         return;
 
-    choiceLocaleStrings(oFP, gadget);
-    fflush(oFP);
+    choiceLocaleStrings(out, gadget);
 }
 
-void outputITextLocaleStrings(FILE *stream)
+void outputITextLocaleStrings(Sink &out)
 {
     if (itextCount <= 0)
         return;
 
     if (itextCount == 1) {
-        fprintf(stream, "   %sIT.IText = (UBYTE *) CMsg( MSG_ITXT_%s0, MSG_ITXT_%s0_STR );\n\n",
+        out.print("   %sIT.IText = (UBYTE *) CMsg( MSG_ITXT_%s0, MSG_ITXT_%s0_STR );\n\n",
                 projectName, projectName, projectName);
     } else {
         for (int32_t i = 0; i < itextCount; i++)
-            fprintf(stream, "   %sIT[%d].IText = (UBYTE *) CMsg( MSG_ITXT_%s%d, MSG_ITXT_%s%d_STR );\n",
+            out.print("   %sIT[%d].IText = (UBYTE *) CMsg( MSG_ITXT_%s%d, MSG_ITXT_%s%d_STR );\n",
                     projectName, i, projectName, i, projectName, i);
 
-        fprintf(stream, "\n");
+        out.print("\n");
     }
-    fflush(stream);
 }
 
-void LocaleStrings(FILE *stream)
+void LocaleStrings(Sink &out)
 {
-    fprintf(stream, "   ScrTitle = CMsg( MSG_%s_STITLE, MSG_%s_STITLE_STR ); // WA_ScreenTitle\n",
+    out.print("   ScrTitle = CMsg( MSG_%s_STITLE, MSG_%s_STITLE_STR ); // WA_ScreenTitle\n",
             projectName, projectName);
-    fprintf(stream, "   %sWdt  = CMsg( MSG_%s_WTITLE, MSG_%s_WTITLE_STR ); // WA_Title\n\n",
+    out.print("   %sWdt  = CMsg( MSG_%s_WTITLE, MSG_%s_WTITLE_STR ); // WA_Title\n\n",
             projectName, projectName, projectName);
 
-    outputITextLocaleStrings(stream);
+    outputITextLocaleStrings(out);
 
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         const GadgetRecord &g = ngads[i];
 
-        choiceLocaleStrings(stream, i);
+        choiceLocaleStrings(out, i);
 
         // The catalog description names a gadget's label by its source label; without one
         // there is no message to look up.
         if (hasText(g.ng_GadgetText) && hasText(g.ng_UserData))
-            fprintf(stream, "   %sNGad[ %d ].ng_GadgetText = CMsg( MSG_GAD_%s, MSG_GAD_%s_STR );\n",
+            out.print("   %sNGad[ %d ].ng_GadgetText = CMsg( MSG_GAD_%s, MSG_GAD_%s_STR );\n",
                     projectName, i, g.ng_UserData, g.ng_UserData);
         else
-            fprintf(stream, "   // Generic (or Unlabeled) Gadget?? ---------------- \n");
+            out.print("   // Generic (or Unlabeled) Gadget?? ---------------- \n");
     }
 
-    fprintf(stream, "\n   // ---- Menu Strings (if any): -------------------------------- \n");
+    out.print("\n   // ---- Menu Strings (if any): -------------------------------- \n");
 
     if (nmenus && menuCount > 0) {
         for (int32_t i = 0; i < menuCount; i++) {
@@ -314,14 +293,14 @@ void LocaleStrings(FILE *stream)
             if (label != NM_BARLABEL && hasText(label)) {
                 std::string name = orEmpty(filterMenuLabel(label));
 
-                fprintf(stream, "   %sNMenu[ %d ].nm_Label = CMsg( MSG_MENU_%s, MSG_MENU_%s_STR );\n",
+                out.print("   %sNMenu[ %d ].nm_Label = CMsg( MSG_MENU_%s, MSG_MENU_%s_STR );\n",
                         projectName, i, name.c_str(), name.c_str());
             } else {
-                fprintf(stream, "   // BAR_LABEL?? ------------------------------------- \n");
+                out.print("   // BAR_LABEL?? ------------------------------------- \n");
             }
         }
 
-        fprintf(stream, "\n   // ----- Menu Key strings (if any): ---------------------------- \n");
+        out.print("\n   // ----- Menu Key strings (if any): ---------------------------- \n");
 
         for (int32_t i = 0; i < menuCount; i++) {
             const char *key = nmenus[i].nm_CommKey;
@@ -329,18 +308,17 @@ void LocaleStrings(FILE *stream)
             if (hasText(key) && strcmp(key, "0") != 0) {
                 std::string name = orEmpty(menuKeyMsgName(key));
 
-                fprintf(stream, "   %sNMenu[ %d ].nm_CommKey = CMsg( MSG_MENUKEY_%s, MSG_MENUKEY_%s_STR );\n",
+                out.print("   %sNMenu[ %d ].nm_CommKey = CMsg( MSG_MENUKEY_%s, MSG_MENUKEY_%s_STR );\n",
                         projectName, i, name.c_str(), name.c_str());
             }
         }
     }
 
-    fprintf(stream, "\n#  ifdef USE_ASL_REQ\n   SetTagItem( FileTags, ASLFR_TitleText,    (ULONG) CMsg( MSG_ASL_RTITLE,    MSG_ASL_RTITLE_STR    ));\n   SetTagItem( FileTags, ASLFR_PositiveText, (ULONG) CMsg( MSG_ASL_OKAY_BT,   MSG_ASL_OKAY_BT_STR   ));\n   SetTagItem( FileTags, ASLFR_NegativeText, (ULONG) CMsg( MSG_ASL_CANCEL_BT, MSG_ASL_CANCEL_BT_STR ));\n#  endif\n");
+    out.print("\n#  ifdef USE_ASL_REQ\n   SetTagItem( FileTags, ASLFR_TitleText,    (ULONG) CMsg( MSG_ASL_RTITLE,    MSG_ASL_RTITLE_STR    ));\n   SetTagItem( FileTags, ASLFR_PositiveText, (ULONG) CMsg( MSG_ASL_OKAY_BT,   MSG_ASL_OKAY_BT_STR   ));\n   SetTagItem( FileTags, ASLFR_NegativeText, (ULONG) CMsg( MSG_ASL_CANCEL_BT, MSG_ASL_CANCEL_BT_STR ));\n#  endif\n");
 
-    fflush(stream);
 }
 
-uint32_t genGadgetIDCMPs(FILE *stream, uint32_t idcmp)
+uint32_t genGadgetIDCMPs(Sink &out, uint32_t idcmp)
 {
     bool seen[sizeof gadgetIDCMPs / sizeof gadgetIDCMPs[0]] = {};
 
@@ -353,61 +331,57 @@ uint32_t genGadgetIDCMPs(FILE *stream, uint32_t idcmp)
                 continue;
 
             seen[k] = true;
-            fprintf(stream, "%s", gadgetIDCMPs[k].macro);
+            out.print("%s", gadgetIDCMPs[k].macro);
             idcmp &= ~gadgetIDCMPs[k].covered;
         }
     }
 
-    fprintf(stream, "\n           ");
-    fflush(stream);
+    out.print("\n           ");
     return idcmp;
 }
 
-void genWIDCMPFlags(FILE *stream)
+void genWIDCMPFlags(Sink &out)
 {
-    fprintf(stream, "         WA_IDCMP,        ");
+    out.print("         WA_IDCMP,        ");
 
     // IDCMP_WBENCHMESSAGE and the bits above 26 are not the window's to ask for.
     uint32_t idcmp = windowIDCMP & 0x07FDFFFF;
 
     if (!idcmp) {
-        fprintf(stream, "0L,\n\n");
-        fflush(stream);
+        out.print("0L,\n\n");
         return;
     }
 
-    idcmp = genGadgetIDCMPs(stream, idcmp);
+    idcmp = genGadgetIDCMPs(out, idcmp);
 
     if (!idcmp) {
-        fprintf(stream, "0L");
+        out.print("0L");
     } else {
         bool first = true;
 
-        for (const FlagName &f : windowIDCMPNames) {
-            if (!(idcmp & f.bit))
+        for (uint32_t bit : windowIDCMPOrder) {
+            if (!(idcmp & bit))
                 continue;
 
             if (first)
-                fprintf(stream, "%s", f.name);
+                out.print("%s", getIDCMPFlag(bit));
             else
-                fprintf(stream, " | %s", f.name);
+                out.print(" | %s", getIDCMPFlag(bit));
             first = false;
         }
     }
 
-    fprintf(stream, ",\n\n");
-    fflush(stream);
+    out.print(",\n\n");
 }
 
-void genWindowFlags(FILE *stream)
+void genWindowFlags(Sink &out)
 {
-    fprintf(stream, "         WA_Flags,         ");
+    out.print("         WA_Flags,         ");
 
     uint32_t flags = windowFlags & 0x00271FFF;
 
     if (!flags) {
-        fprintf(stream, "0L,\n\n");
-        fflush(stream);
+        out.print("0L,\n\n");
         return;
     }
 
@@ -417,23 +391,22 @@ void genWindowFlags(FILE *stream)
         if ((flags & f.mask) != f.mask)
             continue;
 
+        const char *name = getWindowFlag(f.mask);
         if (first)
-            fprintf(stream, "%s", f.name);
+            out.print("%s", name);
         else if (f.lineBreak)
-            fprintf(stream, " | %s\n          ", f.name);
+            out.print(" | %s\n          ", name);
         else
-            fprintf(stream, " | %s", f.name);
+            out.print(" | %s", name);
         first = false;
     }
 
-    fprintf(stream, ",\n\n");
-    fflush(stream);
+    out.print(",\n\n");
 }
 
-void genWindowTags(FILE *stream)
+void genWindowTags(Sink &out)
 {
     if (!aicopy) {
-        fflush(stream);
         return;
     }
 
@@ -443,24 +416,23 @@ void genWindowTags(FILE *stream)
     // Each search goes on from where the one before stopped, so items that stand before an
     // earlier one in the group are not found.
     if (iniFindItem(aicopy, "WA_AutoAdjust") > 0)
-        fprintf(stream, "         WA_AutoAdjust,    %s,\n",
+        out.print("         WA_AutoAdjust,    %s,\n",
                 currentItemValue[0] == '0' ? "FALSE" : "TRUE");
 
     if (iniFindItem(aicopy, "WA_NewLookMenus") > 0)
-        fprintf(stream, "         WA_NewLookMenus,  %s,\n",
+        out.print("         WA_NewLookMenus,  %s,\n",
                 currentItemValue[0] == '0' ? "FALSE" : "TRUE");
 
     if (iniFindItem(aicopy, "WA_MinWidth") > 0)
-        fprintf(stream, "         WA_MinWidth,      %d,\n", myAtoi(currentItemValue));
+        out.print("         WA_MinWidth,      %d,\n", myAtoi(currentItemValue));
 
     if (iniFindItem(aicopy, "WA_MinHeight") > 0)
-        fprintf(stream, "         WA_MinHeight,     %d,\n", myAtoi(currentItemValue));
+        out.print("         WA_MinHeight,     %d,\n", myAtoi(currentItemValue));
 
     if (iniFindItem(aicopy, "WA_MaxWidth") > 0)
-        fprintf(stream, "         WA_MaxWidth,      %d,\n", myAtoi(currentItemValue));
+        out.print("         WA_MaxWidth,      %d,\n", myAtoi(currentItemValue));
 
     if (iniFindItem(aicopy, "WA_MaxHeight") > 0)
-        fprintf(stream, "         WA_MaxHeight,     %d,\n", myAtoi(currentItemValue));
+        out.print("         WA_MaxHeight,     %d,\n", myAtoi(currentItemValue));
 
-    fflush(stream);
 }

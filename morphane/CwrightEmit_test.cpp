@@ -1,4 +1,7 @@
-#include "Cwright.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
+#include "OutputSink.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "GTBTemplate.h"
 #include "IniFuncs.h"
 
 namespace {
@@ -35,23 +37,13 @@ struct M {
 };
 const char *const BAR = "\x01<bar>";
 
-// Runs an emitter against a memory stream that is also oFP; the text is what the emitter had
-// flushed when it returned.
+// Runs an emitter against an in-memory sink; the text is what the emitter wrote.
 template <typename F>
 std::string capture(F emit)
 {
-    char  *buffer = nullptr;
-    size_t length = 0;
-    FILE  *stream = open_memstream(&buffer, &length);
-    FILE  *saved = oFP;
-
-    oFP = stream;
-    emit(stream);
-    std::string text(buffer ? buffer : "", length);
-    oFP = saved;
-    fclose(stream);
-    free(buffer);
-    return text;
+    Sink out;
+    emit(out);
+    return out.text();
 }
 
 class CwrightEmitTest : public ::testing::Test {
@@ -149,7 +141,7 @@ TEST_F(CwrightEmitTest, MxArraysReadTheirChoicesFromTheRunningPoolIndex)
                 {MX_KIND, 2, 1, "Pick", "pick"}});
     setPool(MX_KIND, 3, {"One", "Two", "Alpha"});
 
-    EXPECT_EQ(capture([](FILE *) { genMultStrings(MX_KIND); }),
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, MX_KIND); }),
               "#define MX_0_CNT   3\n\n"
               "PRIVATE UBYTE *MX_0Lbls[ MX_0_CNT ] = {\n\n"
               "   \"One\",\n"
@@ -163,8 +155,8 @@ TEST_F(CwrightEmitTest, MxArraysReadTheirChoicesFromTheRunningPoolIndex)
               "};\n");
 
     // No cycle gadgets, and kinds without choices, write nothing.
-    EXPECT_EQ(capture([](FILE *) { genMultStrings(CYCLE_KIND); }), "");
-    EXPECT_EQ(capture([](FILE *) { genMultStrings(3); }), "");
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, CYCLE_KIND); }), "");
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, 3); }), "");
 }
 
 // A cycle or MX gadget without choices whose tag list points at its labels gets the array
@@ -179,9 +171,9 @@ TEST_F(CwrightEmitTest, LabelArrayWithoutChoicesWhenTheTagsReferToIt)
     char *tags[] = {cy7, none, mx17, nullptr};
     gtags = tags;
 
-    EXPECT_EQ(capture([](FILE *) { genMultStrings(CYCLE_KIND); }),
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, CYCLE_KIND); }),
               "#define CY_7_CNT   1\n\nPRIVATE UBYTE *CY_7Lbls[ CY_7_CNT ] = {\n\n   NULL\n};\n");
-    EXPECT_EQ(capture([](FILE *) { genMultStrings(MX_KIND); }),
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, MX_KIND); }),
               "#define MX_17_CNT   1\n\nPRIVATE UBYTE *MX_17Lbls[ MX_17_CNT ] = {\n\n   NULL\n};\n");
     gtags = nullptr;
 }
@@ -193,7 +185,7 @@ TEST_F(CwrightEmitTest, ListViewDeclarationsOnlyForListViewsWithChoices)
                 {LISTVIEW_KIND, 4, 1, "Anon", nullptr}});
     setPool(LISTVIEW_KIND, 4, {"a", "b", "c", "d"});
 
-    EXPECT_EQ(capture([](FILE *) { genMultStrings(LISTVIEW_KIND); }),
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, LISTVIEW_KIND); }),
               "#define LV3_NUM_ELEMENTS  4\n#define ELEMENT_SIZE       80\n\n"
               "PRIVATE struct List         fileListList   = { 0, };\n"
               "PRIVATE struct ListViewMem *fileList3_lvm = NULL;\n\n"
@@ -221,7 +213,7 @@ TEST_F(CwrightEmitTest, CycleChoicesAreEscapedAndMissingSlotsAreEmpty)
     setGadgets({{CYCLE_KIND, 7, 3, "Say", "say"}, {CYCLE_KIND, 8, 2, "More", "more"}});
     setPool(CYCLE_KIND, 2, {"Say \"hi\"", "C:\\dir\tx"});
 
-    EXPECT_EQ(capture([](FILE *) { genMultStrings(CYCLE_KIND); }),
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, CYCLE_KIND); }),
               "#define CY_7_CNT   4\n\n"
               "PRIVATE UBYTE *CY_7Lbls[ CY_7_CNT ] = {\n\n"
               "   \"Say \\\"hi\\\"\",\n"
@@ -254,7 +246,7 @@ TEST_F(CwrightEmitTest, LocaleBlockWithTextsGadgetsAndMenus)
               {0, nullptr, nullptr, nullptr},        // counted but never filled
               {2, "Redo", "0\r", "redo"}});          // a key read from a CRLF file
 
-    EXPECT_EQ(capture([](FILE *s) { LocaleStrings(s); }),
+    EXPECT_EQ(capture([](Sink &s) { LocaleStrings(s); }),
               "   ScrTitle = CMsg( MSG_Demo_STITLE, MSG_Demo_STITLE_STR ); // WA_ScreenTitle\n"
               "   DemoWdt  = CMsg( MSG_Demo_WTITLE, MSG_Demo_WTITLE_STR ); // WA_Title\n\n"
               "   DemoIT.IText = (UBYTE *) CMsg( MSG_ITXT_Demo0, MSG_ITXT_Demo0_STR );\n\n"
@@ -286,7 +278,7 @@ TEST_F(CwrightEmitTest, LocaleBlockWithTextsGadgetsAndMenus)
 
 TEST_F(CwrightEmitTest, LocaleBlockOfAnEmptyWindow)
 {
-    EXPECT_EQ(capture([](FILE *s) { LocaleStrings(s); }),
+    EXPECT_EQ(capture([](Sink &s) { LocaleStrings(s); }),
               "   ScrTitle = CMsg( MSG_Demo_STITLE, MSG_Demo_STITLE_STR ); // WA_ScreenTitle\n"
               "   DemoWdt  = CMsg( MSG_Demo_WTITLE, MSG_Demo_WTITLE_STR ); // WA_Title\n\n"
               "\n   // ---- Menu Strings (if any): -------------------------------- \n"
@@ -305,7 +297,7 @@ TEST_F(CwrightEmitTest, IntuiTextLocaleLinesByCount)
     };
     for (const auto &c : cases) {
         itextCount = c.count;
-        std::string text = capture([](FILE *s) { outputITextLocaleStrings(s); });
+        std::string text = capture([](Sink &s) { outputITextLocaleStrings(s); });
         EXPECT_EQ(text, c.text) << c.count;
     }
 }
@@ -314,12 +306,12 @@ TEST_F(CwrightEmitTest, ChoiceLocaleLinesOfOneGadget)
 {
     setGadgets({{LISTVIEW_KIND, 1, 12, "L", "lv"}, {1, 2, 0, "B", "b"}, {CYCLE_KIND, 11, 0, "C", "c"}});
 
-    std::string text = capture([](FILE *) { outputChoiceLocaleStrings(0); });
+    std::string text = capture([](Sink &s) { outputChoiceLocaleStrings(s, 0); });
     EXPECT_NE(text.find("   LV_1Lbls[11] = CMsg( MSG_GAD_111_LVLBL, MSG_GAD_111_LVLBL_STR );\n"
                         "   // LV_1Lbls[12] = NULL;\n\n"), std::string::npos);
     EXPECT_EQ(text.rfind("   LV_1Lbls[0] = CMsg( MSG_GAD_10_LVLBL, MSG_GAD_10_LVLBL_STR );\n", 0), 0u);
-    EXPECT_EQ(capture([](FILE *) { outputChoiceLocaleStrings(1); }), "");
-    EXPECT_EQ(capture([](FILE *) { outputChoiceLocaleStrings(2); }), "");
+    EXPECT_EQ(capture([](Sink &s) { outputChoiceLocaleStrings(s, 1); }), "");
+    EXPECT_EQ(capture([](Sink &s) { outputChoiceLocaleStrings(s, 2); }), "");
 }
 
 TEST_F(CwrightEmitTest, IDCMPLine)
@@ -356,7 +348,7 @@ TEST_F(CwrightEmitTest, IDCMPLine)
         if (!c.kinds.empty())
             setKinds(c.kinds);
         windowIDCMP = c.idcmp;
-        EXPECT_EQ(capture([](FILE *s) { genWIDCMPFlags(s); }),
+        EXPECT_EQ(capture([](Sink &s) { genWIDCMPFlags(s); }),
                   "         WA_IDCMP,        " + c.line)
             << std::hex << c.idcmp;
         TearDown();
@@ -365,11 +357,11 @@ TEST_F(CwrightEmitTest, IDCMPLine)
 
 TEST_F(CwrightEmitTest, GadgetIDCMPsReturnTheUncoveredClasses)
 {
-    EXPECT_EQ(capture([](FILE *s) { EXPECT_EQ(genGadgetIDCMPs(s, 0x278u), 0x278u); }), "");
+    EXPECT_EQ(capture([](Sink &s) { EXPECT_EQ(genGadgetIDCMPs(s, 0x278u), 0x278u); }), "");
 
     setKinds({4, 1});
     uint32_t left = 0;
-    EXPECT_EQ(capture([&](FILE *s) { left = genGadgetIDCMPs(s, 0x00400278); }),
+    EXPECT_EQ(capture([&](Sink &s) { left = genGadgetIDCMPs(s, 0x00400278); }),
               "LISTVIEWIDCMP |\n           BUTTONIDCMP | \n           ");
     EXPECT_EQ(left, 0x200u);
 }
@@ -397,7 +389,7 @@ TEST_F(CwrightEmitTest, WindowFlagsLine)
     };
     for (const auto &c : cases) {
         windowFlags = c.flags;
-        EXPECT_EQ(capture([](FILE *s) { genWindowFlags(s); }), "         WA_Flags,         " + c.line)
+        EXPECT_EQ(capture([](Sink &s) { genWindowFlags(s); }), "         WA_Flags,         " + c.line)
             << std::hex << c.flags;
     }
 }
@@ -417,7 +409,7 @@ protected:
 
         aicopy = iniOpenFile(fileName, 1, DEFAULT_DELIMITERS);
         EXPECT_NE(aicopy, nullptr);
-        std::string text = capture([](FILE *s) { genWindowTags(s); });
+        std::string text = capture([](Sink &s) { genWindowTags(s); });
         if (aicopy)
             iniExit(aicopy);
         aicopy = nullptr;
@@ -460,7 +452,7 @@ TEST_F(WindowTagsTest, SearchesGoForwardThroughTheWindowGroup)
 
 TEST_F(CwrightEmitTest, WindowTagsWithoutADescriptionWriteNothing)
 {
-    EXPECT_EQ(capture([](FILE *s) { genWindowTags(s); }), "");
+    EXPECT_EQ(capture([](Sink &s) { genWindowTags(s); }), "");
 }
 
 } // namespace

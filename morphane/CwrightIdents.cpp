@@ -7,7 +7,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
+#include "CwrightRun.h"
 #include "GTBGenMiscC.h"
 #include "StringFuncs.h"
 

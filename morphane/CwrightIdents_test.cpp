@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The GUI model of a generation run: counting the groups of the description, allocating the
 // tables at their exact size (plus one spare entry), filling them from the description and
 // releasing them again.
-#include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
+#include "CwrightRun.h"
 
 #include <cstring>
 #include <string>
@@ -385,12 +387,7 @@ constexpr char TAG_DONE_TEXT[] = "TAG_DONE,\n";
 // What entries may use of a tag text, so that "TAG_DONE,\n" and the NUL always fit behind them.
 constexpr size_t TAG_ENTRIES_MAX = GADGET_TAG_SPACE - 1 - (sizeof TAG_DONE_TEXT - 1);
 
-constexpr uint32_t STRINGA_Justification = 0x80032010;
-constexpr uint32_t GA_Underscore = 0x8003002A, GT_Underscore = 0x80080040;
-constexpr uint32_t GTTX_Text = 0x8008000B, GTST_String = 0x8008002D;
-constexpr uint32_t GTSL_LevelFormat = 0x8008002A;
-constexpr uint32_t GTCY_Labels = 0x8008000E, GTMX_Labels = 0x80080009;
-constexpr uint32_t GTLV_Labels = 0x80080006;
+using namespace gadtools;
 
 // The escaped text, cut after the last whole escape sequence that fits in `room` characters.
 // The whole text is escaped first: a trigraph is only seen with the characters around it.
@@ -766,4 +763,38 @@ void freeMemorySpace()
     gadgetCount = menuCount = bboxCount = itextCount = 0;
     listviewGCount = mxGCount = cycleGCount = 0;
     numListStrings = numMxStrings = numCycleStrings = 0;
+}
+
+// ---- Sanitising the model's texts ----------------------------------------------------------
+
+void massageGadgetStrings()
+{
+    if (!ngads)
+        return;
+    for (int32_t i = 0; i < gadgetCount; ++i) {
+        if (ngads[i].ng_GadgetText)
+            stripOffLabelBadChars(ngads[i].ng_GadgetText);
+        if (ngads[i].ng_UserData)
+            stripOffBadChars(ngads[i].ng_UserData);
+    }
+}
+
+void massageMenuStrings()
+{
+    if (!nmenus)
+        return;
+    for (int32_t i = 0; i < menuCount; ++i) {
+        if (nmenus[i].nm_Label && nmenus[i].nm_Label != NM_BARLABEL)
+            stripOffLabelBadChars(nmenus[i].nm_Label);
+        if (nmenus[i].nm_UserData)
+            stripOffBadChars(nmenus[i].nm_UserData);
+    }
+}
+
+void filterBadStrings()
+{
+    if (menuCount > 0)
+        massageMenuStrings();
+    if (gadgetCount > 0)
+        massageGadgetStrings();
 }

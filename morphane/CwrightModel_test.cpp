@@ -1,4 +1,8 @@
-#include "Cwright.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
+#include "CwrightRun.h"
+#include "OutputSink.h"
 
 #include <ctime>
 #include <cstdlib>
@@ -10,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "Exec.h"
-#include "GTBTemplate.h"
 #include "IniFuncs.h"
 
 namespace {
@@ -595,15 +598,9 @@ TEST_F(ModelTest, ChoicesCutByTheDescriptionsEndKeepTheirSlots)
     EXPECT_STREQ(getChoiceString(CYCLE_KIND, 20), "Alpha");
     EXPECT_STREQ(getChoiceString(CYCLE_KIND, 21), "Beta");
 
-    char *text = nullptr;
-    size_t length = 0;
-    FILE *saved = oFP;
-    oFP = open_memstream(&text, &length);
-    genMultStrings(CYCLE_KIND);
-    fclose(oFP);
-    oFP = saved;
-    const std::string arrays(text, length);
-    free(text);
+    Sink out;
+    genMultStrings(out, CYCLE_KIND);
+    const std::string arrays = out.text();
     EXPECT_NE(arrays.find("PRIVATE UBYTE *CY_1Lbls[ CY_1_CNT ] = {\n\n   \"Alpha\",\n   \"Beta\",\n   NULL\n};\n"),
               std::string::npos) << arrays;
 }

@@ -1,6 +1,6 @@
 // Text filters that fit description texts to their roles in generated source (string literal
 // or identifier part), and the hexadecimal and decimal readers of the generator core.
-#include "Cwright.h"
+#include "CwrightNames.h"
 
 #include <array>
 #include <cstring>
@@ -38,38 +38,6 @@ char *cutToLeadingRun(char *text, bool (*belongs)(unsigned char))
 char *stripOffBadChars(char *text) { return cutToLeadingRun(text, isIdentifierChar); }
 
 char *stripOffLabelBadChars(char *text) { return cutToLeadingRun(text, isPrintableChar); }
-
-void massageGadgetStrings()
-{
-    if (!ngads)
-        return;
-    for (int32_t i = 0; i < gadgetCount; ++i) {
-        if (ngads[i].ng_GadgetText)
-            stripOffLabelBadChars(ngads[i].ng_GadgetText);
-        if (ngads[i].ng_UserData)
-            stripOffBadChars(ngads[i].ng_UserData);
-    }
-}
-
-void massageMenuStrings()
-{
-    if (!nmenus)
-        return;
-    for (int32_t i = 0; i < menuCount; ++i) {
-        if (nmenus[i].nm_Label && nmenus[i].nm_Label != NM_BARLABEL)
-            stripOffLabelBadChars(nmenus[i].nm_Label);
-        if (nmenus[i].nm_UserData)
-            stripOffBadChars(nmenus[i].nm_UserData);
-    }
-}
-
-void filterBadStrings()
-{
-    if (menuCount > 0)
-        massageMenuStrings();
-    if (gadgetCount > 0)
-        massageGadgetStrings();
-}
 
 int Iconv_digit(int ch)
 {

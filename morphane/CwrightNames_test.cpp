@@ -1,4 +1,5 @@
-#include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
 
 #include <climits>
 #include <cstring>

@@ -1,4 +1,6 @@
 #include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,7 +22,6 @@
 
 #include "Dos.h"
 #include "Exec.h"
-#include "GTBTemplate.h"
 #include "OutputFile.h"
 #include "Trace.h"
 

@@ -1,15 +1,20 @@
 // The declaration emitters: the GUI variables, option defines, gadget IDs, the static arrays of
 // texts, menus, gadget kinds, gadgets and gadget tags, and the handler declarations and stubs.
-#include "GTBTemplate.h"
+#include "GTBDeclarations.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightNames.h"
+#include "CwrightRun.h"
 
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "CLiteral.h"
-#include "Cwright.h"
 #include "CwrightIdents.h"
+#include "WindowTags.h"
 #include "GadgetTags.h"
+#include "OutputSink.h"
 #include "StringFuncs.h"
 
 namespace {
@@ -20,7 +25,7 @@ std::array<char, 512> gadgetFlagsText;
 constexpr uint8_t NM_END = 0, NM_TITLE = 1, NM_ITEM = 2, NM_SUB = 3, NM_IGNORE = 0x40,
                   IM_ITEM = 0x82, IM_SUB = 0x83;
 
-constexpr uint32_t IDCMP_MENUPICK = 0x00000100;
+using namespace intuition;
 
 bool hasText(const char *text)
 {
@@ -96,69 +101,65 @@ const char *decodeGadgetFlags(uint32_t flags)
     return gadgetFlagsText.data();
 }
 
-void outputGUIVars()
+void outputGUIVars(Sink &out)
 {
-    fprintf(oFP, "PRIVATE struct Screen *%sScr        = NULL;\n", projectName);
-    fprintf(oFP, "PRIVATE UBYTE         *PubScreenName = \"Workbench\";\n");
-    fprintf(oFP, "PRIVATE APTR           VisualInfo    = NULL;\n\n");
-    fprintf(oFP, "PRIVATE struct TextFont     *%sFont = NULL;\n", projectName);
-    fprintf(oFP, "PRIVATE struct TextAttr     *Font, Attr;\n");
-    fprintf(oFP, "PRIVATE struct CompFont      CFont = { 0, };\n\n");
-    fprintf(oFP, "PRIVATE struct Window       *%sWnd   = NULL;\n", projectName);
+    out.print("PRIVATE struct Screen *%sScr        = NULL;\n", projectName);
+    out.print("PRIVATE UBYTE         *PubScreenName = \"Workbench\";\n");
+    out.print("PRIVATE APTR           VisualInfo    = NULL;\n\n");
+    out.print("PRIVATE struct TextFont     *%sFont = NULL;\n", projectName);
+    out.print("PRIVATE struct TextAttr     *Font, Attr;\n");
+    out.print("PRIVATE struct CompFont      CFont = { 0, };\n\n");
+    out.print("PRIVATE struct Window       *%sWnd   = NULL;\n", projectName);
 
     if (menuCount > 0 || menusWanted())
-        fprintf(oFP, "PRIVATE struct Menu         *%sMenus = NULL;\n", projectName);
+        out.print("PRIVATE struct Menu         *%sMenus = NULL;\n", projectName);
 
     // The window code creates its gadget context in GList also when there are no gadgets.
-    fprintf(oFP, "PRIVATE struct Gadget       *%sGList = NULL;\n", projectName);
+    out.print("PRIVATE struct Gadget       *%sGList = NULL;\n", projectName);
 
     if (gadgetCount > 0)
-        fprintf(oFP, "PRIVATE struct Gadget       *%sGadgets[ %s_CNT ] = { 0, };\n\n",
+        out.print("PRIVATE struct Gadget       *%sGadgets[ %s_CNT ] = { 0, };\n\n",
                 projectName, projectName);
 
-    fprintf(oFP, "PRIVATE struct IntuiMessage  %sMsg = { 0, };\n\n", projectName);
-    fprintf(oFP, "PRIVATE UWORD  %sLeft   = %d;\n", projectName, winLeft);
-    fprintf(oFP, "PRIVATE UWORD  %sTop    = %d;\n", projectName, winTop);
-    fprintf(oFP, "PRIVATE UWORD  %sWidth  = %d;\n", projectName, winWidth);
-    fprintf(oFP, "PRIVATE UWORD  %sHeight = %d;\n", projectName, winHeight);
-    fprintf(oFP, "PRIVATE UBYTE *%sWdt    = NULL;   // WA_Title\n", projectName);
-    fprintf(oFP, "PRIVATE UBYTE *ScrTitle = NULL;   // WA_ScreenTitle\n");
-    fflush(oFP);
+    out.print("PRIVATE struct IntuiMessage  %sMsg = { 0, };\n\n", projectName);
+    out.print("PRIVATE UWORD  %sLeft   = %d;\n", projectName, winLeft);
+    out.print("PRIVATE UWORD  %sTop    = %d;\n", projectName, winTop);
+    out.print("PRIVATE UWORD  %sWidth  = %d;\n", projectName, winWidth);
+    out.print("PRIVATE UWORD  %sHeight = %d;\n", projectName, winHeight);
+    out.print("PRIVATE UBYTE *%sWdt    = NULL;   // WA_Title\n", projectName);
+    out.print("PRIVATE UBYTE *ScrTitle = NULL;   // WA_ScreenTitle\n");
 }
 
-void outputPgmOptions()
+void outputPgmOptions(Sink &out)
 {
     if (useActiveScreen == 1)
-        fprintf(oFP, "#define USE_ACTIVE_SCREEN  1\n");
+        out.print("#define USE_ACTIVE_SCREEN  1\n");
     if (useToolTypes == 1)
-        fprintf(oFP, "#define USE_TOOLTYPES      1\n");
+        out.print("#define USE_TOOLTYPES      1\n");
     if (useBoopsiImage == 1)
-        fprintf(oFP, "#define USE_BOOPSI_IMAGE   1\n");
+        out.print("#define USE_BOOPSI_IMAGE   1\n");
     if (useASLReq == 1)
-        fprintf(oFP, "#define USE_ASL_REQ        1\n");
+        out.print("#define USE_ASL_REQ        1\n");
     if (usePragmas == 1)
-        fprintf(oFP, "#define USE_PRAGMA_HEADERS 1\n");
+        out.print("#define USE_PRAGMA_HEADERS 1\n");
     if (unrollGadgetLoop == 1)
-        fprintf(oFP, "#define UNROLL_GADGET_LOOP 1\n");
-    fflush(oFP);
+        out.print("#define UNROLL_GADGET_LOOP 1\n");
 }
 
-void outputPragmaHeaders()
+void outputPragmaHeaders(Sink &out)
 {
     if (usePragmas == 1) {
-        fprintf(oFP, "#include <pragmas/exec_pragmas.h>\n");
-        fprintf(oFP, "#include <pragmas/intuition_pragmas.h>\n");
-        fprintf(oFP, "#include <pragmas/gadtools_pragmas.h>\n");
-        fprintf(oFP, "#include <pragmas/graphics_pragmas.h>\n");
-        fprintf(oFP, "#include <pragmas/utility_pragmas.h>\n");
+        out.print("#include <pragmas/exec_pragmas.h>\n");
+        out.print("#include <pragmas/intuition_pragmas.h>\n");
+        out.print("#include <pragmas/gadtools_pragmas.h>\n");
+        out.print("#include <pragmas/graphics_pragmas.h>\n");
+        out.print("#include <pragmas/utility_pragmas.h>\n");
     }
-    fflush(oFP);
 }
 
-void outputGadgetIDs()
+void outputGadgetIDs(Sink &out)
 {
     if (gadgetCount <= 0 || !ngads) {
-        fflush(oFP);
         return;
     }
 
@@ -171,47 +172,44 @@ void outputGadgetIDs()
         if (!names->idDefined[i])
             continue;
         if (g.ng_UserData)
-            fprintf(oFP, "#define ID_%s \t%d\n", names->idSuffix[i].c_str(), i);
+            out.print("#define ID_%s \t%d\n", names->idSuffix[i].c_str(), i);
         else
-            fprintf(oFP, "#define ID_%d \t%d\n", g.ng_GadgetID, i);
+            out.print("#define ID_%d \t%d\n", g.ng_GadgetID, i);
     }
 
-    fprintf(oFP, "\n#define %s_CNT \t\t%d\n", projectName, gadgetCount);
-    fflush(oFP);
+    out.print("\n#define %s_CNT \t\t%d\n", projectName, gadgetCount);
 }
 
-void outputITextArray()
+void outputITextArray(Sink &out)
 {
     if (itextCount <= 0 || !itxt) {
-        fflush(oFP);
         return;
     }
 
     if (itextCount == 1) {
         const ITextRecord &t = itxt[0];
 
-        fprintf(oFP, "PRIVATE struct IntuiText %sIT = {\n\n", projectName);
-        fprintf(oFP, "   %d, %d, %s, %3d, %3d, NULL, \"%s\", NULL",
+        out.print("PRIVATE struct IntuiText %sIT = {\n\n", projectName);
+        out.print("   %d, %d, %s, %3d, %3d, NULL, \"%s\", NULL",
                 t.FrontPen, t.BackPen, drawModeToStr(t.DrawMode), t.LeftEdge, t.TopEdge,
                 EscapeCString(t.IText).c_str());
     } else {
-        fprintf(oFP, "#define %s_TNUM %d\n\n", projectName, itextCount);
-        fprintf(oFP, "PRIVATE struct IntuiText %sIT[ %s_TNUM ] = {\n\n", projectName, projectName);
+        out.print("#define %s_TNUM %d\n\n", projectName, itextCount);
+        out.print("PRIVATE struct IntuiText %sIT[ %s_TNUM ] = {\n\n", projectName, projectName);
 
         for (int32_t i = 0; i < itextCount; i++) {
             const ITextRecord &t = itxt[i];
 
-            fprintf(oFP, "   %d, %d, %s, %3d, %3d, NULL, \"%s\", NULL,\n",
+            out.print("   %d, %d, %s, %3d, %3d, NULL, \"%s\", NULL,\n",
                     t.FrontPen, t.BackPen, drawModeToStr(t.DrawMode), t.LeftEdge, t.TopEdge,
                     EscapeCString(t.IText).c_str());
         }
     }
 
-    fprintf(oFP, "\n};\n");
-    fflush(oFP);
+    out.print("\n};\n");
 }
 
-void outputMenuFuncDecls()
+void outputMenuFuncDecls(Sink &out)
 {
     const auto names = programNames();
 
@@ -223,21 +221,19 @@ void outputMenuFuncDecls()
             continue;
 
         if (!m.nm_UserData)
-            fprintf(oFP, "// Menu item %d has NO User-Defined Action (BAR_LABEL?\?)! ------------ \n", i);
+            out.print("// Menu item %d has NO User-Defined Action (BAR_LABEL?\?)! ------------ \n", i);
         else if (names->menuDefines[i])
-            fprintf(oFP, "PRIVATE int %s( void );\n", names->menuHandler[i].c_str());
+            out.print("PRIVATE int %s( void );\n", names->menuHandler[i].c_str());
     }
-    fflush(oFP);
 }
 
-void outputMenuArray()
+void outputMenuArray(Sink &out)
 {
     if (menuCount <= 0 || !nmenus) {
-        fflush(oFP);
         return;
     }
 
-    fprintf(oFP, "PRIVATE struct NewMenu %sNMenu[ %d ] = {\n\n", projectName, menuCount + 1);
+    out.print("PRIVATE struct NewMenu %sNMenu[ %d ] = {\n\n", projectName, menuCount + 1);
 
     const auto names = programNames();
 
@@ -257,107 +253,104 @@ void outputMenuArray()
             break;
 
         case NM_TITLE:
-            fprintf(oFP, "   NM_TITLE, \"%s\", NULL, 0, 0L, NULL,\n\n",
+            out.print("   NM_TITLE, \"%s\", NULL, 0, 0L, NULL,\n\n",
                     menuLabelLiteral(m.nm_Label, true).c_str());
             break;
 
         case NM_ITEM:
             if (separator) {
-                fprintf(oFP, "    NM_ITEM, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
-                fprintf(oFP, "    // ---------------------------------------------\n\n");
+                out.print("    NM_ITEM, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
+                out.print("    // ---------------------------------------------\n\n");
             } else if (action) {
-                fprintf(oFP, "    NM_ITEM, \"%s\", %s, 0x%04X, 0L, (APTR) %s,\n\n",
+                out.print("    NM_ITEM, \"%s\", %s, 0x%04X, 0L, (APTR) %s,\n\n",
                         menuLabelLiteral(m.nm_Label, false).c_str(), key, flags, action);
             } else {
-                fprintf(oFP, "    NM_ITEM, \"%s\", %s, 0x%04X, 0L, (APTR) NULL,\n\n",
+                out.print("    NM_ITEM, \"%s\", %s, 0x%04X, 0L, (APTR) NULL,\n\n",
                         menuLabelLiteral(m.nm_Label, false).c_str(), key, flags);
             }
             break;
 
         case NM_SUB:
             if (separator) {
-                fprintf(oFP, "     NM_SUB, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
-                fprintf(oFP, "     // ---------------------------------------------\n\n");
+                out.print("     NM_SUB, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
+                out.print("     // ---------------------------------------------\n\n");
             } else if (action) {
-                fprintf(oFP, "     NM_SUB, \"%s\", %s, 0x%04X, 0L, (APTR) %s,\n\n",
+                out.print("     NM_SUB, \"%s\", %s, 0x%04X, 0L, (APTR) %s,\n\n",
                         menuLabelLiteral(m.nm_Label, false).c_str(), key, flags, action);
             } else {
-                fprintf(oFP, "     NM_SUB, \"%s\", %s, 0x%04X, 0L, (APTR) NULL,\n\n",
+                out.print("     NM_SUB, \"%s\", %s, 0x%04X, 0L, (APTR) NULL,\n\n",
                         menuLabelLiteral(m.nm_Label, false).c_str(), key, flags);
             }
             break;
 
         case NM_IGNORE:
             if (action)
-                fprintf(oFP, "    NM_IGNORE, \"%s\", %s, 0x%04X, 0L, (APTR) %s,\n\n",
+                out.print("    NM_IGNORE, \"%s\", %s, 0x%04X, 0L, (APTR) %s,\n\n",
                         menuLabelLiteral(m.nm_Label, false).c_str(), key, flags, action);
             else
-                fprintf(oFP, "    NM_IGNORE, \"%s\", %s, 0x%04X, 0L, (APTR) NULL,\n\n",
+                out.print("    NM_IGNORE, \"%s\", %s, 0x%04X, 0L, (APTR) NULL,\n\n",
                         menuLabelLiteral(m.nm_Label, false).c_str(), key, flags);
             break;
 
         case IM_ITEM:
             if (separator) {
-                fprintf(oFP, "    IM_ITEM, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
-                fprintf(oFP, "    // ---------------------------------------------\n\n");
+                out.print("    IM_ITEM, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
+                out.print("    // ---------------------------------------------\n\n");
             } else if (action) {
-                fprintf(oFP, "    IM_ITEM, 0x%08X, %s, 0x%04X, 0L, (APTR) %s,\n\n",
+                out.print("    IM_ITEM, 0x%08X, %s, 0x%04X, 0L, (APTR) %s,\n\n",
                         static_cast<unsigned>(reinterpret_cast<uintptr_t>(m.nm_Label)), key, flags,
                         action);
             } else {
-                fprintf(oFP, "    IM_ITEM, 0x%08X, %s, 0x%04X, 0L, (APTR) NULL,\n\n",
+                out.print("    IM_ITEM, 0x%08X, %s, 0x%04X, 0L, (APTR) NULL,\n\n",
                         static_cast<unsigned>(reinterpret_cast<uintptr_t>(m.nm_Label)), key, flags);
             }
             break;
 
         case IM_SUB:
             if (separator) {
-                fprintf(oFP, "     IM_SUB, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
-                fprintf(oFP, "     // ---------------------------------------------\n\n");
+                out.print("     IM_SUB, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
+                out.print("     // ---------------------------------------------\n\n");
             } else if (action) {
-                fprintf(oFP, "     IM_SUB, 0x%08X, %s, 0x%04X, 0L, (APTR) %s,\n\n",
+                out.print("     IM_SUB, 0x%08X, %s, 0x%04X, 0L, (APTR) %s,\n\n",
                         static_cast<unsigned>(reinterpret_cast<uintptr_t>(m.nm_Label)), key, flags,
                         action);
             } else {
-                fprintf(oFP, "     IM_SUB, 0x%08X, %s, 0x%04X, 0L, (APTR) NULL,\n\n",
+                out.print("     IM_SUB, 0x%08X, %s, 0x%04X, 0L, (APTR) NULL,\n\n",
                         static_cast<unsigned>(reinterpret_cast<uintptr_t>(m.nm_Label)), key, flags);
             }
             break;
 
         default:
-            fprintf(oFP, "    NM_ITEM, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
-            fprintf(oFP, "    // ---------------------------------------------\n\n");
+            out.print("    NM_ITEM, (STRPTR) NM_BARLABEL, NULL, 0, 0L, NULL,\n");
+            out.print("    // ---------------------------------------------\n\n");
             break;
         }
     }
 
-    fprintf(oFP, "   NM_END, NULL, NULL, 0, 0L, NULL\n\n");
-    fprintf(oFP, "};\n");
-    fflush(oFP);
+    out.print("   NM_END, NULL, NULL, 0, 0L, NULL\n\n");
+    out.print("};\n");
 }
 
-void outputGadgetTypesArray()
+void outputGadgetTypesArray(Sink &out)
 {
     if (gadgetCount <= 0 || !ngads) {
-        fflush(oFP);
         return;
     }
 
-    fprintf(oFP, "PRIVATE UWORD %sGTypes[ %s_CNT ] = {\n\n", projectName, projectName);
+    out.print("PRIVATE UWORD %sGTypes[ %s_CNT ] = {\n\n", projectName, projectName);
 
     for (int32_t i = 0; i < gadgetCount; i++) {
-        fprintf(oFP, "   %14.14s,", getGadgetType(ngads[i].kind));
+        out.print("   %14.14s,", getGadgetType(ngads[i].kind));
 
         if ((i + 1) % 3 == 0)
-            fprintf(oFP, "\n");
+            out.print("\n");
     }
 
-    fprintf(oFP, "\n};\n\n");
-    fflush(oFP);
+    out.print("\n};\n\n");
 }
 
 // A gadget's handler is <action name>Clicked (CwrightIdents.h has the whole rule).
-void outputGadgetFuncDecls()
+void outputGadgetFuncDecls(Sink &out)
 {
     const auto names = programNames();
 
@@ -365,21 +358,19 @@ void outputGadgetFuncDecls()
         GadgetRecord &g = ngads[i];
 
         if (!g.ng_UserData)
-            fprintf(oFP, "// Gadget %d has NO User-defined Action! ----------------- \n", i);
+            out.print("// Gadget %d has NO User-defined Action! ----------------- \n", i);
         else if (names->gadgetDefines[i])
-            fprintf(oFP, "PRIVATE int %s( void );\n", names->gadgetHandler[i].c_str());
+            out.print("PRIVATE int %s( void );\n", names->gadgetHandler[i].c_str());
     }
-    fflush(oFP);
 }
 
-void outputGadgetArray()
+void outputGadgetArray(Sink &out)
 {
     if (gadgetCount <= 0 || !ngads) {
-        fflush(oFP);
         return;
     }
 
-    fprintf(oFP, "PRIVATE struct NewGadget %sNGad[ %s_CNT ] = {\n\n", projectName, projectName);
+    out.print("PRIVATE struct NewGadget %sNGad[ %s_CNT ] = {\n\n", projectName, projectName);
 
     const auto names = programNames();
 
@@ -395,56 +386,52 @@ void outputGadgetArray()
             std::string label = EscapeCString(stripOffLabelBadChars(g.ng_GadgetText));
 
             if (*handler)
-                fprintf(oFP, "   %3d, %3d, %3d, %3d, \"%s\", NULL,\n   ID_%s, %s, NULL, (APTR) %s,\n\n",
+                out.print("   %3d, %3d, %3d, %3d, \"%s\", NULL,\n   ID_%s, %s, NULL, (APTR) %s,\n\n",
                         g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, label.c_str(),
                         id, flags.c_str(), handler);
             else
-                fprintf(oFP, "   %3d, %3d, %3d, %3d, \"%s\", NULL,\n   ID_%s, %s, NULL, (APTR) NULL,\n\n",
+                out.print("   %3d, %3d, %3d, %3d, \"%s\", NULL,\n   ID_%s, %s, NULL, (APTR) NULL,\n\n",
                         g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, label.c_str(),
                         id, flags.c_str());
         } else if (*handler) {
-            fprintf(oFP, "   %3d, %3d, %3d, %3d, NULL, NULL,\n   ID_%s, %s, NULL, (APTR) %s,\n\n",
+            out.print("   %3d, %3d, %3d, %3d, NULL, NULL,\n   ID_%s, %s, NULL, (APTR) %s,\n\n",
                     g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, id, flags.c_str(),
                     handler);
         } else {
-            fprintf(oFP, "   %3d, %3d, %3d, %3d, NULL, NULL,\n   ID_%s, %s, NULL, (APTR) NULL,\n\n",
+            out.print("   %3d, %3d, %3d, %3d, NULL, NULL,\n   ID_%s, %s, NULL, (APTR) NULL,\n\n",
                     g.ng_LeftEdge, g.ng_TopEdge, g.ng_Width, g.ng_Height, id, flags.c_str());
         }
     }
 
-    fprintf(oFP, "};\n");
-    fflush(oFP);
+    out.print("};\n");
 }
 
-void outputGadgetTagsArray()
+void outputGadgetTagsArray(Sink &out)
 {
     if (gadgetCount <= 0 || !ngads) {
-        fflush(oFP);
         return;
     }
 
-    fprintf(oFP, "PRIVATE ULONG %sGTags[] = {\n\n", projectName);
+    out.print("PRIVATE ULONG %sGTags[] = {\n\n", projectName);
 
     for (int32_t i = 0; i < gadgetCount; i++) {
         const char *tags = gtags ? gtags[i] : nullptr;
 
         if (hasText(tags))
-            fprintf(oFP, "   %s\n", tags);
+            out.print("   %s\n", tags);
         else
-            fprintf(oFP, "   TAG_DONE,\n");
+            out.print("   TAG_DONE,\n");
     }
 
-    fprintf(oFP, "\n};\n");
-    fflush(oFP);
+    out.print("\n};\n");
 }
 
-void outputLocaleStrs()
+void outputLocaleStrs(Sink &out)
 {
-    LocaleStrings(oFP);
-    fflush(oFP);
+    LocaleStrings(out);
 }
 
-void outputGadgetFuncDefs()
+void outputGadgetFuncDefs(Sink &out)
 {
     const auto names = programNames();
 
@@ -454,14 +441,13 @@ void outputGadgetFuncDefs()
         if (!names->gadgetDefines[i])
             continue;
 
-        fprintf(oFP, "PRIVATE int %s( void )\n", names->gadgetHandler[i].c_str());
-        fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n",
+        out.print("PRIVATE int %s( void )\n", names->gadgetHandler[i].c_str());
+        out.print("{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n",
                 commentText(g.ng_UserData).c_str());
     }
-    fflush(oFP);
 }
 
-void outputMenuFuncDefs()
+void outputMenuFuncDefs(Sink &out)
 {
     const auto names = programNames();
 
@@ -471,9 +457,8 @@ void outputMenuFuncDefs()
         if (!names->menuDefines[i])
             continue;
 
-        fprintf(oFP, "PRIVATE int %s( void )\n", names->menuHandler[i].c_str());
-        fprintf(oFP, "{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n",
+        out.print("PRIVATE int %s( void )\n", names->menuHandler[i].c_str());
+        out.print("{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n",
                 commentText(m.nm_UserData).c_str());
     }
-    fflush(oFP);
 }

@@ -1,4 +1,6 @@
-#include "GTBTemplate.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
+#include "GTBDeclarations.h"
 
 #include <gtest/gtest.h>
 
@@ -7,25 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "Cwright.h"
+#include "OutputSink.h"
 
 namespace {
 
 template <typename F>
 std::string emitted(F emit)
 {
-    char  *buffer = nullptr;
-    size_t length = 0;
-    FILE  *stream = open_memstream(&buffer, &length);
-    FILE  *saved = oFP;
-
-    oFP = stream;
-    emit();
-    std::string text(buffer ? buffer : "", length);   // only what the emitter flushed
-    oFP = saved;
-    fclose(stream);
-    free(buffer);
-    return text;
+    Sink out;
+    emit(out);
+    return out.text();
 }
 
 struct Gad {
@@ -217,7 +210,7 @@ TEST_F(DeclarationsTest, OptionDefinesAndPragmas)
 
 TEST_F(DeclarationsTest, GadgetEmittersWithoutGadgetsWriteNothing)
 {
-    for (void (*emit)() : {outputGadgetIDs, outputGadgetTypesArray, outputGadgetFuncDecls,
+    for (void (*emit)(Sink &) : {outputGadgetIDs, outputGadgetTypesArray, outputGadgetFuncDecls,
                            outputGadgetArray, outputGadgetTagsArray, outputGadgetFuncDefs,
                            outputITextArray, outputMenuFuncDecls, outputMenuArray,
                            outputMenuFuncDefs})

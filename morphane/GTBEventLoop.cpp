@@ -1,82 +1,77 @@
 // The event side of the generated program: per-class handler stubs, the verify handler, the
 // message loop, and the start-up and shut-down fragments that main places.
-#include "GTBTemplate.h"
-#include "Cwright.h"
+#include "GTBEventLoop.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
 #include "CwrightIdents.h"
+#include "OutputSink.h"
+#include "WindowTags.h"
 
 namespace {
 
-constexpr uint32_t VERIFY_SET        = 0x00002801;   // SIZEVERIFY | REQVERIFY | MENUVERIFY
-constexpr uint32_t IDCMP_GADGETDOWN  = 0x00000020;
-constexpr uint32_t IDCMP_GADGETUP    = 0x00000040;
-constexpr uint32_t IDCMP_MENUPICK    = 0x00000100;
-constexpr uint32_t IDCMP_CLOSEWINDOW = 0x00000200;
-constexpr uint32_t IDCMP_VANILLAKEY  = 0x00200000;
-constexpr uint32_t IDCMP_RAWKEY      = 0x00000400;
-constexpr uint32_t IDCMP_REFRESHWINDOW = 0x00000004;
+using namespace intuition;
 
 // The classes in the order of both the stubs and the case blocks. A class without a name gets
-// no stub of its own; the special ones are written by the callers.
+// no stub of its own; the special ones are written by the callers. The class's symbol comes from
+// the IDCMP table.
 struct IDCMPClass {
     uint32_t    bit;
-    const char *symbol;
     const char *name;
 };
 
 constexpr IDCMPClass idcmpClasses[] = {
-    { 0x00000200, "IDCMP_CLOSEWINDOW",    "CloseWindow"    },
-    { 0x00000020, "IDCMP_GADGETDOWN",     nullptr          },
-    { 0x00000040, "IDCMP_GADGETUP",       nullptr          },
-    { 0x00000100, "IDCMP_MENUPICK",       nullptr          },
-    { 0x00200000, "IDCMP_VANILLAKEY",     "VanillaKey"     },
-    { 0x00000400, "IDCMP_RAWKEY",         "RawKey"         },
-    { 0x00000002, "IDCMP_NEWSIZE",        "NewSize"        },
-    { 0x00000004, "IDCMP_REFRESHWINDOW",  nullptr          },
-    { 0x00000008, "IDCMP_MOUSEBUTTONS",   "MouseButtons"   },
-    { 0x00000010, "IDCMP_MOUSEMOVE",      "MouseMove"      },
-    { 0x00000080, "IDCMP_REQSET",         "ReqSet"         },
-    { 0x00001000, "IDCMP_REQCLEAR",       "ReqClear"       },
-    { 0x00004000, "IDCMP_NEWPREFS",       "NewPrefs"       },
-    { 0x00008000, "IDCMP_DISKINSERTED",   "DiskInserted"   },
-    { 0x00010000, "IDCMP_DISKREMOVED",    "DiskRemoved"    },
-    { 0x00040000, "IDCMP_ACTIVEWINDOW",   "ActiveWindow"   },
-    { 0x00080000, "IDCMP_INACTIVEWINDOW", "InActiveWindow" },
-    { 0x00100000, "IDCMP_DELTAMOVE",      "DeltaMove"      },
-    { 0x00400000, "IDCMP_INTUITICKS",     "IntuiTicks"     },
-    { 0x00800000, "IDCMP_IDCMPUPDATE",    "IDCMPUpdate"    },
-    { 0x01000000, "IDCMP_MENUHELP",       "MenuHelp"       },
-    { 0x02000000, "IDCMP_CHANGEWINDOW",   "ChangeWindow"   },
-    { 0x04000000, "IDCMP_GADGETHELP",     "GadgetHelp"     },
+    { IDCMP_CLOSEWINDOW,   "CloseWindow"    },
+    { IDCMP_GADGETDOWN,    nullptr          },
+    { IDCMP_GADGETUP,      nullptr          },
+    { IDCMP_MENUPICK,      nullptr          },
+    { IDCMP_VANILLAKEY,    "VanillaKey"     },
+    { IDCMP_RAWKEY,        "RawKey"         },
+    { IDCMP_NEWSIZE,       "NewSize"        },
+    { IDCMP_REFRESHWINDOW, nullptr          },
+    { IDCMP_MOUSEBUTTONS,  "MouseButtons"   },
+    { IDCMP_MOUSEMOVE,     "MouseMove"      },
+    { IDCMP_REQSET,        "ReqSet"         },
+    { IDCMP_REQCLEAR,      "ReqClear"       },
+    { IDCMP_NEWPREFS,      "NewPrefs"       },
+    { IDCMP_DISKINSERTED,  "DiskInserted"   },
+    { IDCMP_DISKREMOVED,   "DiskRemoved"    },
+    { IDCMP_ACTIVEWINDOW,  "ActiveWindow"   },
+    { IDCMP_INACTIVEWINDOW,"InActiveWindow" },
+    { IDCMP_DELTAMOVE,     "DeltaMove"      },
+    { IDCMP_INTUITICKS,    "IntuiTicks"     },
+    { IDCMP_IDCMPUPDATE,   "IDCMPUpdate"    },
+    { IDCMP_MENUHELP,      "MenuHelp"       },
+    { IDCMP_CHANGEWINDOW,  "ChangeWindow"   },
+    { IDCMP_GADGETHELP,    "GadgetHelp"     },
 };
 
 } // namespace
 
-uint32_t genVerifyHandler(uint32_t mask)
+uint32_t genVerifyHandler(Sink &out, uint32_t mask)
 {
     const char *P = projectName;
 
-    if (mask & VERIFY_SET)
+    if (mask & VERIFY_CLASSES)
     {
-        fprintf(oFP, "PRIVATE int %sMenuVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
-        fprintf(oFP, "PRIVATE int %sReqVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
-        fprintf(oFP, "PRIVATE int %sSizeVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
+        out.print("PRIVATE int %sMenuVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
+        out.print("PRIVATE int %sReqVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
+        out.print("PRIVATE int %sSizeVerify( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P);
 
-        fprintf(oFP, "PRIVATE int Handle%sVerify( void )\n{\n", P);
-        fprintf(oFP, "   int rc = FALSE;\n\n");
-        fprintf(oFP, "   switch (%sMsg.Class)\n", P);
-        fprintf(oFP, "      {\n");
-        fprintf(oFP, "      case IDCMP_MENUVERIFY:\n         %sMenuVerify();\n         rc = TRUE;\n         break;\n\n      case IDCMP_REQVERIFY:\n         %sReqVerify();\n         rc = TRUE;\n         break;\n\n      case IDCMP_SIZEVERIFY:\n         %sSizeVerify();\n         rc = TRUE;\n         break;\n      }\n\n   return( rc );\n}\n\n",
+        out.print("PRIVATE int Handle%sVerify( void )\n{\n", P);
+        out.print("   int rc = FALSE;\n\n");
+        out.print("   switch (%sMsg.Class)\n", P);
+        out.print("      {\n");
+        out.print("      case IDCMP_MENUVERIFY:\n         %sMenuVerify();\n         rc = TRUE;\n         break;\n\n      case IDCMP_REQVERIFY:\n         %sReqVerify();\n         rc = TRUE;\n         break;\n\n      case IDCMP_SIZEVERIFY:\n         %sSizeVerify();\n         rc = TRUE;\n         break;\n      }\n\n   return( rc );\n}\n\n",
                 P, P, P);
-        fflush(oFP);
     }
 
-    return mask & ~VERIFY_SET;
+    return mask & ~VERIFY_CLASSES;
 }
 
-void outputIDCMPHandlers()
+void outputIDCMPHandlers(Sink &out)
 {
     const char *P    = projectName;
-    uint32_t    mask = genVerifyHandler(windowIDCMP);
+    uint32_t    mask = genVerifyHandler(out, windowIDCMP);
 
     for (const IDCMPClass &c : idcmpClasses)
     {
@@ -84,19 +79,18 @@ void outputIDCMPHandlers()
             continue;
 
         if (c.bit == IDCMP_CLOSEWINDOW)
-            fprintf(oFP, "PRIVATE int %sCloseWindow( void )\n{\n   Close%sWindow();\n\n   return( FALSE );\n}\n\n", P, P);
+            out.print("PRIVATE int %sCloseWindow( void )\n{\n   Close%sWindow();\n\n   return( FALSE );\n}\n\n", P, P);
         else if (c.bit == IDCMP_VANILLAKEY)
-            fprintf(oFP, "PRIVATE int %sVanillaKey( int whichKey )\n{\n   int rval = TRUE;\n\n   switch (whichKey)\n      {\n      case 'q':\n      case 'Q':\n         break;\n\n      default:\n         break;\n\n      }\n\n   return( rval );\n}\n\n", P);
+            out.print("PRIVATE int %sVanillaKey( int whichKey )\n{\n   int rval = TRUE;\n\n   switch (whichKey)\n      {\n      case 'q':\n      case 'Q':\n         break;\n\n      default:\n         break;\n\n      }\n\n   return( rval );\n}\n\n", P);
         else if (c.bit == IDCMP_RAWKEY)
-            fprintf(oFP, "PRIVATE int %sRawKey( struct IntuiMessage *m )\n{\n   int rval = TRUE;\n\n   switch (m->Code)\n      {\n      case HELP: // 0x5F == 95\n         break;\n\n      default:\n         break;\n\n      }\n\n   return( rval );\n}\n\n", P);
+            out.print("PRIVATE int %sRawKey( struct IntuiMessage *m )\n{\n   int rval = TRUE;\n\n   switch (m->Code)\n      {\n      case HELP: // 0x5F == 95\n         break;\n\n      default:\n         break;\n\n      }\n\n   return( rval );\n}\n\n", P);
         else
-            fprintf(oFP, "PRIVATE int %s%s( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P, c.name);
+            out.print("PRIVATE int %s%s( void )\n{\n   int rval = TRUE;\n\n   return( rval );\n}\n\n", P, c.name);
     }
 
-    fflush(oFP);
 }
 
-void outputTheIDCMPs(uint32_t mask)
+void outputTheIDCMPs(Sink &out, uint32_t mask)
 {
     const char *P = projectName;
 
@@ -108,96 +102,92 @@ void outputTheIDCMPs(uint32_t mask)
         switch (c.bit)
         {
             case IDCMP_GADGETDOWN:
-                fprintf(oFP, "            case IDCMP_GADGETDOWN:\n               func = (int (*)( void )) ((struct Gadget *) %sMsg.IAddress)->UserData;\n\n               if (func) // != NULL\n                  running = func();\n\n               break;\n\n", P);
+                out.print("            case IDCMP_GADGETDOWN:\n               func = (int (*)( void )) ((struct Gadget *) %sMsg.IAddress)->UserData;\n\n               if (func) // != NULL\n                  running = func();\n\n               break;\n\n", P);
                 break;
 
             case IDCMP_GADGETUP:
-                fprintf(oFP, "            case IDCMP_GADGETUP:\n               func = (int (*)( void )) ((struct Gadget *) %sMsg.IAddress)->UserData;\n\n               if (func) // != NULL\n                  running = func();\n\n               break;\n\n", P);
+                out.print("            case IDCMP_GADGETUP:\n               func = (int (*)( void )) ((struct Gadget *) %sMsg.IAddress)->UserData;\n\n               if (func) // != NULL\n                  running = func();\n\n               break;\n\n", P);
                 break;
 
             case IDCMP_MENUPICK:
                 // mfunc starts as NULL: an item that ItemAddress() does not find must not call
                 // through an unset pointer.
-                fprintf(oFP, "            case IDCMP_MENUPICK:\n               if (%sMsg.Code != MENUNULL)\n                  {\n                  int (*mfunc)( void ) = NULL;\n\n                  struct MenuItem *n = ItemAddress( %sMenus, %sMsg.Code );\n\n                  if (n)               // != NULL\n                     mfunc = (int (*)( void )) (GTMENUITEM_USERDATA( n ));\n\n                  if (mfunc)           // != NULL\n                     running = mfunc();\n                  }\n\n               break;\n\n",
+                out.print("            case IDCMP_MENUPICK:\n               if (%sMsg.Code != MENUNULL)\n                  {\n                  int (*mfunc)( void ) = NULL;\n\n                  struct MenuItem *n = ItemAddress( %sMenus, %sMsg.Code );\n\n                  if (n)               // != NULL\n                     mfunc = (int (*)( void )) (GTMENUITEM_USERDATA( n ));\n\n                  if (mfunc)           // != NULL\n                     running = mfunc();\n                  }\n\n               break;\n\n",
                         P, P, P);
                 break;
 
             case IDCMP_VANILLAKEY:
-                fprintf(oFP, "            case IDCMP_VANILLAKEY:\n               running = %sVanillaKey( %sMsg.Code );\n               break;\n\n", P, P);
+                out.print("            case IDCMP_VANILLAKEY:\n               running = %sVanillaKey( %sMsg.Code );\n               break;\n\n", P, P);
                 break;
 
             case IDCMP_RAWKEY:
-                fprintf(oFP, "            case IDCMP_RAWKEY:\n               running = %sRawKey( &%sMsg );\n               break;\n\n", P, P);
+                out.print("            case IDCMP_RAWKEY:\n               running = %sRawKey( &%sMsg );\n               break;\n\n", P, P);
                 break;
 
             case IDCMP_REFRESHWINDOW:
-                fprintf(oFP, "            case IDCMP_REFRESHWINDOW:\n               GT_BeginRefresh( %sWnd );\n\n", P);
+                out.print("            case IDCMP_REFRESHWINDOW:\n               GT_BeginRefresh( %sWnd );\n\n", P);
 
                 if (bboxCount > 0)
-                    fprintf(oFP, "                  BBoxRender();\n");
+                    out.print("                  BBoxRender();\n");
 
                 if (itextCount > 0)
-                    fprintf(oFP, "                  IntuiTextRender();\n\n");
+                    out.print("                  IntuiTextRender();\n\n");
 
-                fprintf(oFP, "               GT_EndRefresh( %sWnd, TRUE );\n\n               break;\n\n", P);
+                out.print("               GT_EndRefresh( %sWnd, TRUE );\n\n               break;\n\n", P);
                 break;
 
             default:
                 if (c.name)
-                    fprintf(oFP, "            case %s:\n               running = %s%s();\n               break;\n\n",
-                            c.symbol, P, c.name);
+                    out.print("            case %s:\n               running = %s%s();\n               break;\n\n",
+                            getIDCMPFlag(c.bit), P, c.name);
                 break;
         }
     }
 
-    fflush(oFP);
 }
 
-void outputIDCMPCode()
+void outputIDCMPCode(Sink &out)
 {
     const char *P = projectName;
 
-    fprintf(oFP, "PRIVATE int Handle%sIDCMP( void )\n{\n", P);
-    fprintf(oFP, "   struct IntuiMessage *m;\n");
-    fprintf(oFP, "   int                (*func)( void );\n");
-    fprintf(oFP, "   BOOL                 running = TRUE;\n\n");
-    fprintf(oFP, "   while (running == TRUE)\n      {\n");
-    fprintf(oFP, "      if (!(m = GT_GetIMsg( %sWnd->UserPort ))) // == NULL\n         {\n         (void) Wait( 1L << %sWnd->UserPort->mp_SigBit );\n\n         continue;\n         }\n\n",
+    out.print("PRIVATE int Handle%sIDCMP( void )\n{\n", P);
+    out.print("   struct IntuiMessage *m;\n");
+    out.print("   int                (*func)( void );\n");
+    out.print("   BOOL                 running = TRUE;\n\n");
+    out.print("   while (running == TRUE)\n      {\n");
+    out.print("      if (!(m = GT_GetIMsg( %sWnd->UserPort ))) // == NULL\n         {\n         (void) Wait( 1L << %sWnd->UserPort->mp_SigBit );\n\n         continue;\n         }\n\n",
             P, P);
-    fprintf(oFP, "      CopyMem( (char *) m, (char *) &%sMsg, \n               (long) sizeof( struct IntuiMessage )\n             );\n\n", P);
-    fprintf(oFP, "      GT_ReplyIMsg( m );\n\n");
+    out.print("      CopyMem( (char *) m, (char *) &%sMsg, \n               (long) sizeof( struct IntuiMessage )\n             );\n\n", P);
+    out.print("      GT_ReplyIMsg( m );\n\n");
 
-    if (windowIDCMP & VERIFY_SET)
+    if (windowIDCMP & VERIFY_CLASSES)
     {
-        fprintf(oFP, "      if (Handle%sVerify() == 0)\n         {\n\n", P);
-        fprintf(oFP, "         switch (%sMsg.Class)\n", P);
-        fprintf(oFP, "            {\n");
-        fflush(oFP);
-        outputTheIDCMPs(windowIDCMP);
-        fprintf(oFP, "            }\n");
+        out.print("      if (Handle%sVerify() == 0)\n         {\n\n", P);
+        out.print("         switch (%sMsg.Class)\n", P);
+        out.print("            {\n");
+        outputTheIDCMPs(out, windowIDCMP);
+        out.print("            }\n");
     }
     else
     {
-        fprintf(oFP, "      switch (%sMsg.Class)\n", P);
-        fprintf(oFP, "         {\n");
-        fflush(oFP);
-        outputTheIDCMPs(windowIDCMP);
+        out.print("      switch (%sMsg.Class)\n", P);
+        out.print("         {\n");
+        outputTheIDCMPs(out, windowIDCMP);
     }
 
-    fprintf(oFP, "         }\n");
-    fprintf(oFP, "      }\n\n");
-    fprintf(oFP, "   return( running );\n}\n");
-    fflush(oFP);
+    out.print("         }\n");
+    out.print("      }\n\n");
+    out.print("   return( running );\n}\n");
 }
 
-void outputOpenGUIs()
+void outputOpenGUIs(Sink &out)
 {
     const char *P = projectName;
 
-    fprintf(oFP, "   if (Open%sScreen() != RETURN_OK)\n", P);
-    fprintf(oFP, "      {\n      rval = ERROR_ON_OPENING_SCREEN;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n\n");
-    fprintf(oFP, "   if (Open%sWindow() != RETURN_OK)\n", P);
-    fprintf(oFP, "      {\n      rval = ERROR_ON_OPENING_WINDOW;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n");
+    out.print("   if (Open%sScreen() != RETURN_OK)\n", P);
+    out.print("      {\n      rval = ERROR_ON_OPENING_SCREEN;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n\n");
+    out.print("   if (Open%sWindow() != RETURN_OK)\n", P);
+    out.print("      {\n      rval = ERROR_ON_OPENING_WINDOW;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n");
 
     if (listviewGCount > 0)
     {
@@ -215,28 +205,27 @@ void outputOpenGUIs()
             const char *ID  = names->idSuffix[i].c_str();
             int         I   = ngads[i].ng_GadgetID;
 
-            fprintf(oFP, "\n");
-            fprintf(oFP, "   %s = Guarded_AllocLV( LV%d_NUM_ELEMENTS, ELEMENT_SIZE );\n\n", M, I);
-            fprintf(oFP, "   if ( !%s ) // == NULL\n", M);
-            fprintf(oFP, "      {\n      rval = ERROR_NO_FREE_STORE;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n   else\n      {\n      int k = 0;\n\n");
-            fprintf(oFP, "      SetupList( &%s, %s );\n\n", N, M);
-            fprintf(oFP, "      for (k = 0; k < LV%d_NUM_ELEMENTS; k++)\n         {\n", I);
-            fprintf(oFP, "         StringNCopy( &%s->lvm_NodeStrs[ k * ELEMENT_SIZE ],\n                      LV_%dLbls[ k ], ELEMENT_SIZE\n                    );\n", M, I);
-            fprintf(oFP, "         }\n\n");
-            fprintf(oFP, "      ModifyListView( %sGadgets[ ID_%s ], %sWnd, &%s, NULL );\n", P, ID, P, N);
-            fprintf(oFP, "      }\n\n");
+            out.print("\n");
+            out.print("   %s = Guarded_AllocLV( LV%d_NUM_ELEMENTS, ELEMENT_SIZE );\n\n", M, I);
+            out.print("   if ( !%s ) // == NULL\n", M);
+            out.print("      {\n      rval = ERROR_NO_FREE_STORE;\n\n      ShutdownProgram();\n\n      goto exitSetup;\n      }\n   else\n      {\n      int k = 0;\n\n");
+            out.print("      SetupList( &%s, %s );\n\n", N, M);
+            out.print("      for (k = 0; k < LV%d_NUM_ELEMENTS; k++)\n         {\n", I);
+            out.print("         StringNCopy( &%s->lvm_NodeStrs[ k * ELEMENT_SIZE ],\n                      LV_%dLbls[ k ], ELEMENT_SIZE\n                    );\n", M, I);
+            out.print("         }\n\n");
+            out.print("      ModifyListView( %sGadgets[ ID_%s ], %sWnd, &%s, NULL );\n", P, ID, P, N);
+            out.print("      }\n\n");
         }
     }
 
-    fflush(oFP);
 }
 
-void outputCloseGUIs()
+void outputCloseGUIs(Sink &out)
 {
     const char *P = projectName;
 
-    fprintf(oFP, "   Close%sWindow();\n\n", P);
-    fprintf(oFP, "   Close%sScreen();\n\n", P);
+    out.print("   Close%sWindow();\n\n", P);
+    out.print("   Close%sScreen();\n\n", P);
 
     if (listviewGCount > 0)
     {
@@ -244,8 +233,7 @@ void outputCloseGUIs()
 
         for (int i = 0; i < gadgetCount; i++)
             if (names->listMemOwner[i])
-                fprintf(oFP, "   Guarded_FreeLV( %s );\n", names->listMemName[i].c_str());
+                out.print("   Guarded_FreeLV( %s );\n", names->listMemName[i].c_str());
     }
 
-    fflush(oFP);
 }

@@ -2,12 +2,14 @@
 // description (.cd) of the generated program. Both read the run state and the GUI model of
 // Cwright; the .cd text is written as it stands, without C escaping.
 #include "GTBGenMiscC.h"
+#include "OutputSink.h"
 
 #include <cstring>
 #include <string>
 #include <unordered_set>
 
-#include "Cwright.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
 #include "IniFuncs.h"
 #include "StringFuncs.h"
 
@@ -95,76 +97,76 @@ char *clipOffExtension(char *text)
 
 // ---- Make file ----------------------------------------------------------------------------
 
-static void outputMakeHeader(FILE *file)
+static void outputMakeHeader(Sink &out)
 {
-    fprintf(file, "####################################################################\n#\n");
-    fprintf(file, "#             MAKEFILE FOR %s program(s)\n#\n", codeFileName);
-    fprintf(file, "####################################################################\n#\nCOPTS    = opt optsize strmer cpu=68040 ignore=100,225,304,147,315 nostkchk idir=Include:\n#\n");
-    fprintf(file, "LIBS     = LIB:scm.lib,LIB:sc.lib,LIB:Amiga.lib\n#\nDOPTS    = DEBUG=SYMBOL nostkchk ansi strmer cpu=68040 ignore=51,147,100,225 idir=INCLUDE:\n");
-    fprintf(file, "#\nGLO      = CPGM:GlobalObjects/\n#\n");
+    out.print("####################################################################\n#\n");
+    out.print("#             MAKEFILE FOR %s program(s)\n#\n", codeFileName);
+    out.print("####################################################################\n#\nCOPTS    = opt optsize strmer cpu=68040 ignore=100,225,304,147,315 nostkchk idir=Include:\n#\n");
+    out.print("LIBS     = LIB:scm.lib,LIB:sc.lib,LIB:Amiga.lib\n#\nDOPTS    = DEBUG=SYMBOL nostkchk ansi strmer cpu=68040 ignore=51,147,100,225 idir=INCLUDE:\n");
+    out.print("#\nGLO      = CPGM:GlobalObjects/\n#\n");
     if (useBoopsiImage == 1)
-        fprintf(file, "GLOB     = $(GLO)Corvane.o $(GLO)boopsi.o\n#\n");
+        out.print("GLOB     = $(GLO)Corvane.o $(GLO)boopsi.o\n#\n");
     else
-        fprintf(file, "GLOB     = $(GLO)Corvane.o\n#\n");
-    fprintf(file, "#\nCC       = GCC:Bin/gcc\n#\nCFLAGS   = -c -ISDK:Local/Include\n#\nDBGFLAGS = -c -ggdb -gdwarf-2 -ISDK:Local/Include\n#\n");
-    fprintf(file, "PPCLIBS  = -lm -lstringfuncs -lamiga -lauto\n#\nPPCGLOB  = GlobalObjects/CorvanePPC.o\n#\n");
+        out.print("GLOB     = $(GLO)Corvane.o\n#\n");
+    out.print("#\nCC       = GCC:Bin/gcc\n#\nCFLAGS   = -c -ISDK:Local/Include\n#\nDBGFLAGS = -c -ggdb -gdwarf-2 -ISDK:Local/Include\n#\n");
+    out.print("PPCLIBS  = -lm -lstringfuncs -lamiga -lauto\n#\nPPCGLOB  = GlobalObjects/CorvanePPC.o\n#\n");
 }
 
-static void outputMakeTargets(FILE *file)
+static void outputMakeTargets(Sink &out)
 {
     const char *n = codeFileName;
 
-    fprintf(file, "clean :\n\tDelete *.o QUIET\n#\nall   :\n");
+    out.print("clean :\n\tDelete *.o QUIET\n#\nall   :\n");
     // A name ending in a backslash would join the next line to this one; a blank after it
     // keeps the line whole and the name as it is.
     if (n[0] && n[strlen(n) - 1] == '\\')
-        fprintf(file, "\tSMake %s \n", n);
+        out.print("\tSMake %s \n", n);
     else
-        fprintf(file, "\tSMake %s\n", n);
-    fprintf(file, "\tSDK:c/make %sPPC\n", n);
-    fprintf(file, "#\n#\n");
-    fprintf(file, "# -------------------- Final target(s): ----------------------------------\n#\n");
-    fprintf(file, "%s: %s.o $(GLOB)\n\tSLink LIB:c.o,%s.o,$(GLOB) TO %s LIB $(LIBS) STRIPDEBUG\n#\n",
+        out.print("\tSMake %s\n", n);
+    out.print("\tSDK:c/make %sPPC\n", n);
+    out.print("#\n#\n");
+    out.print("# -------------------- Final target(s): ----------------------------------\n#\n");
+    out.print("%s: %s.o $(GLOB)\n\tSLink LIB:c.o,%s.o,$(GLOB) TO %s LIB $(LIBS) STRIPDEBUG\n#\n",
             n, n, n, n);
     if (needLocale == 1)
-        fprintf(file, "%s.o : %s.c %sLocale.h\n\tSC $(COPTS) %s.c\n#\n#\n", n, n, n, n);
+        out.print("%s.o : %s.c %sLocale.h\n\tSC $(COPTS) %s.c\n#\n#\n", n, n, n, n);
     else
-        fprintf(file, "%s.o : %s.c\n\tSC $(COPTS) %s.c\n#\n#\n", n, n, n);
-    fprintf(file, "%sPPC : %sPPC.o\n\t$(CC) $< CPGM:$(PPCGLOB) -o $@ $(PPCLIBS)\n#\n", n, n);
+        out.print("%s.o : %s.c\n\tSC $(COPTS) %s.c\n#\n#\n", n, n, n);
+    out.print("%sPPC : %sPPC.o\n\t$(CC) $< CPGM:$(PPCGLOB) -o $@ $(PPCLIBS)\n#\n", n, n);
     if (needLocale == 1)
-        fprintf(file, "%sPPC.o : %s.c %sLocale.h\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(CFLAGS) -o $@ $<\n#\n#\n",
+        out.print("%sPPC.o : %s.c %sLocale.h\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(CFLAGS) -o $@ $<\n#\n#\n",
                 n, n, n);
     else
-        fprintf(file, "%sPPC.o : %s.c\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(CFLAGS) -o $@ $<\n#\n#\n",
+        out.print("%sPPC.o : %s.c\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(CFLAGS) -o $@ $<\n#\n#\n",
                 n, n);
-    fprintf(file, "# -------------------- Debug target(s): ----------------------------------\n#\n");
-    fprintf(file, "%sDBG: %sDBG.o $(GLOB)\n\tSLink LIB:c.o,%sDBG.o,$(GLOB) TO %sDBG LIB $(LIBS) ADDSYM\n#\n",
+    out.print("# -------------------- Debug target(s): ----------------------------------\n#\n");
+    out.print("%sDBG: %sDBG.o $(GLOB)\n\tSLink LIB:c.o,%sDBG.o,$(GLOB) TO %sDBG LIB $(LIBS) ADDSYM\n#\n",
             n, n, n, n);
     if (needLocale == 1)
-        fprintf(file, "%sDBG.o : %s.c %sLocale.h\n\tSC $(DOPTS) objname=%sDBG.o %s.c\n#\n#\n",
+        out.print("%sDBG.o : %s.c %sLocale.h\n\tSC $(DOPTS) objname=%sDBG.o %s.c\n#\n#\n",
                 n, n, n, n, n);
     else
-        fprintf(file, "%sDBG.o : %s.c\n\tSC $(DOPTS) -objname=%sDBG.o %s.c\n#\n#\n", n, n, n, n);
-    fprintf(file, "%sPPCDBG : %sPPCDBG.o\n\t$(CC) $< CPGM:$(PPCGLOB) -o $@ $(PPCLIBS) -lnet -lz\n#\n",
+        out.print("%sDBG.o : %s.c\n\tSC $(DOPTS) -objname=%sDBG.o %s.c\n#\n#\n", n, n, n, n);
+    out.print("%sPPCDBG : %sPPCDBG.o\n\t$(CC) $< CPGM:$(PPCGLOB) -o $@ $(PPCLIBS) -lnet -lz\n#\n",
             n, n);
     if (needLocale == 1)
-        fprintf(file, "%sPPCDBG.o : %s.c %sLocale.h\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(DBGFLAGS) -o $@ $<\n#\n#\n",
+        out.print("%sPPCDBG.o : %s.c %sLocale.h\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(DBGFLAGS) -o $@ $<\n#\n#\n",
                 n, n, n);
     else
-        fprintf(file, "%sPPCDBG.o : %s.c\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(DBGFLAGS) -o $@ $<\n#\n#\n",
+        out.print("%sPPCDBG.o : %s.c\n\tEnsureASCII $<     RAM:$<\n\tCOPY        RAM:$< $<\n\tDELETE      RAM:$<\n\t$(CC) $(DBGFLAGS) -o $@ $<\n#\n#\n",
                 n, n);
 }
 
-static void outputMakeLocale(FILE *file)
+static void outputMakeLocale(Sink &out)
 {
     if (needLocale == 0)
         return;
-    fprintf(file, "#\n# -------------------- Misc Targets: -------------------------------------\n#\n");
-    fprintf(file, "%sLocale.h : %s.cd\n\tCatComp $< CFILE  $@ NOCODE NOARRAY NOBLOCK\n\tCatComp $< CTFILE %s.ct\n#\n",
+    out.print("#\n# -------------------- Misc Targets: -------------------------------------\n#\n");
+    out.print("%sLocale.h : %s.cd\n\tCatComp $< CFILE  $@ NOCODE NOARRAY NOBLOCK\n\tCatComp $< CTFILE %s.ct\n#\n",
             codeFileName, codeFileName, codeFileName);
 }
 
-int generateSMakeFile(FILE *file, const char *projectFileName)
+int generateSMakeFile(Sink &out, const char *projectFileName)
 {
     // Cutting the caller's text would change the .cd file's name and its #header line, which
     // are formed from projectFileName after this.
@@ -175,11 +177,9 @@ int generateSMakeFile(FILE *file, const char *projectFileName)
     clipOffExtension(sourceFileName);
     if (catalogName[0] != '\0')
         needLocale = 1;
-    if (!file)
-        return 0;
-    outputMakeHeader(file);
-    outputMakeTargets(file);
-    outputMakeLocale(file);
+    outputMakeHeader(out);
+    outputMakeTargets(out);
+    outputMakeLocale(out);
     return 0;
 }
 
@@ -226,11 +226,6 @@ const char *menuKeyMsgName(const char *key)
     return menuKeyBuffer;
 }
 
-void printOutLocaleHeader(FILE *stream, const char *name)
-{
-    fprintf(stream, "#include \"%sLocale.h\"", FileNamePart(name));
-}
-
 // A comment line of the catalog description ends at its line end: a CR or LF in a text put
 // there (an author, a file name) would start a line of its own, read as a message.
 static std::string cdComment(const char *text)
@@ -241,25 +236,25 @@ static std::string cdComment(const char *text)
     return out;
 }
 
-static void outputLocaleHeader(FILE *file, const char *projectFileName)
+static void outputLocaleHeader(Sink &out, const char *projectFileName)
 {
     char projectCopy[512];
 
-    fprintf(file, "; ------------------------------------------------------------------\n; TRANSLATOR NOTES:\n;  \n;   1. Be sure to obey the limits (if any) associated with each\n;      string that you translate into your native language.\n;\n");
-    fprintf(file, ";   2. In general, all strings should be less than 80 bytes in \n;      size, even after formatted numbers are taken into \n;      consideration because a lot of the strings in the program\n;      are sent via sprintf() into a buffer that is only 80 bytes\n;      in size before being displayed or written to a file.\n;\n");
-    fprintf(file, ";   3. MSGs with TITLE in the name are mostly used as Window/\n;      Requester titles, so limit them to 80 characters in length.\n;      Intuition will try to display longer ones, but they will be\n;      clipped by the end of the Window.\n;\n");
-    fprintf(file, ";   4. As a bare minimum, please translate the _GAD strings.  \n;      Currently, there is no way to change the HotKey\n;      equivalents for the Gadgets used in the program.  If anyone\n;      knows how to do this at run-time, please send me instructions\n;      or example code on how to correct this.\n;\n");
-    fprintf(file, ";   5. MSGs with _FMT in them are used by either fprintf() or\n;      sprintf() to create error messages (see note 2).\n");
-    fprintf(file, ";\n;   6. This Locale file was automatically generated by %s\n;      written by %s -- EMail:  %s\n",
+    out.print("; ------------------------------------------------------------------\n; TRANSLATOR NOTES:\n;  \n;   1. Be sure to obey the limits (if any) associated with each\n;      string that you translate into your native language.\n;\n");
+    out.print(";   2. In general, all strings should be less than 80 bytes in \n;      size, even after formatted numbers are taken into \n;      consideration because a lot of the strings in the program\n;      are sent via sprintf() into a buffer that is only 80 bytes\n;      in size before being displayed or written to a file.\n;\n");
+    out.print(";   3. MSGs with TITLE in the name are mostly used as Window/\n;      Requester titles, so limit them to 80 characters in length.\n;      Intuition will try to display longer ones, but they will be\n;      clipped by the end of the Window.\n;\n");
+    out.print(";   4. As a bare minimum, please translate the _GAD strings.  \n;      Currently, there is no way to change the HotKey\n;      equivalents for the Gadgets used in the program.  If anyone\n;      knows how to do this at run-time, please send me instructions\n;      or example code on how to correct this.\n;\n");
+    out.print(";   5. MSGs with _FMT in them are used by either fprintf() or\n;      sprintf() to create error messages (see note 2).\n");
+    out.print(";\n;   6. This Locale file was automatically generated by %s\n;      written by %s -- EMail:  %s\n",
             "Formloom", cdComment(projectAuthorName).c_str(),
             cdComment(projectAuthorEMail).c_str());
-    fprintf(file, "; ------------------------------------------------------------------\n;\n");
+    out.print("; ------------------------------------------------------------------\n;\n");
     StringNCopy(projectCopy, projectFileName, 511);
-    fprintf(file, "#header %sLOCALE\n;\n", clipOffExtension(FileNamePart(projectCopy)));
+    out.print("#header %sLOCALE\n;\n", clipOffExtension(FileNamePart(projectCopy)));
 }
 
 // A failed find leaves currentItemValue as it was; that text is written all the same.
-static void outputTitleStrings(IniDocument *document, FILE *file)
+static void outputTitleStrings(IniDocument *document, Sink &out)
 {
     if (document) {
         iniFirstGroup(document);
@@ -267,8 +262,8 @@ static void outputTitleStrings(IniDocument *document, FILE *file)
         iniFindItem(document, "SA_ScreenTitle");
     }
     if (firstMessage(std::string("MSG_") + projectName + "_STITLE")) {
-        fprintf(file, "MSG_%s_STITLE (//80)\n", projectName);
-        fprintf(file, "%s\n;\n", cdText(currentItemValue).c_str());
+        out.print("MSG_%s_STITLE (//80)\n", projectName);
+        out.print("%s\n;\n", cdText(currentItemValue).c_str());
     }
 
     if (document) {
@@ -276,38 +271,38 @@ static void outputTitleStrings(IniDocument *document, FILE *file)
         iniFindItem(document, "WA_Title");
     }
     if (firstMessage(std::string("MSG_") + projectName + "_WTITLE")) {
-        fprintf(file, "MSG_%s_WTITLE (//80)\n", projectName);
-        fprintf(file, "%s\n;\n", cdText(currentItemValue).c_str());
+        out.print("MSG_%s_WTITLE (//80)\n", projectName);
+        out.print("%s\n;\n", cdText(currentItemValue).c_str());
     }
 }
 
-static void outputMenuStrings(FILE *file)
+static void outputMenuStrings(Sink &out)
 {
-    fprintf(file, ";\n; ---------- %s Menu Strings: ---------------------\n;\n", cdComment(sourceFileName).c_str());
+    out.print(";\n; ---------- %s Menu Strings: ---------------------\n;\n", cdComment(sourceFileName).c_str());
     for (int32_t i = 0; i < menuCount; i++) {
         const char *label = nmenus[i].nm_Label;
         // Only labels that the source's locale block looks up get a message.
         if (label == NM_BARLABEL || !hasText(label)
             || !firstMessage(std::string("MSG_MENU_") + filterMenuLabel(label)))
             continue;
-        fprintf(file, "MSG_MENU_%s (//32)\n", filterMenuLabel(label));
-        fprintf(file, "%s\n;\n", cdText(label).c_str());
+        out.print("MSG_MENU_%s (//32)\n", filterMenuLabel(label));
+        out.print("%s\n;\n", cdText(label).c_str());
     }
 
-    fprintf(file, ";\n; ---------- %s Menu Key Strings: -----------------\n;\n", cdComment(sourceFileName).c_str());
+    out.print(";\n; ---------- %s Menu Key Strings: -----------------\n;\n", cdComment(sourceFileName).c_str());
     for (int32_t i = 0; i < menuCount; i++) {
         const char *key = nmenus[i].nm_CommKey;
         if (!hasText(key) || strcmp(key, "0") == 0
             || !firstMessage(std::string("MSG_MENUKEY_") + menuKeyMsgName(key)))
             continue;
-        fprintf(file, "MSG_MENUKEY_%s (//4)\n", menuKeyMsgName(key));
-        fprintf(file, "%s\n;\n", cdText(key).c_str());
+        out.print("MSG_MENUKEY_%s (//4)\n", menuKeyMsgName(key));
+        out.print("%s\n;\n", cdText(key).c_str());
     }
 }
 
 // The choices of every gadget of one kind; a gadget's strings start after those of the
 // gadgets of its kind before it.
-static void outputChoiceStrings(FILE *file, int kind)
+static void outputChoiceStrings(Sink &out, int kind)
 {
     int64_t firstSlot = 0;
 
@@ -317,11 +312,11 @@ static void outputChoiceStrings(FILE *file, int kind)
             continue;
         int id = g.ng_GadgetID;
         if (kind == CYCLE_KIND)
-            fprintf(file, ";\n; ---------- %d Cycle Gadget Strings: -------------\n;\n", id);
+            out.print(";\n; ---------- %d Cycle Gadget Strings: -------------\n;\n", id);
         else if (kind == MX_KIND)
-            fprintf(file, ";\n; ---------- %d MX Gadget Strings: ----------------\n;\n", id);
+            out.print(";\n; ---------- %d MX Gadget Strings: ----------------\n;\n", id);
         else if (g.numChoices != 0)
-            fprintf(file, ";\n; ---------- %d ListView Gadget Strings: ----------\n;\n", id);
+            out.print(";\n; ---------- %d ListView Gadget Strings: ----------\n;\n", id);
 
         for (int j = 0; j < g.numChoices; j++) {
             int64_t slot = firstSlot + j;
@@ -330,85 +325,83 @@ static void outputChoiceStrings(FILE *file, int kind)
             if (!firstMessage("MSG_GAD_" + std::to_string(id) + std::to_string(j) + suffix))
                 continue;
             if (kind == CYCLE_KIND)
-                fprintf(file, "MSG_GAD_%d%d_CYLBL (//32)\n", id, j);
+                out.print("MSG_GAD_%d%d_CYLBL (//32)\n", id, j);
             else if (kind == MX_KIND)
-                fprintf(file, "MSG_GAD_%d%d_MXLBL (//32)\n", id, j);
+                out.print("MSG_GAD_%d%d_MXLBL (//32)\n", id, j);
             else
-                fprintf(file, "MSG_GAD_%d%d_LVLBL (//32)\n", id, j);
-            fprintf(file, "%s\n;\n", cdText(choice).c_str());
+                out.print("MSG_GAD_%d%d_LVLBL (//32)\n", id, j);
+            out.print("%s\n;\n", cdText(choice).c_str());
         }
         firstSlot += g.numChoices;
     }
 }
 
-static void outputGadgetStrings(FILE *file)
+static void outputGadgetStrings(Sink &out)
 {
-    fprintf(file, ";\n; ---------- %s Gadget Strings: -------------------\n;\n", cdComment(sourceFileName).c_str());
+    out.print(";\n; ---------- %s Gadget Strings: -------------------\n;\n", cdComment(sourceFileName).c_str());
     for (int32_t i = 0; i < gadgetCount; i++) {
         const GadgetRecord &g = ngads[i];
         if (!hasText(g.ng_GadgetText) || !hasText(g.ng_UserData)
             || !firstMessage(std::string("MSG_GAD_") + g.ng_UserData))
             continue;
-        fprintf(file, "MSG_GAD_%s (//32)\n", g.ng_UserData);
-        fprintf(file, "%s\n;\n", cdText(g.ng_GadgetText).c_str());
+        out.print("MSG_GAD_%s (//32)\n", g.ng_UserData);
+        out.print("%s\n;\n", cdText(g.ng_GadgetText).c_str());
     }
     if (cycleGCount > 0)
-        outputChoiceStrings(file, CYCLE_KIND);
+        outputChoiceStrings(out, CYCLE_KIND);
     if (mxGCount > 0)
-        outputChoiceStrings(file, MX_KIND);
+        outputChoiceStrings(out, MX_KIND);
     if (listviewGCount > 0)
-        outputChoiceStrings(file, LISTVIEW_KIND);
+        outputChoiceStrings(out, LISTVIEW_KIND);
 }
 
-static void outputITextStrings(FILE *file)
+static void outputITextStrings(Sink &out)
 {
-    fprintf(file, ";\n; ------------- IntuiText Strings for %s: ---------------------\n;\n", cdComment(sourceFileName).c_str());
+    out.print(";\n; ------------- IntuiText Strings for %s: ---------------------\n;\n", cdComment(sourceFileName).c_str());
     for (int32_t i = 0; i < itextCount; i++) {
         if (!firstMessage(std::string("MSG_ITXT_") + projectName + std::to_string(i)))
             continue;
-        fprintf(file, "MSG_ITXT_%s%d (//80)\n", projectName, i);
-        fprintf(file, "%s\n;\n", cdText(itxt[i].IText).c_str());
+        out.print("MSG_ITXT_%s%d (//80)\n", projectName, i);
+        out.print("%s\n;\n", cdText(itxt[i].IText).c_str());
     }
 }
 
 // Their %s, %d and backslash-n belong to the messages, for the generated program's own
 // formatting, so they go out with fputs.
-static void outputMiscStrings(FILE *file)
+static void outputMiscStrings(Sink &out)
 {
-    fprintf(file, ";\n; ------------- Misc ERROR Strings for %s: --------------------\n;\n", cdComment(sourceFileName).c_str());
-    fputs("MSG_SYSTEM_PROBLEM (//80)\nSystem PROBLEM:\n;\n", file);
-    fputs("MSG_USER_ERROR (//80)\nUser ERROR:\n;\n", file);
-    fputs("MSG_FMT_NO_FILEOPEN (//80)\nCould NOT open %s file!\n;\n", file);
-    fputs("MSG_FMT_LIB_UNOPENED (//80)\nCould NOT open %s V%d library!\n;\n", file);
-    fputs("MSG_FILE_WRITE_ERR (//80)\nThe file did NOT get written correctly!\n;\n", file);
-    fputs("MSG_FMT_NOGUI_ERR (//80)\nCould NOT open a %s GUI (error # %d)!\\n\n;\n", file);
+    out.print(";\n; ------------- Misc ERROR Strings for %s: --------------------\n;\n", cdComment(sourceFileName).c_str());
+    out.put("MSG_SYSTEM_PROBLEM (//80)\nSystem PROBLEM:\n;\n");
+    out.put("MSG_USER_ERROR (//80)\nUser ERROR:\n;\n");
+    out.put("MSG_FMT_NO_FILEOPEN (//80)\nCould NOT open %s file!\n;\n");
+    out.put("MSG_FMT_LIB_UNOPENED (//80)\nCould NOT open %s V%d library!\n;\n");
+    out.put("MSG_FILE_WRITE_ERR (//80)\nThe file did NOT get written correctly!\n;\n");
+    out.put("MSG_FMT_NOGUI_ERR (//80)\nCould NOT open a %s GUI (error # %d)!\\n\n;\n");
 }
 
-int generateLocaleFile(IniDocument *document, FILE *file, const char *projectFileName)
+int generateLocaleFile(IniDocument *document, Sink &out, const char *projectFileName)
 {
-    if (!file)
-        return 0;
     messagesWritten.clear();
-    outputLocaleHeader(file, projectFileName);
-    outputTitleStrings(document, file);
+    outputLocaleHeader(out, projectFileName);
+    outputTitleStrings(document, out);
 
     if (useToolTypes == 1) {
-        fprintf(file, ";\n; ------------- %s Icon ToolTypes: -------------------\n;\n", cdComment(sourceFileName).c_str());
+        out.print(";\n; ------------- %s Icon ToolTypes: -------------------\n;\n", cdComment(sourceFileName).c_str());
         if (firstMessage(std::string("MSG_") + projectName + "_TT_SAVEPATH"))
-            fprintf(file, "MSG_%s_TT_SAVEPATH (//32)\nSAVEPATH\n;\n", projectName);
+            out.print("MSG_%s_TT_SAVEPATH (//32)\nSAVEPATH\n;\n", projectName);
     }
     if (useASLReq == 1) {
-        fprintf(file, ";\n; -------------- %s ASL Requester: -------------------\n;\n", cdComment(sourceFileName).c_str());
-        fprintf(file, "MSG_ASL_RTITLE (//80)\nEnter a File Name...\n;\n");
-        fprintf(file, "MSG_ASL_OKAY_BT (//20)\n OKAY! \n;\n");
-        fprintf(file, "MSG_ASL_CANCEL_BT (//20)\n CANCEL! \n;\n");
+        out.print(";\n; -------------- %s ASL Requester: -------------------\n;\n", cdComment(sourceFileName).c_str());
+        out.print("MSG_ASL_RTITLE (//80)\nEnter a File Name...\n;\n");
+        out.print("MSG_ASL_OKAY_BT (//20)\n OKAY! \n;\n");
+        out.print("MSG_ASL_CANCEL_BT (//20)\n CANCEL! \n;\n");
     }
     if (menuCount > 0 && nmenus)
-        outputMenuStrings(file);
+        outputMenuStrings(out);
     if (gadgetCount > 0 && ngads)
-        outputGadgetStrings(file);
+        outputGadgetStrings(out);
     if (itextCount > 0 && itxt)
-        outputITextStrings(file);
-    outputMiscStrings(file);
+        outputITextStrings(out);
+    outputMiscStrings(out);
     return 0;
 }

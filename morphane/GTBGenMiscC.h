@@ -6,6 +6,7 @@
 #include <cstdio>
 
 struct IniDocument;
+class Sink;
 
 // Set when a make file is written for a run with a catalog name; never cleared.
 extern int16_t needLocale;
@@ -14,15 +15,14 @@ extern char    codeFileName[512];
 
 // Writes the make file; cuts sourceFileName's extension in place (the .cd comments show it),
 // but leaves projectFileName alone. Returns 0.
-int   generateSMakeFile(FILE *file, const char *projectFileName);
+int   generateSMakeFile(Sink &out, const char *projectFileName);
 // Writes the catalog description, reading the two window titles from document (which it
 // navigates). Returns 0.
-int   generateLocaleFile(IniDocument *document, FILE *file, const char *projectFileName);
+int   generateLocaleFile(IniDocument *document, Sink &out, const char *projectFileName);
 char *filterMenuLabel(const char *label);           // in a module buffer
 // The key part of a MSG_MENUKEY_ name: a character other than a letter, digit or underscore
 // becomes its two upper-case hex digits ("?" gives "3F"). In a module buffer.
 const char *menuKeyMsgName(const char *key);
-void  printOutLocaleHeader(FILE *stream, const char *name);
 // The text after the last '/' or ':' of path (a pointer into it); the first character never
 // separates. An absent path gives the empty text.
 const char *FileNamePart(const char *path);

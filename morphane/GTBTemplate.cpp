@@ -1,16 +1,20 @@
 #include "GTBTemplate.h"
+#include "CwrightEmit.h"
+#include "CwrightModel.h"
+#include "CwrightRun.h"
+#include "GTBDeclarations.h"
+#include "GTBEventLoop.h"
+#include "GTBWindowCode.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
 #include "CLiteral.h"
-#include "Cwright.h"
 #include "CwrightIdents.h"
 #include "GTBGenMiscC.h"
+#include "OutputSink.h"
 #include "StringFuncs.h"
-
-FILE *oFP = nullptr;
 
 namespace {
 
@@ -47,7 +51,7 @@ bool dateToday(struct tm *when)
     return localtime_r(&now, when) != nullptr;
 }
 
-void outputDate()
+void outputDate(Sink &out)
 {
     static constexpr const char *monthNames[12] = {
         "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec",
@@ -58,7 +62,7 @@ void outputDate()
     char text[32];
     snprintf(text, sizeof text, "%s-%2d-%04d", monthNames[when.tm_mon % 12], when.tm_mday,
              when.tm_year + 1900);
-    outputStr(text);
+    outputStr(out, text);
 }
 
 bool exact(const char *name, const char *identifier) { return StringComp(name, identifier) == 0; }
@@ -77,15 +81,20 @@ int processTemplate(FILE *input, FILE *output)
     if (!output)
         output = stdout;
 
-    oFP = output;
-    TranslateFile(input, output);
+    int writeError;
+    {
+        Sink out(output);
+        TranslateFile(input, out);
+        out.flush();
+        writeError = out.error();
+    }
 
     if (input != stdin)
         myFClose(input, "processTemplate");
-    return 0;
+    return writeError;
 }
 
-void TranslateFile(FILE *input, FILE *output)
+void TranslateFile(FILE *input, Sink &out)
 {
     const ModelPass pass;
     int ch;
@@ -93,15 +102,15 @@ void TranslateFile(FILE *input, FILE *output)
     while ((ch = getc(input)) != EOF) {
         if (ch != '$') {
             if (endsInBackslash && (ch == '\n' || ch == '\r'))
-                putc('.', output);
+                out.put('.');
             endsInBackslash = false;
-            putc(ch, output);
+            out.put(static_cast<char>(ch));
             continue;
         }
-        decodeDollarIdent(getDollarString(input));
+        decodeDollarIdent(out, getDollarString(input));
     }
     if (endsInBackslash)
-        putc('.', output);
+        out.put('.');
     endsInBackslash = false;
 }
 
@@ -124,99 +133,99 @@ char *getDollarString(FILE *input)
 
 namespace {
 
-void writeMassagedFontName(const char *)
+void writeMassagedFontName(Sink &out, const char *)
 {
-    outputStr(fontIdentifier().c_str());
+    outputStr(out, fontIdentifier().c_str());
 }
 
 // The texts templates place in comments.
-void writeCommentText(const char *text)
+void writeCommentText(Sink &out, const char *text)
 {
-    outputStr(commentText(text).c_str());
+    outputStr(out, commentText(text).c_str());
 }
 
 // The texts templates place in string literals.
-void writeLiteralText(const char *text)
+void writeLiteralText(Sink &out, const char *text)
 {
-    outputStr(EscapeCString(text).c_str());
+    outputStr(out, EscapeCString(text).c_str());
 }
 
-void writeLocaleHeader(const char *)
+void writeLocaleHeader(Sink &out, const char *)
 {
     char text[512];
     snprintf(text, sizeof text, "#include \"%sLocale.h\"", FileNamePart(projectFileName));
-    outputStr(text);
+    outputStr(out, text);
 }
 
-void writeScreenFontSize(const char *)
+void writeScreenFontSize(Sink &out, const char *)
 {
     char text[32];
     snprintf(text, sizeof text, "%d", screenFontSize);
-    outputStr(text);
+    outputStr(out, text);
 }
 
-void writeMainSettings(const char *)
+void writeMainSettings(Sink &out, const char *)
 {
     char text[512];
     snprintf(text, sizeof text, "   SetNotifyWindow( %sWnd );\n\n   (void) Handle%sIDCMP();\n",
              projectName, projectName);
-    outputStr(text);
+    outputStr(out, text);
 }
 
 using PM = PlaceholderMatch;
 
 // Dispatch order matters: the prefix rows come before any longer name that begins with them.
 constexpr Placeholder placeholderTable[] = {
-    { "$DateToday", PM::Exact, [](const char *) { outputDate(); } },
+    { "$DateToday", PM::Exact, [](Sink &out, const char *) { outputDate(out); } },
     { "$ProjectName", PM::Prefix,
-      [](const char *name) {
-          outputStr(projectName);
-          outputStr(name + StringLength("$ProjectName"));
+      [](Sink &out, const char *name) {
+          outputStr(out, projectName);
+          outputStr(out, name + StringLength("$ProjectName"));
       } },
-    { "$SourceFileName", PM::Prefix, [](const char *) { writeCommentText(sourceFileName); } },
-    { "$ProjectFileName", PM::Prefix, [](const char *) { writeCommentText(projectFileName); } },
-    { "$ProjectVersion", PM::Exact, [](const char *) { writeCommentText(projectVersion); } },
-    { "$ProjectAuthorName", PM::Exact, [](const char *) { writeCommentText(projectAuthorName); } },
-    { "$MXStrings", PM::Exact, [](const char *) { genMultStrings(MX_KIND); } },
-    { "$CycleStrings", PM::Exact, [](const char *) { genMultStrings(CYCLE_KIND); } },
-    { "$ListViewStrings", PM::Exact, [](const char *) { genMultStrings(LISTVIEW_KIND); } },
-    { "$ScreenFontName", PM::Exact, [](const char *) { writeLiteralText(screenFontName); } },
+    { "$SourceFileName", PM::Prefix, [](Sink &out, const char *) { writeCommentText(out, sourceFileName); } },
+    { "$ProjectFileName", PM::Prefix, [](Sink &out, const char *) { writeCommentText(out, projectFileName); } },
+    { "$ProjectVersion", PM::Exact, [](Sink &out, const char *) { writeCommentText(out, projectVersion); } },
+    { "$ProjectAuthorName", PM::Exact, [](Sink &out, const char *) { writeCommentText(out, projectAuthorName); } },
+    { "$MXStrings", PM::Exact, [](Sink &out, const char *) { genMultStrings(out, MX_KIND); } },
+    { "$CycleStrings", PM::Exact, [](Sink &out, const char *) { genMultStrings(out, CYCLE_KIND); } },
+    { "$ListViewStrings", PM::Exact, [](Sink &out, const char *) { genMultStrings(out, LISTVIEW_KIND); } },
+    { "$ScreenFontName", PM::Exact, [](Sink &out, const char *) { writeLiteralText(out, screenFontName); } },
     { "$MassagedScreenFontName", PM::Exact, writeMassagedFontName },
     { "$LocaleHeader", PM::Exact, writeLocaleHeader },
-    { "$CatalogName", PM::Exact, [](const char *) { writeLiteralText(catalogName); } },
+    { "$CatalogName", PM::Exact, [](Sink &out, const char *) { writeLiteralText(out, catalogName); } },
     { "$IncludeCorvane", PM::Exact,
-      [](const char *) { outputStr("#include \"CPGM:GlobalObjects/Corvane.h\""); } },
-    { "$GUIVariables", PM::Exact, [](const char *) { outputGUIVars(); } },
-    { "$WindowIDCMPFlags", PM::Exact, [](const char *) { outputW_IDCMPFlags(oFP); } },
-    { "$WindowFlags", PM::Exact, [](const char *) { outputW_Flags(oFP); } },
-    { "$ActiveScreenSupport", PM::Exact, [](const char *) { outputStr("USE_ACTIVE_SCREEN"); } },
-    { "$IconSupport", PM::Exact, [](const char *) { outputStr("USE_TOOLTYPES"); } },
-    { "$ImageSupport", PM::Exact, [](const char *) { outputStr("USE_BOOPSI_IMAGE"); } },
-    { "$ASLSupport", PM::Exact, [](const char *) { outputStr("USE_ASL_REQ"); } },
+      [](Sink &out, const char *) { outputStr(out, "#include \"CPGM:GlobalObjects/Corvane.h\""); } },
+    { "$GUIVariables", PM::Exact, [](Sink &out, const char *) { outputGUIVars(out); } },
+    { "$WindowIDCMPFlags", PM::Exact, [](Sink &out, const char *) { outputW_IDCMPFlags(out); } },
+    { "$WindowFlags", PM::Exact, [](Sink &out, const char *) { outputW_Flags(out); } },
+    { "$ActiveScreenSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_ACTIVE_SCREEN"); } },
+    { "$IconSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_TOOLTYPES"); } },
+    { "$ImageSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_BOOPSI_IMAGE"); } },
+    { "$ASLSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_ASL_REQ"); } },
     { "$ScreenFontSize", PM::Exact, writeScreenFontSize },
-    { "$ProgramOptionDefines", PM::Exact, [](const char *) { outputPgmOptions(); } },
-    { "$IncludePragmas", PM::Exact, [](const char *) { outputPragmaHeaders(); } },
-    { "$GadgetIDs", PM::Exact, [](const char *) { outputGadgetIDs(); } },
-    { "$IntuiTextArray", PM::Exact, [](const char *) { outputITextArray(); } },
-    { "$MenuFunctionNames", PM::Exact, [](const char *) { outputMenuFuncDecls(); } },
-    { "$MenuArray", PM::Exact, [](const char *) { outputMenuArray(); } },
-    { "$GadgetTypesArray", PM::Exact, [](const char *) { outputGadgetTypesArray(); } },
-    { "$GadgetFunctionNames", PM::Exact, [](const char *) { outputGadgetFuncDecls(); } },
-    { "$GadgetsArray", PM::Exact, [](const char *) { outputGadgetArray(); } },
-    { "$GadgetTagsArray", PM::Exact, [](const char *) { outputGadgetTagsArray(); } },
-    { "$LocaleStrings", PM::Exact, [](const char *) { outputLocaleStrs(); } },
-    { "$GadgetFunctions", PM::Exact, [](const char *) { outputGadgetFuncDefs(); } },
-    { "$MenuFunctions", PM::Exact, [](const char *) { outputMenuFuncDefs(); } },
-    { "$BevelBoxRenderFunction", PM::Exact, [](const char *) { outputBBoxDefn(); } },
-    { "$IntuiTextRenderFunction", PM::Exact, [](const char *) { outputITextDefn(); } },
-    { "$SetupScreenCode", PM::Exact, [](const char *) { outputSetupScreenCode(); } },
-    { "$CloseScreenCode", PM::Exact, [](const char *) { outputCloseScreen(); } },
-    { "$CloseWindowCode", PM::Exact, [](const char *) { outputCloseWindow(); } },
-    { "$OpenWindowDefn", PM::Exact, [](const char *) { outputOpenWindowCode(); } },
-    { "$IDCMPHandlers", PM::Exact, [](const char *) { outputIDCMPHandlers(); } },
-    { "$IDCMPCode", PM::Exact, [](const char *) { outputIDCMPCode(); } },
-    { "$CloseGUI", PM::Exact, [](const char *) { outputCloseGUIs(); } },
-    { "$OpenGUI", PM::Exact, [](const char *) { outputOpenGUIs(); } },
+    { "$ProgramOptionDefines", PM::Exact, [](Sink &out, const char *) { outputPgmOptions(out); } },
+    { "$IncludePragmas", PM::Exact, [](Sink &out, const char *) { outputPragmaHeaders(out); } },
+    { "$GadgetIDs", PM::Exact, [](Sink &out, const char *) { outputGadgetIDs(out); } },
+    { "$IntuiTextArray", PM::Exact, [](Sink &out, const char *) { outputITextArray(out); } },
+    { "$MenuFunctionNames", PM::Exact, [](Sink &out, const char *) { outputMenuFuncDecls(out); } },
+    { "$MenuArray", PM::Exact, [](Sink &out, const char *) { outputMenuArray(out); } },
+    { "$GadgetTypesArray", PM::Exact, [](Sink &out, const char *) { outputGadgetTypesArray(out); } },
+    { "$GadgetFunctionNames", PM::Exact, [](Sink &out, const char *) { outputGadgetFuncDecls(out); } },
+    { "$GadgetsArray", PM::Exact, [](Sink &out, const char *) { outputGadgetArray(out); } },
+    { "$GadgetTagsArray", PM::Exact, [](Sink &out, const char *) { outputGadgetTagsArray(out); } },
+    { "$LocaleStrings", PM::Exact, [](Sink &out, const char *) { outputLocaleStrs(out); } },
+    { "$GadgetFunctions", PM::Exact, [](Sink &out, const char *) { outputGadgetFuncDefs(out); } },
+    { "$MenuFunctions", PM::Exact, [](Sink &out, const char *) { outputMenuFuncDefs(out); } },
+    { "$BevelBoxRenderFunction", PM::Exact, [](Sink &out, const char *) { outputBBoxDefn(out); } },
+    { "$IntuiTextRenderFunction", PM::Exact, [](Sink &out, const char *) { outputITextDefn(out); } },
+    { "$SetupScreenCode", PM::Exact, [](Sink &out, const char *) { outputSetupScreenCode(out); } },
+    { "$CloseScreenCode", PM::Exact, [](Sink &out, const char *) { outputCloseScreen(out); } },
+    { "$CloseWindowCode", PM::Exact, [](Sink &out, const char *) { outputCloseWindow(out); } },
+    { "$OpenWindowDefn", PM::Exact, [](Sink &out, const char *) { outputOpenWindowCode(out); } },
+    { "$IDCMPHandlers", PM::Exact, [](Sink &out, const char *) { outputIDCMPHandlers(out); } },
+    { "$IDCMPCode", PM::Exact, [](Sink &out, const char *) { outputIDCMPCode(out); } },
+    { "$CloseGUI", PM::Exact, [](Sink &out, const char *) { outputCloseGUIs(out); } },
+    { "$OpenGUI", PM::Exact, [](Sink &out, const char *) { outputOpenGUIs(out); } },
     { "$MainSettings", PM::Exact, writeMainSettings },
 };
 
@@ -241,7 +250,7 @@ const Placeholder *findPlaceholder(const char *name)
     return nullptr;
 }
 
-void decodeDollarIdent(const char *name)
+void decodeDollarIdent(Sink &out, const char *name)
 {
     if (!name)
         return;
@@ -249,21 +258,17 @@ void decodeDollarIdent(const char *name)
         // A code block writes past the text before it, so that text's backslash no longer
         // ends what was written; only outputStr says again whether the last text does.
         endsInBackslash = false;
-        row->write(name);
+        row->write(out, name);
     }
     else
-        outputStr(name);     // not a placeholder: copied as it stands, "$VER" and a lone "$" too
+        outputStr(out, name);     // not a placeholder: copied as it stands, "$VER" and a lone "$" too
 }
 
-void outputStr(const char *text)
+void outputStr(Sink &out, const char *text)
 {
-    if (!oFP)
-        return;
     if (text && *text) {
-        const char *p = text;
-        for (; *p; ++p)
-            putc(*p, oFP);
-        endsInBackslash = p[-1] == '\\';
+        const size_t length = StringLength(text);
+        out.write(text, length);
+        endsInBackslash = text[length - 1] == '\\';
     }
-    fflush(oFP);
 }

@@ -1,71 +1,31 @@
-// GTBTemplate: the template processor and the emitters of generated C code. The processor
-// copies a template byte for byte and replaces each $Identifier through decodeDollarIdent;
-// every emitter writes its block of the program to oFP, reading the run state and GUI model
-// of Cwright.h.
+// GTBTemplate: the template processor. It copies a template byte for byte and replaces each
+// $Identifier through decodeDollarIdent, whose placeholder rows call the emitters of
+// GTBDeclarations, GTBWindowCode, GTBEventLoop and CwrightEmit with the run's output sink.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-extern FILE *oFP;
+class Sink;
 
 // ---- Template processor -------------------------------------------------------------------
-int   processTemplate(FILE *input, FILE *output);   // always 0; closes input (not stdin)
-void  TranslateFile(FILE *input, FILE *output);
+// Closes input (not stdin). 0, or the system's error code when a write to output failed.
+int   processTemplate(FILE *input, FILE *output);
+void  TranslateFile(FILE *input, Sink &out);
 char *getDollarString(FILE *input);                 // "$" + identifier, in a module buffer
-void  decodeDollarIdent(const char *name);
-void  outputStr(const char *text);
+void  decodeDollarIdent(Sink &out, const char *name);
+void  outputStr(Sink &out, const char *text);
 
 // One row of the placeholder table: an exact row takes only its own name; a prefix row takes
-// every name that begins with it. write() emits the replacement of the matched name to oFP.
+// every name that begins with it. write() emits the replacement of the matched name to out.
 enum class PlaceholderMatch { Exact, Prefix };
 struct Placeholder {
     const char *identifier;             // with its "$"
     PlaceholderMatch match;
-    void (*write)(const char *name);
+    void (*write)(Sink &out, const char *name);
 };
 // The table in dispatch order (the first matching row decides); *count gets its length.
 const Placeholder *placeholderRows(size_t *count);
 // The row that takes name ("$" plus identifier), or null when it is copied as it stands.
 const Placeholder *findPlaceholder(const char *name);
-
-// ---- Declaration emitters -----------------------------------------------------------------
-void outputGUIVars();
-void outputPgmOptions();
-void outputPragmaHeaders();
-void outputGadgetIDs();
-void outputITextArray();
-void outputMenuFuncDecls();
-void outputMenuArray();
-void outputGadgetTypesArray();
-void outputGadgetFuncDecls();
-void outputGadgetArray();
-void outputGadgetTagsArray();
-void outputLocaleStrs();
-void outputGadgetFuncDefs();
-void outputMenuFuncDefs();
-const char *drawModeToStr(uint32_t mode);
-const char *decodeCommKey(const char *key);         // in a module buffer
-const char *decodeGadgetFlags(uint32_t flags);      // in a module buffer
-
-// ---- Screen and window code emitters ------------------------------------------------------
-void outputSetupScreenCode();
-void outputCloseScreen();
-void outputCloseWindow();
-void outputBBoxDefn();
-void outputITextDefn();
-void outputOpenWindowCode();
-void outputUnrolledGadgets();
-void genSetupGadgetCalls();
-void outputW_IDCMPFlags(FILE *stream);
-void outputW_Flags(FILE *stream);
-void outputWindowTags(FILE *stream);
-
-// ---- Event-loop emitters ------------------------------------------------------------------
-void     outputIDCMPHandlers();
-void     outputIDCMPCode();
-void     outputOpenGUIs();
-void     outputCloseGUIs();
-uint32_t genVerifyHandler(uint32_t mask);
-void     outputTheIDCMPs(uint32_t mask);

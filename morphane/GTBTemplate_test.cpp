@@ -1,11 +1,12 @@
+#include "CwrightRun.h"
 #include "GTBTemplate.h"
+#include "OutputSink.h"
 
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "Cwright.h"
 #include "StringFuncs.h"
 
 namespace {
@@ -35,7 +36,6 @@ protected:
         const int result = processTemplate(in, out);     // closes in
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(oFP, out);
         EXPECT_EQ(err.rfind("fclose( 0x", 0), 0u) << err;
         EXPECT_NE(err.find("); called from processTemplate\n"), std::string::npos) << err;
 
@@ -201,13 +201,10 @@ TEST_F(TemplateTest, DateTodayFollowsSourceDateEpoch)
 
 TEST_F(TemplateTest, NullNameWritesNothing)
 {
-    FILE *out = tmpfile();
-    oFP = out;
-    decodeDollarIdent(nullptr);
-    outputStr(nullptr);
-    EXPECT_EQ(ftell(out), 0);
-    fclose(out);
-    oFP = nullptr;
+    Sink out;
+    decodeDollarIdent(out, nullptr);
+    outputStr(out, nullptr);
+    EXPECT_EQ(out.text(), "");
 }
 
 } // namespace

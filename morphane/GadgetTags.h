@@ -27,3 +27,17 @@ struct GadgetTagRow {
     const char *name;
 };
 const GadgetTagRow *gadgetTagRows(int *count);
+
+// The gadget tags whose values the generator acts on itself, each defined here once; the gadget
+// tag table names them.
+namespace gadtools {
+constexpr uint32_t GA_Underscore         = 0x8003002A;
+constexpr uint32_t STRINGA_Justification = 0x80032010;
+constexpr uint32_t GTLV_Labels           = 0x80080006;
+constexpr uint32_t GTMX_Labels           = 0x80080009;
+constexpr uint32_t GTTX_Text             = 0x8008000B;
+constexpr uint32_t GTCY_Labels           = 0x8008000E;
+constexpr uint32_t GTSL_LevelFormat      = 0x8008002A;
+constexpr uint32_t GTST_String           = 0x8008002D;
+constexpr uint32_t GT_Underscore         = 0x80080040;
+} // namespace gadtools

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Cwright.h"
+#include "CwrightRun.h"
 #include "IniFuncs.h"
 #include "ExitCodes.h"
 

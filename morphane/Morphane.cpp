@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "CorvaneLibs.h"
+#include "Cwright.h"
 #include "Dos.h"
 #include "Locale.h"
 #include "StringFuncs.h"
 #include "ExitCodes.h"
-
-// The generator's entry (Cwright.h), declared here because that header's gadget-kind numbers
-// are named like the window services' own.
-int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag,
-                const char *outputDir = nullptr);
 
 namespace Morphane {
 

@@ -6,6 +6,12 @@
  * conversion is ASCII only, as in the C locale, whatever locale a program has set. */
 #include "StringFuncs.h"
 
+/* The host build (FORMLOOM_HOST_LIBC, set by its CMake target) may use the C library where it is
+ * much faster than a byte loop; the results stay the same. */
+#ifdef FORMLOOM_HOST_LIBC
+#include <string.h>
+#endif
+
 static char subStringBuffer[512];       /* SubString's shared result */
 static char compareBuffer1[1024];       /* StringIComp's work buffers */
 static char compareBuffer2[1024];
@@ -38,6 +44,17 @@ char *StringNCopy(char *destination, const char *source, int n)
     int i = 0;
     if (!destination || !source)
         return destination;
+#ifdef FORMLOOM_HOST_LIBC
+    /* The loop below copies forward, so a destination at or before the source, or one past the
+     * bytes it reads, gives what memmove gives. Only a destination inside the text after its
+     * start would see its own copied bytes again: that case stays with the loop. */
+    if (n > 0 && (destination <= source || destination > source + n)) {
+        const size_t length = strnlen(source, (size_t) n);
+        memmove(destination, source, length);
+        destination[length] = '\0';
+        return destination;
+    }
+#endif
     while (i < n && source[i] != '\0') {
         destination[i] = source[i];
         i++;

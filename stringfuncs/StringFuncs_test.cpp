@@ -47,6 +47,21 @@ TEST(StringFuncs, NCopyAlwaysTerminates)
     EXPECT_EQ(StringNCopy(nullptr, "x", 2), nullptr);
 }
 
+// A copy within one buffer goes forward byte by byte: towards the start it moves the text; a
+// destination inside the text after the source's start reads its own copied bytes again.
+TEST(StringFuncs, NCopyWithinOneBufferCopiesForward)
+{
+    char left[] = "abcdefgh";
+    StringNCopy(left, left + 2, 10);
+    EXPECT_STREQ(left, "cdefgh");
+    char cut[] = "abcdefgh";
+    StringNCopy(cut + 1, cut + 3, 2);
+    EXPECT_EQ(std::string(cut, 9), std::string("ade\0efgh\0", 9));
+    char smear[] = "abcdefgh";
+    StringNCopy(smear + 2, smear, 4);
+    EXPECT_EQ(std::string(smear, 9), std::string("ababab\0h\0", 9));
+}
+
 TEST(StringFuncs, CatAndNCat)
 {
     char buf[16] = "abc";

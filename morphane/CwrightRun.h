@@ -1,0 +1,42 @@
+// CwrightRun: the state of one generation run (the project data and options read from the
+// description, the description itself, the run's streams and catalog) and the stream, memory
+// and catalog helpers every module of the generator shares. Valid for one run at a time; the
+// driver (Cwright.h) sets it up and releases it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct IniDocument;
+struct Catalog;
+
+// ---- Run state ----------------------------------------------------------------------------
+extern char     projectName[80];
+extern char     projectFileName[80];     // "ProjectFileName" cut at its last dot
+extern char     pFName[82];              // ... with ".c" appended: the output source file
+extern char     projectAuthorName[80];
+extern char     projectAuthorEMail[80];
+extern char     projectVersion[80];
+extern char     screenFontName[80];
+extern int32_t  screenFontSize;
+extern char     catalogName[80];
+extern char     sourceFileName[512];
+extern int16_t  useToolTypes, useASLReq, useActiveScreen, unrollGadgetLoop, usePragmas,
+                useBoopsiImage;
+extern uint16_t winLeft, winTop, winWidth, winHeight;
+extern uint32_t windowIDCMP, windowFlags;
+extern int16_t  generateMakeFileFlg, generateLocaleFileFlg;
+extern IniDocument *aicopy;
+extern FILE    *outFile;
+extern FILE    *InputFP;
+extern Catalog *scanCatalog;
+
+// ---- The run's catalog, streams and memory ---------------------------------------------------
+FILE   *myFOpen(const char *path, const char *mode, const char *caller);
+// Closes a stream opened by myFOpen; 0, or the system's error code when its output did not
+// reach the file whole.
+int     myFClose(FILE *stream, const char *caller);
+void   *MyAllocVec(uint32_t size, uint32_t flags, const char *what);
+void    MyFreeVec(void *block, const char *what);
+// The generator's catalog lookup ("gtbproject.catalog"), shared by its modules.
+const char *CMsg(int id, const char *defaultText);

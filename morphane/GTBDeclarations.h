@@ -1,0 +1,28 @@
+// GTBDeclarations: the emitters of the generated program's declarations: the GUI variables,
+// option defines, gadget IDs, the static arrays of texts, menus, gadget kinds, gadgets and gadget
+// tags, and the handler declarations and stubs. Each writes to the sink it is given, reading the
+// run state and GUI model.
+#pragma once
+
+#include <cstdint>
+
+class Sink;
+
+// ---- Declaration emitters -----------------------------------------------------------------
+void outputGUIVars(Sink &out);
+void outputPgmOptions(Sink &out);
+void outputPragmaHeaders(Sink &out);
+void outputGadgetIDs(Sink &out);
+void outputITextArray(Sink &out);
+void outputMenuFuncDecls(Sink &out);
+void outputMenuArray(Sink &out);
+void outputGadgetTypesArray(Sink &out);
+void outputGadgetFuncDecls(Sink &out);
+void outputGadgetArray(Sink &out);
+void outputGadgetTagsArray(Sink &out);
+void outputLocaleStrs(Sink &out);
+void outputGadgetFuncDefs(Sink &out);
+void outputMenuFuncDefs(Sink &out);
+const char *drawModeToStr(uint32_t mode);
+const char *decodeCommKey(const char *key);         // in a module buffer
+const char *decodeGadgetFlags(uint32_t flags);      // in a module buffer

@@ -1,0 +1,15 @@
+// GTBEventLoop: the emitters of the event side of the generated program: per-class handler
+// stubs, the verify handler, the message loop, and the start-up and shut-down fragments.
+#pragma once
+
+#include <cstdint>
+
+class Sink;
+
+// ---- Event-loop emitters ------------------------------------------------------------------
+void     outputIDCMPHandlers(Sink &out);
+void     outputIDCMPCode(Sink &out);
+void     outputOpenGUIs(Sink &out);
+void     outputCloseGUIs(Sink &out);
+uint32_t genVerifyHandler(Sink &out, uint32_t mask);
+void     outputTheIDCMPs(Sink &out, uint32_t mask);

@@ -1,0 +1,6 @@
+   CloseDemoWindow();
+
+   CloseDemoScreen();
+
+   Guarded_FreeLV( FilesLV3_lvm );
+   Guarded_FreeLV( More9_lvm );

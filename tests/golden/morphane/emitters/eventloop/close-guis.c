@@ -1,0 +1,4 @@
+   CloseDemoWindow();
+
+   CloseDemoScreen();
+

@@ -1,0 +1,19 @@
+PRIVATE void IntuiTextRender( void )
+{
+  struct IntuiText it;
+
+  ComputeFont( DemoScr, Font, &CFont, DemoWidth, DemoHeight );
+
+  CopyMem( (char *) &DemoIT, (char *) &it,
+           (long) sizeof( struct IntuiText )
+         );
+
+  it.ITextFont = &helvetica13;
+  it.TopEdge   = CFont.OffY + ComputeY( CFont.FontY, it.TopEdge )
+                 - (Font->ta_YSize >> 1);
+
+  PrintIText( DemoWnd->RPort, &it, 0, 0 );
+
+  return;
+}
+
