@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "IniFuncs.h"
 #include "StringFuncs.h"
@@ -93,8 +94,9 @@ inline bool lineBeginsWith(const char *line, const char *name, int nameLength)
 {
     if (!name)
         return false;
+    // Most lines differ at their first byte; the rest are compared by the C library.
     if (caseSensitive == 1)
-        return StringNComp(line, name, nameLength) == 0;
+        return nameLength <= 0 || (line[0] == name[0] && strncmp(line, name, static_cast<size_t>(nameLength)) == 0);
     return StringIComp(line, name) == 0;
 }
 
