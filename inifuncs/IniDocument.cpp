@@ -634,9 +634,14 @@ void SetupGlobals(IniDocument *doc, char *name)
 
 // ---- Documents ------------------------------------------------------------------------------
 
-IniDocument *iniOpenFile(char *fileName, int16_t caseFlag, const char *delimiters)
+namespace ini_internal {
+
+// Both ways to a document start alike: the store's settings for it, its record, and its file
+// opened through the requester that lets the user pick another name; a failure leaves nothing
+// behind and the error where the caller finds it.
+IniDocument *startDocument(char *fileName, const char *mode, int16_t caseFlag, const char *delimiters,
+                           Window *noted, bool *firstTry)
 {
-    Window *noted = GetActiveWindow();
     currentErrorNumber = INI_NO_ERROR;
     if (openedLibraries == 0)
         setupLibraries("inifuncs.catalog");
@@ -650,14 +655,25 @@ IniDocument *iniOpenFile(char *fileName, int16_t caseFlag, const char *delimiter
     StringNCopy(itemDelimiters, delimiters ? delimiters : DEFAULT_DELIMITERS, 31);
 
     int openError = 0;
-    bool firstTry = false;
-    doc->file = openWithRequester(fileName, "r+", &openError, &firstTry);
+    doc->file = openWithRequester(fileName, mode, &openError, firstTry);
     if (!doc->file) {
         SetNotifyWindow(noted);
         currentErrorNumber = openError;
         FreeVecMem(doc);
         return nullptr;
     }
+    return doc;
+}
+
+} // namespace ini_internal
+
+IniDocument *iniOpenFile(char *fileName, int16_t caseFlag, const char *delimiters)
+{
+    Window *noted = GetActiveWindow();
+    bool firstTry = false;
+    IniDocument *doc = startDocument(fileName, "r+", caseFlag, delimiters, noted, &firstTry);
+    if (!doc)
+        return nullptr;
     if (firstTry)
         currentLineNumber = 1;
 

@@ -336,27 +336,10 @@ IniDocument *iniCreateNewFile(char *fileName, int32_t lineCount, int16_t caseFla
                               const char *delimiters)
 {
     Window *noted = GetActiveWindow();
-    currentErrorNumber = INI_NO_ERROR;
-    if (openedLibraries == 0)
-        setupLibraries("inifuncs.catalog");
-
-    auto *doc = static_cast<IniDocument *>(AllocVecClear(sizeof(IniDocument)));
-    if (!doc) {
-        currentErrorNumber = INI_NO_MEMORY;
-        return nullptr;
-    }
-    caseSensitive = caseFlag;
-    StringNCopy(itemDelimiters, delimiters ? delimiters : DEFAULT_DELIMITERS, 31);
-
-    int openError = 0;
     bool firstTry = false;
-    doc->file = openWithRequester(fileName, "w+", &openError, &firstTry);
-    if (!doc->file) {
-        SetNotifyWindow(noted);
-        currentErrorNumber = openError;
-        FreeVecMem(doc);
+    IniDocument *doc = startDocument(fileName, "w+", caseFlag, delimiters, noted, &firstTry);
+    if (!doc)
         return nullptr;
-    }
 
     if (lineCount < 0)
         lineCount = 0;

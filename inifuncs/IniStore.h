@@ -160,6 +160,8 @@ bool fillDefaultGrouping(IniLineStore *store, int32_t count);
 // Opens name, or a file the user picks when that fails; the pick lands in the caller's buffer.
 // On failure the result is none and *errorCode the system's code of the last failed open.
 FILE *openWithRequester(char *fileName, const char *mode, int *errorCode, bool *firstTry);
+IniDocument *startDocument(char *fileName, const char *mode, int16_t caseFlag, const char *delimiters,
+                           Window *noted, bool *firstTry);
 
 // The message for a file of more lines than a document holds, in place of the allocation report.
 void reportTooManyLines();
