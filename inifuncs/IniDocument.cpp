@@ -12,6 +12,7 @@
 #include "IniStore.h"
 #include "Locale.h"
 #include "StringFuncs.h"
+#include "Window.h"
 
 // ---- Library-wide state --------------------------------------------------------------------
 
@@ -35,21 +36,6 @@ namespace {
 
 constexpr int ERROR_TEXT_LENGTH = 80;
 
-// ASL file requester tags (the platform's tag numbering: user tags + 0x80000).
-constexpr uint32_t ASLFR_TitleText      = 0x80080001;
-constexpr uint32_t ASLFR_Window         = 0x80080002;
-constexpr uint32_t ASLFR_InitialLeftEdge = 0x80080003;
-constexpr uint32_t ASLFR_InitialTopEdge = 0x80080004;
-constexpr uint32_t ASLFR_InitialWidth   = 0x80080005;
-constexpr uint32_t ASLFR_InitialHeight  = 0x80080006;
-constexpr uint32_t ASLFR_InitialFile    = 0x80080008;
-constexpr uint32_t ASLFR_InitialDrawer  = 0x80080009;
-constexpr uint32_t ASLFR_InitialPattern = 0x8008000A;
-constexpr uint32_t ASLFR_PositiveText   = 0x80080012;
-constexpr uint32_t ASLFR_NegativeText   = 0x80080013;
-constexpr uint32_t ASLFR_Flags1         = 0x80080014;   // 1: show the pattern field
-constexpr uint32_t ASLFR_Flags2         = 0x80080016;   // 4: hide icon files
-constexpr uint32_t ASLFR_SleepWindow    = 0x8008002B;
 
 Catalog *iniCatalog = nullptr;
 
@@ -57,7 +43,8 @@ char fileReqTitle[81]    = "Enter a .ini File Name...";
 char fileReqOkay[81]     = " OKAY! ";
 char fileReqCancel[81]   = " CANCEL! ";
 
-char errorTexts[12][ERROR_TEXT_LENGTH + 1] = {
+// The error texts in English; the catalog may translate them when the store is set up.
+constexpr const char *kErrorTextDefaults[12] = {
     ".ini: NO ERROR!",
     ".ini: File NOT found!",
     ".ini: File is EMPTY!",
@@ -71,6 +58,14 @@ char errorTexts[12][ERROR_TEXT_LENGTH + 1] = {
     ".ini: More than one group with the same name!",
     ".ini: Wrong number of items in message!",
 };
+
+char errorTexts[12][ERROR_TEXT_LENGTH + 1];
+// Until the store is set up a caller still gets the English text.
+const bool errorTextsFilled = [] {
+    for (int i = 0; i < 12; ++i)
+        StringNCopy(errorTexts[i], kErrorTextDefaults[i], ERROR_TEXT_LENGTH);
+    return true;
+}();
 
 // Room for the longest line (511 characters), its terminator and the spare byte.
 constexpr size_t LINE_ROOM = INI_LINE_SIZE + 1;
@@ -347,22 +342,8 @@ void SetupCatalog()
     StringNCopy(userErrorTitle, CMsg(21, "User ERROR:"), 80);
     StringNCopy(systemErrorTitle, CMsg(22, "System Problem:"), 80);
 
-    static const char *const defaults[12] = {
-        ".ini: NO ERROR!",
-        ".ini: File NOT found!",
-        ".ini: File is EMPTY!",
-        ".ini: File did NOT open!",
-        ".ini: No group found!",
-        ".ini: Item NOT found!",
-        ".ini: Ran out of Memory!",
-        ".ini: Item was NOT found and Auto-added!",
-        ".ini: User/Programmer forgot/omitted something!",
-        ".ini: Unknown ERROR!",
-        ".ini: More than one group with the same name!",
-        ".ini: Wrong number of items in message!",
-    };
     for (int i = 0; i < 12; ++i)
-        StringNCopy(errorTexts[i], CMsg(37 + i, defaults[i]), ERROR_TEXT_LENGTH);
+        StringNCopy(errorTexts[i], CMsg(37 + i, kErrorTextDefaults[i]), ERROR_TEXT_LENGTH);
 
     StringNCopy(itemDelimiters, DEFAULT_DELIMITERS, sizeof itemDelimiters - 1);
 }
