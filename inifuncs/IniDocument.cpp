@@ -36,7 +36,6 @@ namespace {
 
 constexpr int ERROR_TEXT_LENGTH = 80;
 
-
 Catalog *iniCatalog = nullptr;
 
 char fileReqTitle[81]    = "Enter a .ini File Name...";
