@@ -65,12 +65,21 @@ bool fontAt(const Image &rom, uint32_t tf, FontCells &cells)
     return true;
 }
 
+// fs-uae's archive is 2 MB; a file named by mistake (a device, a disk image) is not read whole.
+constexpr size_t MOST_READ = 64u << 20;
+
 bool readFile(const std::string &path, std::vector<uint8_t> &bytes)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.clear();
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), block, block + in.gcount());
+        if (bytes.size() > MOST_READ)
+            return false;
+    }
     return !in.bad();
 }
 
@@ -92,7 +101,7 @@ bool zipEntry(const std::vector<uint8_t> &zip, const std::string &name, std::vec
             if (size > 16 * ROM_SIZE)
                 return false;
             if (method == 0) {
-                out.assign(zip.begin() + static_cast<long>(start), zip.begin() + static_cast<long>(start + packed));
+                out.assign(zip.data() + start, zip.data() + start + packed);
                 return true;
             }
             if (method != 8)
@@ -101,7 +110,7 @@ bool zipEntry(const std::vector<uint8_t> &zip, const std::string &name, std::vec
             z_stream z{};
             if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
                 return false;
-            z.next_in = const_cast<Bytef *>(&zip[start]);
+            z.next_in = const_cast<Bytef *>(zip.data() + start);
             z.avail_in = packed;
             z.next_out = out.data();
             z.avail_out = size;
@@ -132,6 +141,11 @@ bool ReadRomFont(const std::string &path, FontCells &cells, std::string &why)
         why = "cannot be read";
         return false;
     }
+    return RomFontFromFile(file, cells, why);
+}
+
+bool RomFontFromFile(const std::vector<uint8_t> &file, FontCells &cells, std::string &why)
+{
     if (file.size() >= 4 && le32(file, 0) == 0x04034b50) {
         static const struct { const char *name; uint32_t base; } roms[] = {
             { "share/fs-uae/aros-amiga-m68k-ext.bin", EXTENSION_ROM },

@@ -18,5 +18,7 @@ bool RomFontFromImage(const std::vector<uint8_t> &rom, uint32_t base, FontCells 
 // Reads topaz 8 from a file: fs-uae's data archive (a zip holding the AROS ROMs) or a ROM image
 // of 512 KB (mapped where the extension ROM is). False with the reason when it cannot.
 bool ReadRomFont(const std::string &path, FontCells &cells, std::string &why);
+// The same for the bytes of such a file.
+bool RomFontFromFile(const std::vector<uint8_t> &file, FontCells &cells, std::string &why);
 
 } // namespace rt

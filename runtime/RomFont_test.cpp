@@ -139,6 +139,9 @@ TEST(RomFont, ReadsTheRomFromFsUaesArchiveOrAsAnImage)
     rom.bytes.resize(1000);
     EXPECT_FALSE(ReadRomFont(write("cut.bin", rom.bytes), cells, why));
     EXPECT_FALSE(ReadRomFont((dir / "none").string(), cells, why));
+    // A device named by mistake is given up on after a bounded read, not read for ever.
+    EXPECT_FALSE(ReadRomFont("/dev/zero", cells, why));
+    EXPECT_EQ(why, "cannot be read");
     std::filesystem::remove_all(dir);
 }
 
