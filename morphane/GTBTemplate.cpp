@@ -20,13 +20,6 @@ namespace {
 
 constexpr int IDENT_MAX = 255;
 
-char dollarString[IDENT_MAX + 2];          // "$" plus at most 255 identifier characters
-
-// Whether the text a placeholder wrote ends in a backslash. Right before the template's line
-// end that backslash would splice the next line onto this one, and in a comment or a #define
-// the next line of code would vanish into it.
-bool endsInBackslash = false;
-
 bool isIdentChar(int ch)
 {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')
@@ -98,37 +91,34 @@ void TranslateFile(FILE *input, Sink &out)
 {
     const ModelPass pass;
     int ch;
-    endsInBackslash = false;
+    out.endsInBackslash = false;
     while ((ch = getc(input)) != EOF) {
         if (ch != '$') {
-            if (endsInBackslash && (ch == '\n' || ch == '\r'))
+            if (out.endsInBackslash && (ch == '\n' || ch == '\r'))
                 out.put('.');
-            endsInBackslash = false;
+            out.endsInBackslash = false;
             out.put(static_cast<char>(ch));
             continue;
         }
-        decodeDollarIdent(out, getDollarString(input));
+        decodeDollarIdent(out, getDollarString(input).c_str());
     }
-    if (endsInBackslash)
+    if (out.endsInBackslash)
         out.put('.');
-    endsInBackslash = false;
+    out.endsInBackslash = false;
 }
 
-char *getDollarString(FILE *input)
+std::string getDollarString(FILE *input)
 {
-    int length = 0;
-    dollarString[length++] = '$';
-
+    std::string name(1, '$');
     int ch;
-    while (length <= IDENT_MAX && (ch = getc(input)) != EOF) {
+    while (name.size() <= IDENT_MAX && (ch = getc(input)) != EOF) {
         if (!isIdentChar(ch)) {
             ungetc(ch, input);
             break;
         }
-        dollarString[length++] = static_cast<char>(ch);
+        name += static_cast<char>(ch);
     }
-    dollarString[length] = '\0';
-    return dollarString;
+    return name;
 }
 
 namespace {
@@ -257,7 +247,7 @@ void decodeDollarIdent(Sink &out, const char *name)
     if (const Placeholder *row = findPlaceholder(name)) {
         // A code block writes past the text before it, so that text's backslash no longer
         // ends what was written; only outputStr says again whether the last text does.
-        endsInBackslash = false;
+        out.endsInBackslash = false;
         row->write(out, name);
     }
     else
@@ -269,6 +259,6 @@ void outputStr(Sink &out, const char *text)
     if (text && *text) {
         const size_t length = StringLength(text);
         out.write(text, length);
-        endsInBackslash = text[length - 1] == '\\';
+        out.endsInBackslash = text[length - 1] == '\\';
     }
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class Sink;
 
@@ -13,7 +14,7 @@ class Sink;
 // Closes input (not stdin). 0, or the system's error code when a write to output failed.
 int   processTemplate(FILE *input, FILE *output);
 void  TranslateFile(FILE *input, Sink &out);
-char *getDollarString(FILE *input);                 // "$" + identifier, in a module buffer
+std::string getDollarString(FILE *input);           // "$" + identifier (at most 255 characters)
 void  decodeDollarIdent(Sink &out, const char *name);
 void  outputStr(Sink &out, const char *text);
 

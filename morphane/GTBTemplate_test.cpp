@@ -166,7 +166,7 @@ TEST_F(TemplateTest, IdentifiersEndAfter255Characters)
     FILE *in = tmpfile();
     fputs((letters + "!").c_str(), in);
     rewind(in);
-    EXPECT_EQ(std::string(getDollarString(in)), "$" + letters.substr(0, 255));
+    EXPECT_EQ(getDollarString(in), "$" + letters.substr(0, 255));
     EXPECT_EQ(getc(in), 'a');
     fclose(in);
 }
@@ -176,7 +176,7 @@ TEST_F(TemplateTest, TheIdentifierEndsBeforeItsTerminator)
     FILE *in = tmpfile();
     fputs("Name_1-rest", in);
     rewind(in);
-    EXPECT_STREQ(getDollarString(in), "$Name_1");
+    EXPECT_EQ(getDollarString(in), "$Name_1");
     EXPECT_EQ(getc(in), '-');
     fclose(in);
 }
