@@ -135,11 +135,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fprintf(description, kDescription, dir);
     fclose(description);
 
-    if (SetupProgram(iniFile) != 0)
+    FILE *generated = nullptr;
+    if (SetupProgram(iniFile, &generated) != 0)
         abort();
     // The model stays loaded for every input; the real output file is not needed.
-    myFClose(outFile, "fuzz");
-    outFile = nullptr;
+    myFClose(generated, "fuzz");
     output::DiscardAll();
     unlink(pFName);
     unlink(iniFile);

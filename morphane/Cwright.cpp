@@ -137,38 +137,36 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     StringNCopy(sourceFileName, makeSourceName(iniFile), sizeof sourceFileName - 1);
     Trace("sourceFileName = %s\n", sourceFileName);
 
-    if ((result = SetupProgram(iniFile, outputDir)) != 0) {
+    FILE *outFile = nullptr;
+    if ((result = SetupProgram(iniFile, &outFile, outputDir)) != 0) {
         // Closing the output before the shut-down writes the same trace and leaves no handle.
-        if (outFile) {
+        if (outFile)
             myFClose(outFile, "cwright()");
-            outFile = nullptr;
-        }
         ShutdownProgram();
         fprintf(stderr, "SetupProgram() Failed with %d!\n", result);
         return result;
     }
 
-    if (!(InputFP = myFOpen(templateFile, "r", "cwright()"))) {
+    FILE *templateInput = myFOpen(templateFile, "r", "cwright()");
+    if (!templateInput) {
         // Without memory for the stream the run ends as every out-of-memory run does.
         result = IoErr() == ENOMEM ? 103 : IoErr();
         fprintf(stderr, "cwright() Could NOT open %s for input!\n", templateFile ? templateFile : "");
         if (IsDravikPath(templateFile))
             fprintf(stderr, "%s\n", DravikNote().c_str());
         myFClose(outFile, "cwright()");
-        outFile = nullptr;
         ShutdownProgram();
         return result;
     }
 
-    const int templateWriteError = processTemplate(InputFP, outFile);
-    InputFP = nullptr;                     // processTemplate closed it
+    // processTemplate closes the template.
+    const int templateWriteError = processTemplate(templateInput, outFile);
     Trace("processTemplate() File scan complete.\n");
 
     if (outFile != stdout) {
         const int closeError = myFClose(outFile, "cwright()");
         noteWriteFailure(templateWriteError ? templateWriteError : closeError, pFName, &result);
     }
-    outFile = nullptr;
 
     if (generateMakeFileFlg == 1) {
         std::string makeName;
@@ -216,7 +214,7 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     return result;
 }
 
-int32_t SetupProgram(char *iniFile, const char *outputDir)
+int32_t SetupProgram(char *iniFile, FILE **output, const char *outputDir)
 {
     int32_t error;
 
@@ -247,7 +245,7 @@ int32_t SetupProgram(char *iniFile, const char *outputDir)
     const std::string sourcePath = outputPathFor(outputDir, pFName, &error);
     if (sourcePath.empty())
         return error;
-    if (!(outFile = myFOpen(sourcePath.c_str(), "w", "SetupProgram()"))) {
+    if (!(*output = myFOpen(sourcePath.c_str(), "w", "SetupProgram()"))) {
         error = IoErr();
         fprintf(stderr, "Could NOT open %s for output!\n", sourcePath.c_str());
         return error;
@@ -287,16 +285,6 @@ void ShutdownProgram()
     }
 
     closeLibraries();
-
-    // A caller that set up without cwright() may still hold the run's streams.
-    if (InputFP) {
-        myFClose(InputFP, "ShutdownProgram()");
-        InputFP = nullptr;
-    }
-    if (outFile) {
-        myFClose(outFile, "ShutdownProgram()");
-        outFile = nullptr;
-    }
 }
 
 // ---- Project data -------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "CwrightRun.h"
@@ -17,7 +18,9 @@ struct IniDocument;
 // link) is refused. Without it ProjectFileName's own folder part says where they go.
 int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16_t localeFlag,
                 const char *outputDir = nullptr);
-int32_t SetupProgram(char *iniFile, const char *outputDir = nullptr);
+// Loads the run from the description and opens the generated source for writing in *output
+// (the caller closes it, also after a failure that left it open).
+int32_t SetupProgram(char *iniFile, FILE **output, const char *outputDir = nullptr);
 // Cuts projectFileName and pFName to their file-name parts (an output folder was chosen).
 void    keepFileNameParts();
 // Where the output name goes: name itself without outputDir, else its file-name part in

@@ -27,8 +27,6 @@ uint16_t winLeft = 0, winTop = 0, winWidth = 0, winHeight = 0;
 uint32_t windowIDCMP = 0, windowFlags = 0;
 int16_t  generateMakeFileFlg = 0, generateLocaleFileFlg = 0;
 IniDocument *aicopy      = nullptr;
-FILE        *outFile     = nullptr;
-FILE        *InputFP     = nullptr;
 Catalog     *scanCatalog = nullptr;
 
 namespace {

@@ -1,5 +1,5 @@
 // CwrightRun: the state of one generation run (the project data and options read from the
-// description, the description itself, the run's streams and catalog) and the stream, memory
+// description, the description itself and the run's catalog) and the stream, memory
 // and catalog helpers every module of the generator shares. Valid for one run at a time; the
 // driver (Cwright.h) sets it up and releases it.
 #pragma once
@@ -27,8 +27,6 @@ extern uint16_t winLeft, winTop, winWidth, winHeight;
 extern uint32_t windowIDCMP, windowFlags;
 extern int16_t  generateMakeFileFlg, generateLocaleFileFlg;
 extern IniDocument *aicopy;
-extern FILE    *outFile;
-extern FILE    *InputFP;
 extern Catalog *scanCatalog;
 
 // ---- The run's catalog, streams and memory ---------------------------------------------------

@@ -282,8 +282,6 @@ protected:
             *err = captured;
         // Whatever happened, the run holds nothing afterwards.
         EXPECT_EQ(aicopy, nullptr);
-        EXPECT_EQ(outFile, nullptr);
-        EXPECT_EQ(InputFP, nullptr);
         EXPECT_EQ(scanCatalog, nullptr);
         EXPECT_EQ(ngads, nullptr);
         EXPECT_EQ(nmenus, nullptr);
