@@ -115,6 +115,7 @@ const char *const kDescription =
     "NM_SrcLabel = 0\n";
 
 FILE *sink = nullptr;
+Run   run;          // worked out once from the model loaded below
 
 } // namespace
 
@@ -140,6 +141,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         abort();
     // The model stays loaded for every input; the real output file is not needed.
     myFClose(generated, "fuzz");
+    run = buildRun();
     output::DiscardAll();
     unlink(pFName);
     unlink(iniFile);
@@ -158,6 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FILE *input = fmemopen(const_cast<uint8_t *>(data), size, "r");
     if (!input)
         return 0;
-    processTemplate(input, sink);         // closes input
+    processTemplate(input, sink, run);    // closes input
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "Cwright.h"
+#include "CwrightEmit.h"
 #include "CwrightModel.h"
 #include "CwrightNames.h"
 #include "CwrightRun.h"
@@ -160,7 +161,7 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     }
 
     // processTemplate closes the template.
-    const int templateWriteError = processTemplate(templateInput, outFile);
+    const int templateWriteError = processTemplate(templateInput, outFile, buildRun());
     Trace("processTemplate() File scan complete.\n");
 
     if (outFile != stdout) {
@@ -266,6 +267,14 @@ int32_t SetupProgram(char *iniFile, FILE **output, const char *outputDir)
     filterBadStrings();
 
     return 0;
+}
+
+Run buildRun()
+{
+    Run run;
+    run.names           = buildProgramNames();
+    run.labelArrayOwner = labelArrayOwners();
+    return run;
 }
 
 void ShutdownProgram()

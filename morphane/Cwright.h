@@ -21,6 +21,9 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
 // Loads the run from the description and opens the generated source for writing in *output
 // (the caller closes it, also after a failure that left it open).
 int32_t SetupProgram(char *iniFile, FILE **output, const char *outputDir = nullptr);
+// What the emitters share, worked out from the model SetupProgram loaded (it cuts source labels
+// to their identifier characters in place, as the set-up already has).
+Run     buildRun();
 // Cuts projectFileName and pFName to their file-name parts (an output folder was chosen).
 void    keepFileNameParts();
 // Where the output name goes: name itself without outputDir, else its file-name part in

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#include "CwrightIdents.h"
 
 struct IniDocument;
 struct Catalog;
@@ -28,6 +31,15 @@ extern uint32_t windowIDCMP, windowFlags;
 extern int16_t  generateMakeFileFlg, generateLocaleFileFlg;
 extern IniDocument *aicopy;
 extern Catalog *scanCatalog;
+
+// What the emitters work out from the loaded model once for the whole template: the names the
+// program's gadgets and menu entries form, and which gadgets define their kind's label array.
+// Built after the model is loaded (buildRun, Cwright.h) and handed with the output sink to
+// every emitter that needs it.
+struct Run {
+    ProgramNames      names;
+    std::vector<bool> labelArrayOwner;
+};
 
 // ---- The run's catalog, streams and memory ---------------------------------------------------
 FILE   *myFOpen(const char *path, const char *mode, const char *caller);

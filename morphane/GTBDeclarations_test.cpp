@@ -1,4 +1,5 @@
 #include "CwrightModel.h"
+#include "Cwright.h"
 #include "CwrightRun.h"
 #include "GTBDeclarations.h"
 
@@ -11,13 +12,18 @@
 
 #include "OutputSink.h"
 
+#include <type_traits>
+
 namespace {
 
 template <typename F>
 std::string emitted(F emit)
 {
     Sink out;
-    emit(out);
+    if constexpr (std::is_invocable_v<F, Sink &, const Run &>)
+        emit(out, buildRun());
+    else
+        emit(out);
     return out.text();
 }
 
@@ -210,10 +216,12 @@ TEST_F(DeclarationsTest, OptionDefinesAndPragmas)
 
 TEST_F(DeclarationsTest, GadgetEmittersWithoutGadgetsWriteNothing)
 {
-    for (void (*emit)(Sink &) : {outputGadgetIDs, outputGadgetTypesArray, outputGadgetFuncDecls,
-                           outputGadgetArray, outputGadgetTagsArray, outputGadgetFuncDefs,
-                           outputITextArray, outputMenuFuncDecls, outputMenuArray,
-                           outputMenuFuncDefs})
+    for (void (*emit)(Sink &) : {outputGadgetTypesArray, outputGadgetTagsArray, outputITextArray})
+        EXPECT_EQ(emitted(emit), "");
+    for (void (*emit)(Sink &, const ::Run &) : {outputGadgetIDs, outputGadgetFuncDecls,
+                                              outputGadgetArray, outputGadgetFuncDefs,
+                                              outputMenuFuncDecls, outputMenuArray,
+                                              outputMenuFuncDefs})
         EXPECT_EQ(emitted(emit), "");
 }
 

@@ -218,18 +218,18 @@ void outputUnrolledGadgets(Sink &out)
     out.print("}\n");
 }
 
-void genSetupGadgetCalls(Sink &out)
+void genSetupGadgetCalls(Sink &out, const Run &run)
 {
-    const auto names = programNames();
+    const ProgramNames &names = run.names;
 
     for (int i = 0; ngads && i < gadgetCount; i++)
     {
         out.print("         // Customize the width & height here:\n");
         // A gadget that shares an earlier gadget's ID macro is built from its own place in
         // the tables, not from the first one's.
-        if (names->idDefined[i])
+        if (names.idDefined[i])
             out.print("      if (!(g = SetupGadget( g, ID_%s, %d, %d ))) // == NULL\n",
-                    names->idSuffix[i].c_str(), ngads[i].ng_Width, ngads[i].ng_Height);
+                    names.idSuffix[i].c_str(), ngads[i].ng_Width, ngads[i].ng_Height);
         else
             out.print("      if (!(g = SetupGadget( g, %d, %d, %d ))) // == NULL\n",
                     i, ngads[i].ng_Width, ngads[i].ng_Height);
@@ -255,7 +255,7 @@ void outputWindowTags(Sink &out)
     genWindowTags(out);
 }
 
-void outputOpenWindowCode(Sink &out)
+void outputOpenWindowCode(Sink &out, const Run &run)
 {
     const char *P = projectName;
 
@@ -281,7 +281,7 @@ void outputOpenWindowCode(Sink &out)
     // Without gadgets there is no gadget table (<P>_CNT, <P>NGad ...) for the loop to walk;
     // the unrolled variant writes no calls then either.
     if (unrollGadgetLoop == 1)
-        genSetupGadgetCalls(out);
+        genSetupGadgetCalls(out, run);
     else if (gadgetCount > 0)
     {
         out.print("   for (lc = 0, tc = 0; lc < %s_CNT; lc++)\n", P);

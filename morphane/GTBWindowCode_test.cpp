@@ -1,4 +1,5 @@
 // Screen and window code emitters: whole generated texts for hand-built run states and models.
+#include "Cwright.h"
 #include "CwrightModel.h"
 #include "CwrightRun.h"
 #include "GTBWindowCode.h"
@@ -166,7 +167,7 @@ TEST_F(WindowCode, WindowWithCreationLoopImagesMenusBoxesAndTexts)
     bboxCount      = 1;
     itextCount     = 2;
 
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun());
 
     expectEmitterGolden("windowcode/open-window-loop.c", output());
 }
@@ -183,7 +184,7 @@ TEST_F(WindowCode, WindowWithUnrolledGadgetCalls)
     windowFlags      = 0x0001100F;
     menuCount        = 2;
 
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun());
 
     expectEmitterGolden("windowcode/open-window-unrolled.c", output());
 }
@@ -192,12 +193,12 @@ TEST_F(WindowCode, WindowWithUnrolledGadgetCalls)
 // neither SetupGadget nor calls. Both keep the gadget context and the rest of the function.
 TEST_F(WindowCode, WindowWithoutGadgetsHasNoCreationCode)
 {
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun());
     expectEmitterGolden("windowcode/open-window-no-gadgets.c", output());
 
     restart();
     unrollGadgetLoop = 1;
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun());
     std::string unrolled = output();
 
     EXPECT_EQ(unrolled.find("SetupGadget"), std::string::npos);
@@ -223,7 +224,7 @@ TEST_F(WindowCode, MenuStripCodeOnlyWithMenus)
         windowFlags = c.flags;
         menuCount   = c.menus;
 
-        outputOpenWindowCode(out);
+        outputOpenWindowCode(out, buildRun());
         std::string text = output();
 
         for (const char *call : { "CreateMenus", "LayoutMenus", "SetMenuStrip" })
@@ -238,7 +239,7 @@ TEST_F(WindowCode, UnrollFlagOtherThanOneKeepsTheLoopAndItsCounters)
     addGadget(0, 1, "Ok", 80, 14);
     unrollGadgetLoop = 2;
 
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun());
     std::string text = output();
 
     EXPECT_NE(text.find("   UWORD             lc, tc;\n"), std::string::npos);
@@ -257,7 +258,7 @@ TEST_F(WindowCode, ImageBlocksOfTheCreationLoopOnlyWithImageSupport)
         restart();
         useBoopsiImage = flag;
 
-        outputOpenWindowCode(out);
+        outputOpenWindowCode(out, buildRun());
         std::string text = output();
 
         EXPECT_EQ(text.find("      if (DemoGTypes[ lc ] != GENERIC_KIND)\n") != std::string::npos, flag == 1) << flag;
@@ -286,7 +287,7 @@ TEST_F(WindowCode, SetupGadgetCallsInArrayOrder)
     addGadget(4, 1, "Go", 60, 14);
     addGadget(9, 2, nullptr, 26, 11);
 
-    genSetupGadgetCalls(out);
+    genSetupGadgetCalls(out, buildRun());
 
     EXPECT_EQ(output(),
               "         // Customize the width & height here:\n"
@@ -331,7 +332,7 @@ TEST_F(WindowCode, WindowTagsFollowTheFlagsInsideTheOpenCall)
     aicopy = iniOpenFile(&path[0], 1, "= &|");
     ASSERT_NE(aicopy, nullptr);
 
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun());
     std::string text = output();
     iniExit(aicopy);
     aicopy = nullptr;
