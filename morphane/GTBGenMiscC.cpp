@@ -14,7 +14,6 @@
 #include "StringFuncs.h"
 
 int16_t needLocale = 0;
-char    codeFileName[512];
 
 namespace {
 
@@ -80,24 +79,23 @@ char *FileNamePart(char *path)
     return const_cast<char *>(FileNamePart(static_cast<const char *>(path)));
 }
 
-char *clipOffExtension(char *text)
+std::string clipOffExtension(char *text)
 {
-    codeFileName[0] = '\0';
     if (!text)
-        return codeFileName;
+        return {};
     for (size_t i = strlen(text); i-- > 1;) {
         if (text[i] == '.') {
             text[i] = '\0';
             break;
         }
     }
-    StringNCopy(codeFileName, text, 511);
-    return codeFileName;
+    return std::string(text, strnlen(text, 511));
 }
 
 // ---- Make file ----------------------------------------------------------------------------
 
-static void outputMakeHeader(Sink &out)
+// codeFileName: the program's base name, which every target of the make file is named after.
+static void outputMakeHeader(Sink &out, const char *codeFileName)
 {
     out.print("####################################################################\n#\n");
     out.print("#             MAKEFILE FOR %s program(s)\n#\n", codeFileName);
@@ -112,10 +110,8 @@ static void outputMakeHeader(Sink &out)
     out.print("PPCLIBS  = -lm -lstringfuncs -lamiga -lauto\n#\nPPCGLOB  = GlobalObjects/CorvanePPC.o\n#\n");
 }
 
-static void outputMakeTargets(Sink &out)
+static void outputMakeTargets(Sink &out, const char *n)
 {
-    const char *n = codeFileName;
-
     out.print("clean :\n\tDelete *.o QUIET\n#\nall   :\n");
     // A name ending in a backslash would join the next line to this one; a blank after it
     // keeps the line whole and the name as it is.
@@ -157,7 +153,7 @@ static void outputMakeTargets(Sink &out)
                 n, n);
 }
 
-static void outputMakeLocale(Sink &out)
+static void outputMakeLocale(Sink &out, const char *codeFileName)
 {
     if (needLocale == 0)
         return;
@@ -174,12 +170,12 @@ int generateSMakeFile(Sink &out, const char *projectFileName)
 
     StringNCopy(projectCopy, projectFileName, 511);
     clipOffExtension(FileNamePart(projectCopy));
-    clipOffExtension(sourceFileName);
+    const std::string codeFileName = clipOffExtension(sourceFileName);
     if (catalogName[0] != '\0')
         needLocale = 1;
-    outputMakeHeader(out);
-    outputMakeTargets(out);
-    outputMakeLocale(out);
+    outputMakeHeader(out, codeFileName.c_str());
+    outputMakeTargets(out, codeFileName.c_str());
+    outputMakeLocale(out, codeFileName.c_str());
     return 0;
 }
 
@@ -250,7 +246,7 @@ static void outputLocaleHeader(Sink &out, const char *projectFileName)
             cdComment(projectAuthorEMail).c_str());
     out.print("; ------------------------------------------------------------------\n;\n");
     StringNCopy(projectCopy, projectFileName, 511);
-    out.print("#header %sLOCALE\n;\n", clipOffExtension(FileNamePart(projectCopy)));
+    out.print("#header %sLOCALE\n;\n", clipOffExtension(FileNamePart(projectCopy)).c_str());
 }
 
 // A failed find leaves currentItemValue as it was; that text is written all the same.

@@ -4,14 +4,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct IniDocument;
 class Sink;
 
 // Set when a make file is written for a run with a catalog name; never cleared.
 extern int16_t needLocale;
-// The base-name buffer that clipOffExtension fills (at most 511 characters).
-extern char    codeFileName[512];
 
 // Writes the make file; cuts sourceFileName's extension in place (the .cd comments show it),
 // but leaves projectFileName alone. Returns 0.
@@ -27,6 +26,6 @@ const char *menuKeyMsgName(const char *key);
 // separates. An absent path gives the empty text.
 const char *FileNamePart(const char *path);
 char       *FileNamePart(char *path);
-// Cuts text in place at its last dot (not its first character), copies the result into
-// codeFileName and returns that buffer.
-char *clipOffExtension(char *text);
+// Cuts text in place at its last dot (not its first character) and gives back the result, cut
+// to 511 characters (the program's base name).
+std::string clipOffExtension(char *text);

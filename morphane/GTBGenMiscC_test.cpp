@@ -156,17 +156,15 @@ TEST(GTBGenMiscCNames, ClipOffExtension)
     for (const auto &c : cases) {
         char text[64];
         StringNCopy(text, c.name, 63);
-        EXPECT_EQ(clipOffExtension(text), codeFileName);
-        EXPECT_STREQ(codeFileName, c.base) << c.name;
+        EXPECT_EQ(clipOffExtension(text), c.base) << c.name;
         EXPECT_STREQ(text, c.base) << "cut in place: " << c.name;
     }
-    EXPECT_STREQ(clipOffExtension(nullptr), "");
+    EXPECT_EQ(clipOffExtension(nullptr), "");
 
     std::string longName(600, 'n');
     longName += ".c";
     std::string copy = longName;
-    clipOffExtension(&copy[0]);
-    EXPECT_EQ(std::string(codeFileName), std::string(511, 'n'));
+    EXPECT_EQ(clipOffExtension(&copy[0]), std::string(511, 'n'));
 }
 
 TEST(GTBGenMiscCNames, FilterMenuLabel)
