@@ -137,11 +137,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fclose(description);
 
     FILE *generated = nullptr;
-    if (SetupProgram(iniFile, &generated) != 0)
+    ProgramOptions options;
+    if (SetupProgram(iniFile, &generated, &options) != 0)
         abort();
     // The model stays loaded for every input; the real output file is not needed.
     myFClose(generated, "fuzz");
-    run = buildRun();
+    run = buildRun(options);
     output::DiscardAll();
     unlink(pFName);
     unlink(iniFile);

@@ -130,25 +130,25 @@ void outputGUIVars(Sink &out)
     out.print("PRIVATE UBYTE *ScrTitle = NULL;   // WA_ScreenTitle\n");
 }
 
-void outputPgmOptions(Sink &out)
+void outputPgmOptions(Sink &out, const Run &run)
 {
-    if (useActiveScreen == 1)
+    if (run.options.useActiveScreen == 1)
         out.print("#define USE_ACTIVE_SCREEN  1\n");
-    if (useToolTypes == 1)
+    if (run.options.useToolTypes == 1)
         out.print("#define USE_TOOLTYPES      1\n");
-    if (useBoopsiImage == 1)
+    if (run.options.useBoopsiImage == 1)
         out.print("#define USE_BOOPSI_IMAGE   1\n");
-    if (useASLReq == 1)
+    if (run.options.useASLReq == 1)
         out.print("#define USE_ASL_REQ        1\n");
-    if (usePragmas == 1)
+    if (run.options.usePragmas == 1)
         out.print("#define USE_PRAGMA_HEADERS 1\n");
-    if (unrollGadgetLoop == 1)
+    if (run.options.unrollGadgetLoop == 1)
         out.print("#define UNROLL_GADGET_LOOP 1\n");
 }
 
-void outputPragmaHeaders(Sink &out)
+void outputPragmaHeaders(Sink &out, const Run &run)
 {
-    if (usePragmas == 1) {
+    if (run.options.usePragmas == 1) {
         out.print("#include <pragmas/exec_pragmas.h>\n");
         out.print("#include <pragmas/intuition_pragmas.h>\n");
         out.print("#include <pragmas/gadtools_pragmas.h>\n");

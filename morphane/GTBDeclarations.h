@@ -11,8 +11,8 @@ struct Run;
 
 // ---- Declaration emitters -----------------------------------------------------------------
 void outputGUIVars(Sink &out);
-void outputPgmOptions(Sink &out);
-void outputPragmaHeaders(Sink &out);
+void outputPgmOptions(Sink &out, const Run &run);
+void outputPragmaHeaders(Sink &out, const Run &run);
 void outputGadgetIDs(Sink &out, const Run &run);
 void outputITextArray(Sink &out);
 void outputMenuFuncDecls(Sink &out, const Run &run);

@@ -17,11 +17,11 @@
 namespace {
 
 template <typename F>
-std::string emitted(F emit)
+std::string emitted(F emit, const ProgramOptions &options = {})
 {
     Sink out;
     if constexpr (std::is_invocable_v<F, Sink &, const Run &>)
-        emit(out, buildRun());
+        emit(out, buildRun(options));
     else
         emit(out);
     return out.text();
@@ -61,8 +61,6 @@ protected:
     {
         strcpy(projectName, "Demo");
         windowIDCMP = windowFlags = 0;
-        useActiveScreen = useToolTypes = useBoopsiImage = useASLReq = usePragmas =
-            unrollGadgetLoop = 0;
         ngads = nullptr;
         gtags = nullptr;
         nmenus = nullptr;
@@ -190,15 +188,17 @@ TEST_F(DeclarationsTest, GUIVariables)
 
 TEST_F(DeclarationsTest, OptionDefinesAndPragmas)
 {
-    useActiveScreen = useToolTypes = useBoopsiImage = useASLReq = usePragmas = unrollGadgetLoop = 1;
-    EXPECT_EQ(emitted(outputPgmOptions),
+    ProgramOptions options;
+    options.useActiveScreen = options.useToolTypes = options.useBoopsiImage = options.useASLReq =
+        options.usePragmas = options.unrollGadgetLoop = 1;
+    EXPECT_EQ(emitted(outputPgmOptions, options),
               "#define USE_ACTIVE_SCREEN  1\n"
               "#define USE_TOOLTYPES      1\n"
               "#define USE_BOOPSI_IMAGE   1\n"
               "#define USE_ASL_REQ        1\n"
               "#define USE_PRAGMA_HEADERS 1\n"
               "#define UNROLL_GADGET_LOOP 1\n");
-    EXPECT_EQ(emitted(outputPragmaHeaders),
+    EXPECT_EQ(emitted(outputPragmaHeaders, options),
               "#include <pragmas/exec_pragmas.h>\n"
               "#include <pragmas/intuition_pragmas.h>\n"
               "#include <pragmas/gadtools_pragmas.h>\n"
@@ -206,12 +206,13 @@ TEST_F(DeclarationsTest, OptionDefinesAndPragmas)
               "#include <pragmas/utility_pragmas.h>\n");
 
     // Only the value 1 switches an option on.
-    useActiveScreen = useToolTypes = useBoopsiImage = useASLReq = usePragmas = 2;
-    unrollGadgetLoop = -1;
-    EXPECT_EQ(emitted(outputPgmOptions), "");
-    EXPECT_EQ(emitted(outputPragmaHeaders), "");
-    useASLReq = 1;
-    EXPECT_EQ(emitted(outputPgmOptions), "#define USE_ASL_REQ        1\n");
+    options.useActiveScreen = options.useToolTypes = options.useBoopsiImage = options.useASLReq =
+        options.usePragmas = 2;
+    options.unrollGadgetLoop = -1;
+    EXPECT_EQ(emitted(outputPgmOptions, options), "");
+    EXPECT_EQ(emitted(outputPragmaHeaders, options), "");
+    options.useASLReq = 1;
+    EXPECT_EQ(emitted(outputPgmOptions, options), "#define USE_ASL_REQ        1\n");
 }
 
 TEST_F(DeclarationsTest, GadgetEmittersWithoutGadgetsWriteNothing)

@@ -95,14 +95,14 @@ std::string clipOffExtension(char *text)
 // ---- Make file ----------------------------------------------------------------------------
 
 // codeFileName: the program's base name, which every target of the make file is named after.
-static void outputMakeHeader(Sink &out, const char *codeFileName)
+static void outputMakeHeader(Sink &out, const Run &run, const char *codeFileName)
 {
     out.print("####################################################################\n#\n");
     out.print("#             MAKEFILE FOR %s program(s)\n#\n", codeFileName);
     out.print("####################################################################\n#\nCOPTS    = opt optsize strmer cpu=68040 ignore=100,225,304,147,315 nostkchk idir=Include:\n#\n");
     out.print("LIBS     = LIB:scm.lib,LIB:sc.lib,LIB:Amiga.lib\n#\nDOPTS    = DEBUG=SYMBOL nostkchk ansi strmer cpu=68040 ignore=51,147,100,225 idir=INCLUDE:\n");
     out.print("#\nGLO      = CPGM:GlobalObjects/\n#\n");
-    if (useBoopsiImage == 1)
+    if (run.options.useBoopsiImage == 1)
         out.print("GLOB     = $(GLO)Corvane.o $(GLO)boopsi.o\n#\n");
     else
         out.print("GLOB     = $(GLO)Corvane.o\n#\n");
@@ -162,7 +162,7 @@ static void outputMakeLocale(Sink &out, const char *codeFileName)
             codeFileName, codeFileName, codeFileName);
 }
 
-int generateSMakeFile(Sink &out, const char *projectFileName)
+int generateSMakeFile(Sink &out, const Run &run, const char *projectFileName)
 {
     // Cutting the caller's text would change the .cd file's name and its #header line, which
     // are formed from projectFileName after this.
@@ -173,7 +173,7 @@ int generateSMakeFile(Sink &out, const char *projectFileName)
     const std::string codeFileName = clipOffExtension(sourceFileName);
     if (catalogName[0] != '\0')
         needLocale = 1;
-    outputMakeHeader(out, codeFileName.c_str());
+    outputMakeHeader(out, run, codeFileName.c_str());
     outputMakeTargets(out, codeFileName.c_str());
     outputMakeLocale(out, codeFileName.c_str());
     return 0;
@@ -375,18 +375,19 @@ static void outputMiscStrings(Sink &out)
     out.put("MSG_FMT_NOGUI_ERR (//80)\nCould NOT open a %s GUI (error # %d)!\\n\n;\n");
 }
 
-int generateLocaleFile(IniDocument *document, Sink &out, const char *projectFileName)
+int generateLocaleFile(IniDocument *document, Sink &out, const Run &run,
+                       const char *projectFileName)
 {
     messagesWritten.clear();
     outputLocaleHeader(out, projectFileName);
     outputTitleStrings(document, out);
 
-    if (useToolTypes == 1) {
+    if (run.options.useToolTypes == 1) {
         out.print(";\n; ------------- %s Icon ToolTypes: -------------------\n;\n", cdComment(sourceFileName).c_str());
         if (firstMessage(std::string("MSG_") + projectName + "_TT_SAVEPATH"))
             out.print("MSG_%s_TT_SAVEPATH (//32)\nSAVEPATH\n;\n", projectName);
     }
-    if (useASLReq == 1) {
+    if (run.options.useASLReq == 1) {
         out.print(";\n; -------------- %s ASL Requester: -------------------\n;\n", cdComment(sourceFileName).c_str());
         out.print("MSG_ASL_RTITLE (//80)\nEnter a File Name...\n;\n");
         out.print("MSG_ASL_OKAY_BT (//20)\n OKAY! \n;\n");

@@ -8,16 +8,18 @@
 
 struct IniDocument;
 class Sink;
+struct Run;
 
 // Set when a make file is written for a run with a catalog name; never cleared.
 extern int16_t needLocale;
 
 // Writes the make file; cuts sourceFileName's extension in place (the .cd comments show it),
 // but leaves projectFileName alone. Returns 0.
-int   generateSMakeFile(Sink &out, const char *projectFileName);
+int   generateSMakeFile(Sink &out, const Run &run, const char *projectFileName);
 // Writes the catalog description, reading the two window titles from document (which it
 // navigates). Returns 0.
-int   generateLocaleFile(IniDocument *document, Sink &out, const char *projectFileName);
+int   generateLocaleFile(IniDocument *document, Sink &out, const Run &run,
+                         const char *projectFileName);
 char *filterMenuLabel(const char *label);           // in a module buffer
 // The key part of a MSG_MENUKEY_ name: a character other than a letter, digit or underscore
 // becomes its two upper-case hex digits ("?" gives "3F"). In a module buffer.

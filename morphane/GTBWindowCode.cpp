@@ -259,13 +259,13 @@ void outputOpenWindowCode(Sink &out, const Run &run)
 {
     const char *P = projectName;
 
-    if (unrollGadgetLoop == 1)
+    if (run.options.unrollGadgetLoop == 1)
         outputUnrolledGadgets(out);
 
     out.print("PRIVATE int Open%sWindow( void )\n{\n", P);
     out.print("   struct NewGadget  ng;\n   struct Gadget    *g;\n");
 
-    if (unrollGadgetLoop == 1)
+    if (run.options.unrollGadgetLoop == 1)
         out.print("   UWORD             tc;\n");
     else
         out.print("   UWORD             lc, tc;\n");
@@ -280,7 +280,7 @@ void outputOpenWindowCode(Sink &out, const Run &run)
 
     // Without gadgets there is no gadget table (<P>_CNT, <P>NGad ...) for the loop to walk;
     // the unrolled variant writes no calls then either.
-    if (unrollGadgetLoop == 1)
+    if (run.options.unrollGadgetLoop == 1)
         genSetupGadgetCalls(out, run);
     else if (gadgetCount > 0)
     {
@@ -292,7 +292,7 @@ void outputOpenWindowCode(Sink &out, const Run &run)
         out.print("      ng.ng_LeftEdge   = CFont.OffX + ComputeX( CFont.FontX, ng.ng_LeftEdge );\n");
         out.print("      ng.ng_TopEdge    = CFont.OffY + ComputeY( CFont.FontY, ng.ng_TopEdge );\n\n");
 
-        if (useBoopsiImage == 1)
+        if (run.options.useBoopsiImage == 1)
         {
             out.print("      if (%sGTypes[ lc ] != GENERIC_KIND)\n", P);
             out.print("         {\n");
@@ -310,7 +310,7 @@ void outputOpenWindowCode(Sink &out, const Run &run)
 
         // A gadget that could not be created must not be dereferenced: the loop returns -2
         // for it only after this block.
-        if (useBoopsiImage == 1)
+        if (run.options.useBoopsiImage == 1)
         {
             out.print("      if (g && %sGTypes[ lc ] == GENERIC_KIND)\n", P);
             out.print("         {\n");

@@ -18,6 +18,8 @@ namespace {
 
 class WindowCode : public ::testing::Test {
 protected:
+    ProgramOptions options;
+
     Sink out;
 
     void SetUp() override
@@ -31,7 +33,6 @@ protected:
         bbox             = nullptr;
         aicopy           = nullptr;
         windowIDCMP      = windowFlags = 0;
-        useBoopsiImage   = unrollGadgetLoop = 0;
     }
 
     void TearDown() override
@@ -160,14 +161,14 @@ TEST_F(WindowCode, SeveralTextsAreRenderedInALoop)
 TEST_F(WindowCode, WindowWithCreationLoopImagesMenusBoxesAndTexts)
 {
     addGadget(0, 1, "Ok-Button", 80, 14);
-    useBoopsiImage = 1;
+    options.useBoopsiImage = 1;
     windowIDCMP    = 0x00000360;
     windowFlags    = 0x0000100F;
     menuCount      = 2;
     bboxCount      = 1;
     itextCount     = 2;
 
-    outputOpenWindowCode(out, buildRun());
+    outputOpenWindowCode(out, buildRun(options));
 
     expectEmitterGolden("windowcode/open-window-loop.c", output());
 }
@@ -179,12 +180,12 @@ TEST_F(WindowCode, WindowWithUnrolledGadgetCalls)
     std::strcpy(projectVersion, "2.5");
     addGadget(0, 1, "Ok-Button", 80, 14);
     addGadget(7, 12, nullptr, 120, 30);
-    unrollGadgetLoop = 1;
+    options.unrollGadgetLoop = 1;
     windowIDCMP      = 0x00000360;
     windowFlags      = 0x0001100F;
     menuCount        = 2;
 
-    outputOpenWindowCode(out, buildRun());
+    outputOpenWindowCode(out, buildRun(options));
 
     expectEmitterGolden("windowcode/open-window-unrolled.c", output());
 }
@@ -193,12 +194,12 @@ TEST_F(WindowCode, WindowWithUnrolledGadgetCalls)
 // neither SetupGadget nor calls. Both keep the gadget context and the rest of the function.
 TEST_F(WindowCode, WindowWithoutGadgetsHasNoCreationCode)
 {
-    outputOpenWindowCode(out, buildRun());
+    outputOpenWindowCode(out, buildRun(options));
     expectEmitterGolden("windowcode/open-window-no-gadgets.c", output());
 
     restart();
-    unrollGadgetLoop = 1;
-    outputOpenWindowCode(out, buildRun());
+    options.unrollGadgetLoop = 1;
+    outputOpenWindowCode(out, buildRun(options));
     std::string unrolled = output();
 
     EXPECT_EQ(unrolled.find("SetupGadget"), std::string::npos);
@@ -224,7 +225,7 @@ TEST_F(WindowCode, MenuStripCodeOnlyWithMenus)
         windowFlags = c.flags;
         menuCount   = c.menus;
 
-        outputOpenWindowCode(out, buildRun());
+        outputOpenWindowCode(out, buildRun(options));
         std::string text = output();
 
         for (const char *call : { "CreateMenus", "LayoutMenus", "SetMenuStrip" })
@@ -237,9 +238,9 @@ TEST_F(WindowCode, MenuStripCodeOnlyWithMenus)
 TEST_F(WindowCode, UnrollFlagOtherThanOneKeepsTheLoopAndItsCounters)
 {
     addGadget(0, 1, "Ok", 80, 14);
-    unrollGadgetLoop = 2;
+    options.unrollGadgetLoop = 2;
 
-    outputOpenWindowCode(out, buildRun());
+    outputOpenWindowCode(out, buildRun(options));
     std::string text = output();
 
     EXPECT_NE(text.find("   UWORD             lc, tc;\n"), std::string::npos);
@@ -256,9 +257,9 @@ TEST_F(WindowCode, ImageBlocksOfTheCreationLoopOnlyWithImageSupport)
 
     for (int16_t flag : { 0, 1, 2, -1 }) {
         restart();
-        useBoopsiImage = flag;
+        options.useBoopsiImage = flag;
 
-        outputOpenWindowCode(out, buildRun());
+        outputOpenWindowCode(out, buildRun(options));
         std::string text = output();
 
         EXPECT_EQ(text.find("      if (DemoGTypes[ lc ] != GENERIC_KIND)\n") != std::string::npos, flag == 1) << flag;
@@ -287,7 +288,7 @@ TEST_F(WindowCode, SetupGadgetCallsInArrayOrder)
     addGadget(4, 1, "Go", 60, 14);
     addGadget(9, 2, nullptr, 26, 11);
 
-    genSetupGadgetCalls(out, buildRun());
+    genSetupGadgetCalls(out, buildRun(options));
 
     EXPECT_EQ(output(),
               "         // Customize the width & height here:\n"
@@ -332,7 +333,7 @@ TEST_F(WindowCode, WindowTagsFollowTheFlagsInsideTheOpenCall)
     aicopy = iniOpenFile(&path[0], 1, "= &|");
     ASSERT_NE(aicopy, nullptr);
 
-    outputOpenWindowCode(out, buildRun());
+    outputOpenWindowCode(out, buildRun(options));
     std::string text = output();
     iniExit(aicopy);
     aicopy = nullptr;
