@@ -3,6 +3,7 @@
 // trace of messages and handler calls.
 #include "RuntimeState.h"
 #include "TerminalView.h"
+#include "Kinds.h"
 
 #include <cctype>
 #include <cstdarg>
@@ -24,7 +25,6 @@ amiga::MenuItem *siblingsOf(WindowState &window, UWORD code);
 bool itemDisabled(amiga::MenuItem *item);
 std::string MenuPathOf(WindowState &window, UWORD code);
 
-std::string handlerName(const void *function);
 
 namespace {
 
@@ -113,7 +113,12 @@ void TraceMessage(const IntuiMessage &m)
 
 bool Interactive(const GadgetState &g)
 {
-    return g.kind != TEXT_KIND && g.kind != NUMBER_KIND && !g.disabled;
+    return KindOf(g).interactive && !g.disabled;
+}
+
+bool PostMessage(WindowState &window, ULONG cls, UWORD code, APTR address)
+{
+    return post(window, cls, code, address);
 }
 
 static std::string withoutUnderscore(const std::string &s)
@@ -158,35 +163,11 @@ std::vector<std::string> ListEntries(const GadgetState &gadget)
     return out;
 }
 
-static bool entryIndex(const std::vector<std::string> &entries, const std::string &arg, int &index)
-{
-    for (size_t i = 0; i < entries.size(); i++)
-        if (entries[i] == arg) {
-            index = static_cast<int>(i);
-            return true;
-        }
-    char *end = nullptr;
-    long n = std::strtol(arg.c_str(), &end, 10);
-    if (!arg.empty() && end && *end == 0 && n >= 0 && n < static_cast<long>(entries.size())) {
-        index = static_cast<int>(n);
-        return true;
-    }
-    return false;
-}
-
 static bool number(const std::string &arg, long &value)
 {
     char *end = nullptr;
     value = std::strtol(arg.c_str(), &end, 10);
     return !arg.empty() && end && *end == 0;
-}
-
-// Scrolls a list view so that entry is shown.
-static void makeVisible(GadgetState &g, int entry)
-{
-    int rows = ListRows(g);
-    if (entry < g.listTop) g.listTop = entry;
-    if (entry >= g.listTop + rows) g.listTop = entry - rows + 1;
 }
 
 bool ClickGadget(WindowState &window, GadgetState &g, const std::string &arg, std::string &error)
@@ -195,120 +176,22 @@ bool ClickGadget(WindowState &window, GadgetState &g, const std::string &arg, st
         error = "gadget \"" + g.label + "\" is disabled";
         return false;
     }
-    APTR address = gadgetAddress(g);
     for (GadgetState *other : window.gadgets)
         if (other != &g)
             other->active = false;
-    switch (g.kind) {
-    case BUTTON_KIND:
-    case GENERIC_KIND:
-        post(window, IDCMP_GADGETUP, 0, address);
-        return true;
-    case CHECKBOX_KIND:
-        g.value = !g.value;
-        g.g.Checked = g.value;
-        g.g.Flags = static_cast<uint16_t>(g.value ? (g.g.Flags | GFLG_SELECTED) : (g.g.Flags & ~GFLG_SELECTED));
-        post(window, IDCMP_GADGETUP, static_cast<UWORD>(g.value), address);
-        return true;
-    case STRING_KIND:
-    case INTEGER_KIND:
-        g.active = true;
-        if (!arg.empty())
-            return TypeInto(window, g, arg, error);
-        return true;
-    case LISTVIEW_KIND: {
-        std::vector<std::string> entries = ListEntries(g);
-        if (entries.empty()) {
-            Trace("skip gadget %u \"%s\" (%s): the list is empty", g.g.GadgetID, Printable(g.label).c_str(),
-                  handlerName(g.g.UserData).c_str());
-            return true;
-        }
-        int index = 0;
-        if (!arg.empty() && !entryIndex(entries, arg, index)) {
-            error = "list \"" + g.label + "\" has no entry \"" + arg + "\"";
-            return false;
-        }
-        if (g.readOnly)
-            return true;
-        g.g.Selected = index;
-        makeVisible(g, index);
-        post(window, IDCMP_GADGETUP, static_cast<UWORD>(index), address);
-        return true;
-    }
-    case MX_KIND: {
-        if (g.choices.empty())
-            return true;
-        int index = (g.value + 1) % static_cast<int>(g.choices.size());
-        if (!arg.empty() && !entryIndex(g.choices, arg, index)) {
-            error = "radio buttons \"" + g.label + "\" have no entry \"" + arg + "\"";
-            return false;
-        }
-        g.value = index;                     // the one selected entry
-        post(window, IDCMP_GADGETDOWN, static_cast<UWORD>(index), address);
-        return true;
-    }
-    case CYCLE_KIND: {
-        int n = static_cast<int>(g.choices.size());
-        if (n == 0)
-            return true;
-        if (arg.empty() || arg == "next")
-            g.value = (g.value + 1) % n;
-        else if (arg == "back")
-            g.value = (g.value + n - 1) % n;
-        else {
-            int index;
-            if (!entryIndex(g.choices, arg, index)) {
-                error = "cycle \"" + g.label + "\" has no entry \"" + arg + "\"";
-                return false;
-            }
-            g.value = index;
-        }
-        post(window, IDCMP_GADGETUP, static_cast<UWORD>(g.value), address);
-        return true;
-    }
-    case PALETTE_KIND: {
-        long colour = (g.value + 1) % (1 << g.depth);
-        if (!arg.empty() && (!number(arg, colour) || colour < 0 || colour >= (1 << g.depth))) {
-            error = "palette \"" + g.label + "\" has no colour " + arg;
-            return false;
-        }
-        g.value = static_cast<int32_t>(colour);
-        post(window, IDCMP_GADGETUP, static_cast<UWORD>(colour), address);
-        return true;
-    }
-    case SCROLLER_KIND:
-    case SLIDER_KIND: {
-        // A click on the track: one step towards its end, then back to the start at the end.
-        int32_t low = g.kind == SLIDER_KIND ? g.min : 0;
-        int32_t high = g.kind == SLIDER_KIND ? g.max : std::max(0, g.total - g.visible);
-        int32_t level = g.value < high ? g.value + 1 : low;
-        if (!arg.empty()) {
-            long v;
-            if (!number(arg, v)) {
-                error = "\"" + arg + "\" is not a number";
-                return false;
-            }
-            level = static_cast<int32_t>(std::clamp<long>(v, low, high));
-        }
-        g.value = level;
-        post(window, IDCMP_GADGETUP, static_cast<UWORD>(level), address);
-        return true;
-    }
-    default:
-        error = "gadget \"" + g.label + "\" shows a value and takes no clicks";
-        return false;
-    }
+    return KindOf(g).click(window, g, arg, error);
 }
 
 // Drags a slider's or scroller's knob to value: down, a move per step, up.
 static bool dragTo(WindowState &window, GadgetState &g, long value, std::string &error)
 {
-    if (g.kind != SLIDER_KIND && g.kind != SCROLLER_KIND) {
+    const GadgetKind &kind = KindOf(g);
+    if (!kind.knobRange) {
         error = "gadget \"" + g.label + "\" has no knob";
         return false;
     }
-    int32_t low = g.kind == SLIDER_KIND ? g.min : 0;
-    int32_t high = g.kind == SLIDER_KIND ? g.max : std::max(0, g.total - g.visible);
+    int32_t low, high;
+    kind.knobRange(g, low, high);
     int32_t target = static_cast<int32_t>(std::clamp<long>(value, low, high));
     APTR address = gadgetAddress(g);
     post(window, IDCMP_GADGETDOWN, static_cast<UWORD>(g.value), address);
@@ -325,27 +208,21 @@ static bool dragTo(WindowState &window, GadgetState &g, long value, std::string 
 
 bool TypeInto(WindowState &window, GadgetState &g, const std::string &text, std::string &error)
 {
-    if (g.kind != STRING_KIND && g.kind != INTEGER_KIND) {
+    const GadgetKind &kind = KindOf(g);
+    if (!kind.accepts) {
         error = "gadget \"" + g.label + "\" takes no text";
         return false;
     }
     std::string value;
     for (char c : text) {
-        bool ok = g.kind == STRING_KIND ||
-                  std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && value.empty());
-        if (!ok || static_cast<int>(value.size()) >= g.maxChars) {
+        if (!kind.accepts(value, c) || static_cast<int>(value.size()) >= g.maxChars) {
             Trace("gadget %u \"%s\" rejects '%c'", g.g.GadgetID, Printable(g.label).c_str(),
                   std::isprint(static_cast<unsigned char>(c)) ? c : '?');
             continue;
         }
         value += c;
     }
-    if (g.kind == INTEGER_KIND) {
-        long long n = std::strtoll(value.c_str(), nullptr, 10);
-        n = std::clamp<long long>(n, INT32_MIN, INT32_MAX);
-        value = std::to_string(n);
-    }
-    g.text = value;
+    g.text = kind.entered(value);
     g.active = false;
     post(window, IDCMP_GADGETUP, 0, gadgetAddress(g));
     return true;
@@ -553,10 +430,10 @@ bool RunScript(WindowState &window)
                 const GadgetState &g = *window.gadgets[i];
                 if (!Interactive(g))
                     Trace("skip gadget %u \"%s\" (%s): %s", g.g.GadgetID, Printable(g.label).c_str(),
-                          handlerName(g.g.UserData).c_str(), g.disabled ? "disabled" : "display only");
+                          HandlerName(g.g.UserData).c_str(), g.disabled ? "disabled" : "display only");
                 if (Interactive(g))
                     more.push_back("\x1e" "click @" + std::to_string(i) +
-                                   (window.gadgets[i]->kind == STRING_KIND || window.gadgets[i]->kind == INTEGER_KIND ? " 42" : ""));
+                                   (KindOf(g).accepts ? " 42" : ""));
             }
             script.insert(script.begin(), more.begin(), more.end());
         } else if (command == "click") {
@@ -609,11 +486,9 @@ bool RunScript(WindowState &window)
             std::string name = takeWord(rest);
             GadgetState &g = target(window, name);
             long by;
-            if (g.kind != LISTVIEW_KIND || !number(rest, by))
+            if (!KindOf(g).scroll || !number(rest, by))
                 scriptError("scroll needs a list view and a number of lines");
-            int count = static_cast<int>(ListEntries(g).size());
-            int rows = ListRows(g);
-            g.listTop = static_cast<int>(std::clamp<long>(g.listTop + by, 0, std::max(0, count - rows)));
+            KindOf(g).scroll(g, by);
         } else if (command == "print") {
             printScreen(window);
         } else if (command == "refresh") {
@@ -692,7 +567,7 @@ const Symbol *symbolAt(uintptr_t address)
 
 } // namespace
 
-std::string handlerName(const void *function)
+std::string HandlerName(const void *function)
 {
     if (!function)
         return "no handler";
@@ -821,6 +696,7 @@ __attribute__((constructor)) void startRuntime()
         std::fprintf(stderr, "formloom runtime: the system libraries did not open\n");
         std::exit(20);
     }
+    SetActiveWindow(rt::WorkbenchWindow());
 }
 
 __attribute__((destructor)) void endRuntime()

@@ -4,6 +4,9 @@
 // that font cannot be read, the 5 x 7 capitals of the table below.
 #include "RuntimeState.h"
 #include "PngFile.h"
+#include "Picture.h"
+#include "Kinds.h"
+#include "RomFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -75,8 +78,13 @@ const char *builtinGlyph(char c)
     return nullptr;
 }
 
+} // namespace
+
 #ifndef FORMLOOM_PICTURE_FONT
 #define FORMLOOM_PICTURE_FONT ""
+#endif
+#ifndef FORMLOOM_PICTURE_ROM
+#define FORMLOOM_PICTURE_ROM ""
 #endif
 
 // Every character of Latin-1 as eight rows of eight pixels (bit 7 the left one), the cell of
@@ -85,6 +93,15 @@ class CellFont {
 public:
     CellFont()
     {
+        // The emulated Amiga's own font when its ROM is there: its texts then match pixel for pixel.
+        const char *rom = std::getenv("FORMLOOM_PICTURE_ROM");
+        if (!rom)
+            rom = FORMLOOM_PICTURE_ROM;
+        std::string why;
+        if (*rom && ReadRomFont(rom, cells_, why))
+            return;
+        if (*rom)
+            Trace("picture ROM %s %s: the picture uses the font look-alike", rom, why.c_str());
         const char *path = std::getenv("FORMLOOM_PICTURE_FONT");
         if (!path)
             path = FORMLOOM_PICTURE_FONT;
@@ -138,312 +155,216 @@ private:
         FT_Done_FreeType(library);
         return ok;
     }
-    std::array<std::array<uint8_t, 8>, 256> cells_{};
+    FontCells cells_{};
 };
 
-constexpr int FONT_W = 8, FONT_H = 8;
+void Picture::bevel(int x, int y, int width, int height, bool recessed)
+{
+    if (width < 4 || height < 2) return;
+    uint8_t light = recessed ? 1 : 2, dark = recessed ? 2 : 1;
+    hline(x, x + width - 2, y, light);
+    vline(x, y, y + height - 1, light);
+    hline(x + 1, x + width - 1, y + height - 1, dark);
+    vline(x + width - 1, y, y + height - 1, dark);
+}
 
-struct Clip { int x0, y0, x1, y1; };   // inclusive
+void Picture::ridge(int x, int y, int width, int height)
+{
+    bevel(x, y, width, height, false);
+    bevel(x + 2, y + 1, width - 4, height - 2, true);
+}
 
-struct Picture {
-    int w, h;
-    std::vector<uint8_t> px;
-    const CellFont &font;
-    Clip clip;
-    Picture(int width, int height, const CellFont &f)
-        : w(width), h(height), px(static_cast<size_t>(width) * height, 0), font(f), clip{ 0, 0, width - 1, height - 1 } {}
-    void set(int x, int y, uint8_t pen)
-    {
-        if (x >= clip.x0 && y >= clip.y0 && x <= clip.x1 && y <= clip.y1 && x >= 0 && y >= 0 && x < w && y < h)
-            px[static_cast<size_t>(y) * w + x] = pen;
-    }
-    void hline(int x0, int x1, int y, uint8_t pen) { for (int x = x0; x <= x1; x++) set(x, y, pen); }
-    void vline(int x, int y0, int y1, uint8_t pen) { for (int y = y0; y <= y1; y++) set(x, y, pen); }
-    void fill(int x, int y, int width, int height, uint8_t pen)
-    {
-        for (int j = y; j < y + height; j++) hline(x, x + width - 1, j, pen);
-    }
-    // The GadTools bevel: light top and left edges, dark bottom and right ones, the upright
-    // edges two pixels wide; recessed swaps the pens.
-    void bevel(int x, int y, int width, int height, bool recessed)
-    {
-        if (width < 4 || height < 2) return;
-        uint8_t light = recessed ? 1 : 2, dark = recessed ? 2 : 1;
-        hline(x, x + width - 2, y, light);
-        vline(x, y, y + height - 1, light);
-        vline(x + 1, y + 1, y + height - 2, light);
-        hline(x + 1, x + width - 1, y + height - 1, dark);
-        vline(x + width - 1, y, y + height - 1, dark);
-        vline(x + width - 2, y + 1, y + height - 2, dark);
-    }
-    // A raised frame with a recessed one inside: the edge of string and integer gadgets.
-    void ridge(int x, int y, int width, int height)
-    {
-        bevel(x, y, width, height, false);
-        bevel(x + 2, y + 1, width - 4, height - 2, true);
-    }
-    static int width(const std::string &s) { return static_cast<int>(s.size()) * FONT_W; }
-    // Text with its top at y; back >= 0 fills the cells first (JAM2). The shortcut letter,
-    // when given, is underlined at its first place.
-    void text(int x, int y, const std::string &s, uint8_t pen, int back = -1, char shortcut = 0)
-    {
-        bool underlined = false;
-        for (size_t i = 0; i < s.size(); i++) {
-            int cx = x + static_cast<int>(i) * FONT_W;
-            if (back >= 0) fill(cx, y, FONT_W, FONT_H, static_cast<uint8_t>(back));
-            const std::array<uint8_t, 8> &cell = font.cell(static_cast<unsigned char>(s[i]));
-            for (int r = 0; r < FONT_H; r++)
-                for (int c = 0; c < FONT_W; c++)
-                    if (cell[static_cast<size_t>(r)] & (0x80 >> c))
-                        set(cx + c, y + r, pen);
-            if (shortcut && !underlined && s[i] == shortcut) {
-                hline(cx, cx + FONT_W - 1, y + FONT_H - 1, pen);
-                underlined = true;
-            }
+void Picture::text(int x, int y, const std::string &s, uint8_t pen, int back, char shortcut)
+{
+    bool underlined = false;
+    for (size_t i = 0; i < s.size(); i++) {
+        int cx = x + static_cast<int>(i) * FONT_W;
+        if (back >= 0) fill(cx, y, FONT_W, FONT_H, static_cast<uint8_t>(back));
+        const std::array<uint8_t, 8> &cell = font.cell(static_cast<unsigned char>(s[i]));
+        for (int r = 0; r < FONT_H; r++)
+            for (int c = 0; c < FONT_W; c++)
+                if (cell[static_cast<size_t>(r)] & (0x80 >> c))
+                    set(cx + c, y + r, pen);
+        if (shortcut && !underlined && s[i] == shortcut) {
+            hline(cx, cx + FONT_W - 1, y + FONT_H - 1, pen);
+            underlined = true;
         }
     }
-    // Pixel art: '#' in the pen, '.' left as it is.
-    void art(int x, int y, std::initializer_list<const char *> rows, uint8_t pen)
-    {
-        int r = 0;
-        for (const char *row : rows) {
-            for (int c = 0; row[c]; c++)
-                if (row[c] == '#') set(x + c, y + r, pen);
-            r++;
-        }
-    }
-};
+}
 
-// A text's top inside a box of this height, as GadTools centres labels and contents.
-int textTop(int y, int height) { return y + (height - FONT_H + 1) / 2; }
+void Picture::art(int x, int y, std::initializer_list<const char *> rows, uint8_t pen)
+{
+    int r = 0;
+    for (const char *row : rows) {
+        for (int c = 0; row[c]; c++)
+            if (row[c] == '#') set(x + c, y + r, pen);
+        r++;
+    }
+}
+
+namespace {
 
 enum Arrow { UP, DOWN, LEFT, RIGHT };
 
-// An arrow button of the scroller: a raised box with a filled triangle in the text pen.
+// An arrow button: a raised box with an open arrow head of two-pixel strokes, five steps from
+// its tip, stretched over about half the box's length as GadTools draws it.
 void arrowButton(Picture &p, int x, int y, int w, int h, Arrow a)
 {
     p.bevel(x, y, w, h, false);
-    int cx = x + w / 2, cy = y + h / 2;
-    for (int i = 0; i < 4; i++) {
-        switch (a) {
-        case UP:    p.hline(cx - i * 2, cx + i * 2 - 1, cy - 2 + i, 1); break;
-        case DOWN:  p.hline(cx - i * 2, cx + i * 2 - 1, cy + 1 - i, 1); break;
-        case LEFT:  p.fill(cx - 3 + i * 2, cy - i, 2, i * 2 + 1, 1); break;
-        case RIGHT: p.fill(cx + 2 - i * 2, cy - i, 2, i * 2 + 1, 1); break;
+    const bool upright = a == UP || a == DOWN;
+    const int along = upright ? h : w, across = upright ? w : h;
+    const int steps = std::max(5, std::min(along - 2, along / 2 + 2));
+    const int start = (along - steps) / 2, centre = across / 2;
+    for (int i = 0; i < steps; i++) {
+        int level = static_cast<int>((i + 0.5) * 5 / steps);
+        if (a == DOWN || a == RIGHT)
+            level = 4 - level;
+        // The head's two strokes at this step, as offsets from the middle across.
+        const int lo = centre - 1 - level, hi = centre + level - 1;
+        for (int k : { lo, lo + 1, hi, hi + 1 }) {
+            if (level == 0 && (k == lo + 1 || k == hi + 1) && k != centre)
+                continue;
+            if (upright)
+                p.set(x + k, y + start + i, 1);
+            else
+                p.set(x + start + i, y + k, 1);
         }
     }
 }
 
-// A proportional gadget's body: the container with the knob as a raised box.
+} // namespace
+
+// A proportional gadget's body: a raised frame around a dithered track, and the knob as a
+// light block with a dark edge on its right and at its bottom.
 void propBody(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share)
 {
     p.bevel(x, y, w, h, false);
-    int ix = x + 3, iy = y + 2, iw = w - 6, ih = h - 4;
+    const int ix = x + 2, iy = y + 2, iw = w - 4, ih = h - 4;
     if (iw < 2 || ih < 2) return;
+    for (int yy = iy; yy < iy + ih; yy++)
+        for (int xx = ix; xx < ix + iw; xx++)
+            if ((xx + yy) % 2 == 0) p.set(xx, yy, 1);
     share = std::min(1.0, std::max(share, 0.0));
+    int kx = ix, ky = iy, kw = iw, kh = ih;
     if (vertical) {
-        int kh = std::max(4, static_cast<int>(share * ih));
-        p.bevel(ix, iy + static_cast<int>(at * (ih - kh)), iw, kh, false);
+        kh = std::max(4, static_cast<int>(share * ih));
+        ky = iy + static_cast<int>(at * (ih - kh) + 0.5);
     } else {
-        int kw = std::max(6, static_cast<int>(share * iw));
-        p.bevel(ix + static_cast<int>(at * (iw - kw)), iy, kw, ih, false);
+        kw = std::max(6, static_cast<int>(share * iw));
+        kx = ix + static_cast<int>(at * (iw - kw) + 0.5);
     }
+    p.fill(kx, ky, kw, kh, 2);
+    p.vline(kx + kw - 1, ky, ky + kh - 1, 1);
+    p.hline(kx, kx + kw - 1, ky + kh - 1, 1);
 }
 
-// The arrow buttons of scrollers and list views, as GadTools makes them for the 8-pixel font.
-constexpr int ARROW_W = 16, ARROW_H = 11;
-
-void scroller(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share)
+void scroller(Picture &p, int x, int y, int w, int h, bool vertical, double at, double share, int arrows)
 {
-    if (vertical && h >= 3 * ARROW_H) {
-        propBody(p, x, y, w, h - 2 * ARROW_H, true, at, share);
-        arrowButton(p, x, y + h - 2 * ARROW_H, w, ARROW_H, UP);
-        arrowButton(p, x, y + h - ARROW_H, w, ARROW_H, DOWN);
-    } else if (!vertical && w >= 3 * ARROW_W) {
-        propBody(p, x, y, w - 2 * ARROW_W, h, false, at, share);
-        arrowButton(p, x + w - 2 * ARROW_W, y, ARROW_W, h, LEFT);
-        arrowButton(p, x + w - ARROW_W, y, ARROW_W, h, RIGHT);
+    if (arrows > 0 && vertical && h - 2 * arrows >= 6) {
+        propBody(p, x, y, w, h - 2 * arrows, true, at, share);
+        arrowButton(p, x, y + h - 2 * arrows, w, arrows, UP);
+        arrowButton(p, x, y + h - arrows, w, arrows, DOWN);
+    } else if (arrows > 0 && !vertical && w - 2 * arrows >= 6) {
+        propBody(p, x, y, w - 2 * arrows, h, false, at, share);
+        arrowButton(p, x + w - 2 * arrows, y, arrows, h, LEFT);
+        arrowButton(p, x + w - arrows, y, arrows, h, RIGHT);
     } else {
         propBody(p, x, y, w, h, vertical, at, share);
     }
 }
 
-void checkMark(Picture &p, int x, int y, int w, int h)
-{
-    // The tick of the 26 x 11 check box, kept in the middle of larger ones.
-    int ox = x + (w - 26) / 2, oy = y + (h - 11) / 2;
-    p.art(ox, oy, { "",
-                    "                   ##",
-                    "                  ##",
-                    "                 ##",
-                    "       ##       ##",
-                    "        ##     ##",
-                    "         ##   ##",
-                    "          ## ##",
-                    "           ###",
-                    "            #" }, 1);
-}
+namespace {
 
-void cycleGlyph(Picture &p, int x, int y, int h)
-{
-    int oy = y + (h - 8) / 2;
-    p.art(x + 6, oy, { ".#####..",
-                       "##...##.",
-                       "##..####",
-                       "##...##.",
-                       "##......",
-                       "##...##.",
-                       ".#####.." }, 1);
-    // The line between the glyph and the choice.
-    p.vline(x + 19, y + 2, y + h - 3, 1);
-    p.vline(x + 20, y + 2, y + h - 3, 2);
-}
-
-void radioButton(Picture &p, int x, int y, int w, int h, bool on)
-{
-    // A rounded box: bevel edges with the corners cut, and a filled middle when chosen.
-    uint8_t light = on ? 1 : 2, dark = on ? 2 : 1;
-    p.hline(x + 2, x + w - 4, y, light);
-    p.set(x + 1, y + 1, light);
-    p.vline(x, y + 2, y + h - 3, light);
-    p.vline(x + 1, y + 1, y + h - 2, light);
-    p.hline(x + 3, x + w - 3, y + h - 1, dark);
-    p.set(x + w - 2, y + h - 2, dark);
-    p.vline(x + w - 1, y + 2, y + h - 3, dark);
-    p.vline(x + w - 2, y + 1, y + h - 2, dark);
-    if (on)
-        p.fill(x + 4, y + 2, w - 8, h - 4, 1);
-}
-
-void palette(Picture &p, int x, int y, int w, int h, int depth, int chosen)
-{
-    int colours = 1 << depth;
-    // The columns and rows that make the squares closest to square (a pixel is twice as
-    // tall as wide on the Amiga's screens, so a square is twice as many pixels across).
-    int bestCols = colours;
-    double best = 1e9;
-    for (int cols = 1; cols <= colours; cols *= 2) {
-        int rows = colours / cols;
-        double cw = static_cast<double>(w) / cols, ch = static_cast<double>(h) / rows;
-        double off = std::abs(cw / 2 - ch);
-        if (off < best) { best = off; bestCols = cols; }
-    }
-    int rows = colours / bestCols;
-    int cw = std::max(1, w / bestCols), ch = std::max(1, h / rows);
-    for (int i = 0; i < colours; i++) {
-        int cx = x + (i % bestCols) * cw, cy = y + (i / bestCols) * ch;
-        p.bevel(cx, cy, cw, ch, true);
-        p.fill(cx + 2, cy + 1, cw - 4, ch - 2, static_cast<uint8_t>(i & 3));
-        if (i == chosen) {
-            // The chosen colour framed in the text pen, inside a light edge.
-            p.fill(cx, cy, cw, ch, 1);
-            p.fill(cx + 2, cy + 1, cw - 4, ch - 2, 2);
-            p.fill(cx + 3, cy + 2, cw - 6, ch - 4, static_cast<uint8_t>(i & 3));
-        }
-    }
-}
-
-void drawGadget(Picture &p, const GadgetState &g)
+// The gadget's label, where its place says, as GadTools places it for the 8-pixel font.
+void drawLabel(Picture &p, const GadgetState &g)
 {
     int x = g.g.LeftEdge, y = g.g.TopEdge, w = g.g.Width, h = g.g.Height;
-    int ty = textTop(y, h);
-    switch (g.kind) {
-    case BUTTON_KIND:
-    case GENERIC_KIND:
-        p.bevel(x, y, w, h, false);
-        if (g.kind == GENERIC_KIND) { p.fill(x + w / 4, y + h / 4, w / 2, h / 2, 3); }
-        break;
-    case CHECKBOX_KIND:
-        p.bevel(x, y, w, h, false);
-        if (g.value) checkMark(p, x, y, w, h);
-        break;
-    case STRING_KIND:
-    case INTEGER_KIND: {
-        p.ridge(x, y, w, h);
-        // The text shows within the inner frame only.
-        Clip outer = p.clip;
-        p.clip = { std::max(outer.x0, x + 6), std::max(outer.y0, y + 2), std::min(outer.x1, x + w - 7), std::min(outer.y1, y + h - 3) };
-        p.text(x + 6, ty, g.text, 1);
-        p.clip = outer;
-        break;
-    }
-    case TEXT_KIND:
-    case NUMBER_KIND:
-        if (g.border) p.bevel(x, y, w, h, true);
-        p.text(x + (g.border ? 4 : 0), ty, g.kind == TEXT_KIND ? g.text : std::to_string(g.value), 1);
-        break;
-    case CYCLE_KIND:
-        p.bevel(x, y, w, h, false);
-        cycleGlyph(p, x, y, h);
-        if (!g.choices.empty() && g.value >= 0 && static_cast<size_t>(g.value) < g.choices.size()) {
-            const std::string &choice = g.choices[static_cast<size_t>(g.value)];
-            int room = w - 24;
-            p.text(x + 22 + std::max(0, (room - Picture::width(choice)) / 2), ty, choice, 1);
-        }
-        break;
-    case MX_KIND: {
-        int pitch = std::max(1, h + g.spacing);
-        for (size_t i = 0; i < g.choices.size(); i++) {
-            int yy = y + static_cast<int>(i) * pitch;
-            radioButton(p, x, yy, w, h, static_cast<int>(i) == g.value);
-            p.text(x + w + 8, textTop(yy, h), g.choices[i], 1);
-        }
-        break;
-    }
-    case LISTVIEW_KIND: {
-        std::vector<std::string> entries = ListEntries(g);
-        int rows = std::max(1, ListRows(g));
-        int bodyW = std::max(8, w - ARROW_W);
-        p.bevel(x, y, bodyW, h, g.readOnly);
-        int total = static_cast<int>(entries.size());
-        double share = total > rows ? static_cast<double>(rows) / total : 1.0;
-        double at = total > rows ? static_cast<double>(g.listTop) / (total - rows) : 0.0;
-        scroller(p, x + bodyW, y, w - bodyW, h, true, std::min(1.0, std::max(0.0, at)), share);
-        Clip outer = p.clip;
-        p.clip = { std::max(outer.x0, x + 2), std::max(outer.y0, y + 1), std::min(outer.x1, x + bodyW - 3), std::min(outer.y1, y + h - 2) };
-        for (int i = 0; i < rows && g.listTop + i < total; i++) {
-            int e = g.listTop + i;
-            int ey = y + 2 + i * FONT_H;
-            bool chosen = e == g.g.Selected && (g.showSelected || !g.readOnly);
-            if (chosen) p.fill(x + 2, ey, bodyW - 4, FONT_H, 3);
-            p.text(x + 4, ey, entries[static_cast<size_t>(e)], chosen ? 2 : 1);
-        }
-        p.clip = outer;
-        break;
-    }
-    case PALETTE_KIND:
-        palette(p, x, y, w, h, g.depth, g.value);
-        break;
-    case SCROLLER_KIND: {
-        int32_t high = std::max(0, g.total - g.visible);
-        double at = high > 0 ? static_cast<double>(g.value) / high : 0.0;
-        double share = g.total > 0 ? static_cast<double>(g.visible) / g.total : 1.0;
-        scroller(p, x, y, w, h, g.vertical, std::min(1.0, std::max(0.0, at)), share);
-        break;
-    }
-    case SLIDER_KIND: {
-        double at = g.max > g.min ? static_cast<double>(g.value - g.min) / (g.max - g.min) : 0.0;
-        double share = g.max >= g.min ? 1.0 / (g.max - g.min + 1.0) : 1.0;
-        propBody(p, x, y, w, h, g.vertical, std::min(1.0, std::max(0.0, at)), share);
-        std::string level = LevelText(g);
-        if (!level.empty()) p.text(x + w + 8, ty, level, 1);
-        break;
-    }
-    default:
-        break;
-    }
+    int ty = labelTop(y, h);
     if (g.label.empty())
         return;
     uint32_t place = g.placement & 0x1F;
-    if (!place) place = g.kind == BUTTON_KIND ? PLACETEXT_IN : PLACETEXT_LEFT;
+    if (!place) place = KindOf(g).labelPlace;
     int len = Picture::width(g.label);
     int lx, ly;
     if (place == PLACETEXT_IN) { lx = x + (w - len) / 2; ly = ty; }
-    else if (place == PLACETEXT_RIGHT) { lx = x + w + 8; ly = ty; }
+    else if (place == PLACETEXT_RIGHT) { lx = x + w + 5; ly = ty; }
     else if (place == PLACETEXT_ABOVE) { lx = x + (w - len) / 2; ly = y - FONT_H - 2; }
     else if (place == PLACETEXT_BELOW) { lx = x + (w - len) / 2; ly = y + h + 3; }
-    else { lx = x - 8 - len; ly = ty; }
+    else { lx = x - 4 - len; ly = ty; }
     p.text(lx, ly, g.label, 1, -1, g.shortcut);
+}
+
+// The window's frame as Intuition draws an active window: borders and title bar in the fill
+// pen, a light outer edge at the top and left and a dark one at the bottom and right, the
+// inner area framed dark above and left and light below and right, the close gadget at the
+// left of the title bar and the depth gadget at its right.
+void drawFrame(Picture &p, const amiga::Window &w, const std::string &title)
+{
+    const int bar = std::max<int>(w.BorderTop, 2);
+    const int left = std::max<int>(w.BorderLeft, 1), right = std::max<int>(w.BorderRight, 1);
+    const int bottom = std::max<int>(w.BorderBottom, 1);
+    const int x1 = p.w - 1, y1 = p.h - 1;
+    // A window that does not activate itself opens inactive: its borders in the background
+    // pen, the light parts of its gadgets too.
+    const bool active = (w.Flags & WFLG_ACTIVATE) != 0;
+    const uint8_t fillPen = active ? 3 : 0, lightPen = active ? 2 : 0;
+    p.fill(0, 0, p.w, bar, fillPen);
+    p.fill(0, bar, left, p.h - bar, fillPen);
+    p.fill(p.w - right, bar, right, p.h - bar, fillPen);
+    p.fill(0, p.h - bottom, p.w, bottom, fillPen);
+    p.hline(0, x1, 0, 2);
+    p.vline(0, 0, y1 - 1, 2);
+    p.hline(0, x1, y1, 1);
+    p.vline(x1, 1, y1, 1);
+    p.hline(1, x1, bar - 1, 1);
+    p.vline(left - 1, bar, p.h - bottom, 1);
+    p.vline(p.w - right, bar, p.h - bottom, 2);
+    p.hline(left, p.w - right, p.h - bottom, 2);
+    int titleX = 2;
+    if (w.Flags & WFLG_CLOSEGADGET) {
+        // A box with a light middle, and the gadget's edge: dark, then light.
+        p.vline(14, 1, bar - 2, 1);
+        p.vline(15, 1, bar - 2, 2);
+        p.fill(6, 4, 3, bar - 8, 1);
+        p.vline(7, 5, bar - 6, lightPen);
+        titleX = 18;
+    }
+    int titleEnd = x1 - 1;
+    if (w.Flags & WFLG_DEPTHGADGET) {
+        // Two overlapping boxes, the front one light, after the gadget's edge.
+        const int d = p.w - 16;
+        p.vline(d, 1, bar - 2, 1);
+        p.vline(d + 1, 1, bar - 2, 2);
+        p.fill(d + 4, 3, 6, 6, 1);
+        p.fill(d + 5, 4, 4, 4, 0);
+        p.fill(d + 7, 6, 6, 6, 1);
+        p.fill(d + 8, 7, 4, 4, lightPen);
+        titleEnd = d - 1;
+    }
+    if (w.Flags & WFLG_SIZEGADGET) {
+        // A window that can be sized has a zoom gadget beside the depth gadget: a box with a
+        // small light box in its corner.
+        const int z = titleEnd - 14;
+        p.vline(z, 1, bar - 2, 1);
+        p.vline(z + 1, 1, bar - 2, 2);
+        p.fill(z + 4, 3, 9, 9, 1);
+        p.fill(z + 5, 4, 7, 7, fillPen);
+        p.fill(z + 4, 3, 5, 5, 1);
+        p.vline(z + 6, 4, 6, lightPen);
+        titleEnd = z - 1;
+        // The sizing gadget in the right border's foot: a line across, a light triangle.
+        const int sx = p.w - right, sy = p.h - 14;
+        p.hline(sx, x1 - 1, sy, 2);
+        for (int i = 0; i < 7; i++) {
+            p.hline(x1 - 3 - i, x1 - 4, p.h - 11 + i, lightPen);
+            p.set(x1 - 3 - i, p.h - 11 + i, 1);
+        }
+        p.vline(x1 - 3, p.h - 11, p.h - 4, 1);
+        p.hline(x1 - 10, x1 - 3, p.h - 4, 1);
+    }
+    p.clip = { titleX, 1, titleEnd, bar - 2 };
+    p.text(titleX, 2, title, 1);
+    p.clip = { 0, 0, p.w - 1, p.h - 1 };
 }
 
 } // namespace
@@ -452,39 +373,36 @@ bool WritePng(const WindowState &ws, const char *path, std::string &error)
 {
     const amiga::Window &w = ws.w;
     const CellFont font;
-    Picture p(std::max<int>(w.Width, 1), std::max<int>(w.Height, 1), font);
-    // Frame and title bar: the active window's bar in the fill pen, its title in the text pen.
-    int bar = std::max<int>(w.BorderTop, 1);
-    p.fill(0, 0, p.w, bar, 3);
-    // The window's edges are single lines: light outside, dark around the inner area.
-    auto frame = [&p](int x0, int y0, int x1, int y1, uint8_t light, uint8_t dark) {
-        p.hline(x0, x1 - 1, y0, light); p.vline(x0, y0, y1 - 1, light);
-        p.hline(x0, x1, y1, dark); p.vline(x1, y0, y1, dark);
-    };
-    frame(0, 0, p.w - 1, p.h - 1, 2, 1);
-    int inL = std::max<int>(w.BorderLeft, 1), inR = p.w - 1 - std::max<int>(w.BorderRight, 1);
-    int inB = p.h - 1 - std::max<int>(w.BorderBottom, 1);
-    frame(inL - 1, bar - 1, inR + 1, inB + 1, 1, 2);
-    int titleX = 4;
-    if (w.Flags & WFLG_CLOSEGADGET) {
-        // The close gadget: a small box with a dot, and its right edge.
-        p.fill(0, 0, 20, bar, 3);
-        p.bevel(0, 0, 20, bar, false);
-        p.fill(7, bar / 2 - 2, 6, 4, 2);
-        p.hline(6, 13, bar / 2 - 3, 1); p.hline(6, 13, bar / 2 + 2, 1);
-        p.vline(6, bar / 2 - 3, bar / 2 + 2, 1); p.vline(13, bar / 2 - 3, bar / 2 + 2, 1);
-        titleX = 24;
+    // A window larger than its screen is made smaller to fit it (WA_AutoAdjust), so the
+    // picture is cut there with the frame drawn at the edge.
+    int width = std::max<int>(w.Width, 1), height = std::max<int>(w.Height, 1);
+    if (w.WScreen && w.WScreen->Width > 0 && w.WScreen->Height > 0) {
+        width = std::min<int>(width, w.WScreen->Width);
+        height = std::min<int>(height, w.WScreen->Height);
     }
-    p.clip = { titleX, 1, p.w - 3, bar - 2 };
-    p.text(titleX, std::max(1, textTop(0, bar)), ws.title, 1);
+    Picture p(width, height, font);
+    drawFrame(p, w, ws.title);
     // Everything else stays inside the window's borders.
-    p.clip = { inL, bar, inR, inB };
+    const int bar = std::max<int>(w.BorderTop, 1);
+    p.clip = { std::max<int>(w.BorderLeft, 1), bar, p.w - 1 - std::max<int>(w.BorderRight, 1),
+               p.h - 1 - std::max<int>(w.BorderBottom, 1) };
     for (const Drawn &d : ws.drawn)
-        if (d.kind == Drawn::BOX) p.bevel(d.x, d.y, d.w, d.h, d.recessed);
+        if (d.kind == Drawn::BOX) {
+            // An icon drop box: a raised frame with a recessed one two pixels inside.
+            p.bevel(d.x, d.y, d.w, d.h, d.recessed);
+            if (d.pen == BBFT_ICONDROPBOX)
+                p.bevel(d.x + 2, d.y + 2, d.w - 4, d.h - 4, !d.recessed);
+        }
     for (const Drawn &d : ws.drawn)
         if (d.kind == Drawn::TEXT) p.text(d.x, d.y, d.text, static_cast<uint8_t>(d.pen & 3), d.back);
-    for (const GadgetState *g : ws.gadgets)
-        drawGadget(p, *g);
+    for (const GadgetState *g : ws.gadgets) {
+        const GadgetKind &kind = KindOf(*g);
+        kind.paint(p, *g);
+        if (kind.paintLabel)
+            kind.paintLabel(p, *g);
+        else
+            drawLabel(p, *g);
+    }
 
     uint8_t palette[4 * 3];
     for (int i = 0; i < 4; i++)

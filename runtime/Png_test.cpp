@@ -45,7 +45,12 @@ struct PictureTest : ::testing::Test {
         ws.w.BorderBottom = 2;
         ws.title = "Test";
     }
-    ~PictureTest() override { std::remove(path.c_str()); unsetenv("FORMLOOM_PICTURE_FONT"); }
+    ~PictureTest() override
+    {
+        std::remove(path.c_str());
+        unsetenv("FORMLOOM_PICTURE_FONT");
+        unsetenv("FORMLOOM_PICTURE_ROM");
+    }
 
     Pixels draw()
     {
@@ -92,6 +97,7 @@ TEST_F(PictureTest, SmallLettersCapitalsAndDigitsAreTheirOwnShapes)
 
 TEST_F(PictureTest, WithoutTheFontTheBuiltInCapitalsAreUsed)
 {
+    setenv("FORMLOOM_PICTURE_ROM", "/nonexistent/fs-uae.dat", 1);
     setenv("FORMLOOM_PICTURE_FONT", "/nonexistent/font.ttf", 1);
     text(20, 20, "Ss");
     Pixels p = draw();
@@ -115,6 +121,7 @@ TEST_F(PictureTest, TitlesOverFramesAndLabelsOverBordersStayClear)
     button.label = "Far too long";
     button.placement = PLACETEXT_LEFT;
     ws.gadgets.push_back(&button);
+    ws.w.Flags = WFLG_ACTIVATE;
     Pixels p = draw();
     ASSERT_EQ(p.w, 200);
     // The frame's top line shows left and right of the title, not under it.
@@ -124,11 +131,11 @@ TEST_F(PictureTest, TitlesOverFramesAndLabelsOverBordersStayClear)
     for (int x = 20; x < 60; x++)
         whiteUnderTitle += p.at(x, 24) == 0xFFFFFF;
     EXPECT_EQ(whiteUnderTitle, 0);
-    // The window's left border: the light outer line and the grey between, then the dark
-    // inner line, on every row of the label.
+    // The window's left border: the light outer line and the active window's fill between,
+    // then the dark inner line, on every row of the label.
     for (int y = 40; y < 52; y++) {
         EXPECT_EQ(p.at(0, y), 0xFFFFFFu) << y;
-        EXPECT_EQ(p.at(1, y), 0xAAAAAAu) << y;
+        EXPECT_EQ(p.at(1, y), 0x6688BBu) << y;
         EXPECT_EQ(p.at(3, y), 0x000000u) << y;
     }
 }

@@ -3,7 +3,9 @@
 // from nothing (the window is shown once and closed); see Events.cpp.
 #include "RuntimeState.h"
 #include "TerminalView.h"
+#include "Kinds.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +117,37 @@ std::vector<std::string> labelArray(const TagItem *tags, ULONG tag)
 
 WindowState *CurrentWindow() { return lastWindow; }
 
+// The Workbench screen with the size and borders the emulated Amiga's reports (a PAL screen of
+// 640 x 256, the title bar's top border 6 pixels, the bottom one 4), so that a program lays out
+// its window here as it does there; the platform's own screen stays as its windows need it.
+::Screen *Workbench()
+{
+    static ::Screen workbench = [] {
+        ::Screen s = *HeadlessScreen();
+        s.Width = 640;
+        s.Height = 256;
+        s.WBorTop = 6;
+        s.WBorLeft = 4;
+        s.WBorRight = 4;
+        s.WBorBottom = 4;
+        return s;
+    }();
+    return &workbench;
+}
+
+// What is active when no window of the program is: the Workbench, on its screen.
+::Window *WorkbenchWindow()
+{
+    static ::Window backdrop = [] {
+        ::Window w = *HeadlessWindow();
+        w.WScreen = Workbench();
+        w.Width = Workbench()->Width;
+        w.Height = Workbench()->Height;
+        return w;
+    }();
+    return &backdrop;
+}
+
 WindowState *stateOf(Window *window)
 {
     return reinterpret_cast<WindowState *>(window);   // w is the first member
@@ -139,93 +172,7 @@ void applyGadgetTags(GadgetState &gs, const TagItem *tags, bool creating)
     }
     if (findTag(tags, GA_Disabled, data))
         gs.disabled = data != 0;
-    switch (gs.kind) {
-    case CHECKBOX_KIND:
-        gs.value = tagLong(tags, GTCB_Checked, gs.value) ? 1 : 0;
-        gs.g.Checked = gs.value;
-        break;
-    case INTEGER_KIND:
-        gs.maxChars = static_cast<int>(tagLong(tags, GTIN_MaxChars, creating ? 10 : gs.maxChars));
-        if (findTag(tags, GTIN_Number, data) || creating)
-            gs.text = std::to_string(static_cast<int32_t>(tagLong(tags, GTIN_Number, 0)));
-        break;
-    case STRING_KIND:
-        gs.maxChars = static_cast<int>(tagLong(tags, GTST_MaxChars, creating ? 64 : gs.maxChars));
-        if (const char *s = tagText(tags, GTST_String))
-            gs.text.assign(s, strnlen(s, static_cast<size_t>(gs.maxChars > 0 ? gs.maxChars : 0)));
-        break;
-    case LISTVIEW_KIND:
-        if (findTag(tags, GTLV_Labels, data))
-            gs.g.Labels = reinterpret_cast<::List *>(data);
-        if (findTag(tags, GTLV_ShowSelected, data))
-            gs.showSelected = true;
-        gs.readOnly = tagLong(tags, GTLV_ReadOnly, gs.readOnly) != 0;
-        gs.g.Selected = static_cast<int32_t>(tagLong(tags, GTLV_Selected, creating ? -1 : gs.g.Selected));
-        gs.listTop = static_cast<int>(tagLong(tags, GTLV_Top, gs.listTop));
-        if (findTag(tags, GTLV_MakeVisible, data))
-            gs.listTop = static_cast<int>(data);
-        break;
-    case MX_KIND:
-        if (creating)
-            gs.choices = labelArray(tags, GTMX_Labels);
-        gs.value = static_cast<int32_t>(tagLong(tags, GTMX_Active, gs.value));
-        gs.spacing = static_cast<int>(tagLong(tags, GTMX_Spacing, gs.spacing));
-        break;
-    case CYCLE_KIND:
-        if (findTag(tags, GTCY_Labels, data))
-            gs.choices = labelArray(tags, GTCY_Labels);
-        gs.value = static_cast<int32_t>(tagLong(tags, GTCY_Active, gs.value));
-        break;
-    case NUMBER_KIND:
-        gs.value = static_cast<int32_t>(tagLong(tags, GTNM_Number, gs.value));
-        gs.border = tagLong(tags, GTNM_Border, gs.border) != 0;
-        break;
-    case TEXT_KIND:
-        if (const char *s = tagText(tags, GTTX_Text))
-            gs.text = s;
-        gs.border = tagLong(tags, GTTX_Border, gs.border) != 0;
-        break;
-    case PALETTE_KIND:
-        gs.depth = static_cast<int>(tagLong(tags, GTPA_Depth, gs.depth));
-        if (gs.depth < 1 || gs.depth > 8)
-            gs.depth = gs.depth < 1 ? 1 : 8;
-        gs.value = static_cast<int32_t>(tagLong(tags, GTPA_Color, gs.value));
-        break;
-    case SCROLLER_KIND:
-        gs.value = static_cast<int32_t>(tagLong(tags, GTSC_Top, gs.value));
-        gs.total = static_cast<int32_t>(tagLong(tags, GTSC_Total, gs.total));
-        gs.visible = static_cast<int32_t>(tagLong(tags, GTSC_Visible, gs.visible));
-        if (creating)
-            gs.vertical = tagLong(tags, PGA_Freedom, LORIENT_HORIZ) == LORIENT_VERT;
-        break;
-    case SLIDER_KIND:
-        gs.min = static_cast<int32_t>(tagLong(tags, GTSL_Min, gs.min));
-        gs.max = static_cast<int32_t>(tagLong(tags, GTSL_Max, gs.max));
-        gs.value = static_cast<int32_t>(tagLong(tags, GTSL_Level, gs.value));
-        if (const char *f = tagText(tags, GTSL_LevelFormat))
-            gs.levelFormat = f;
-        gs.levelPlace = static_cast<int>(tagLong(tags, GTSL_LevelPlace, gs.levelPlace));
-        if (creating)
-            gs.vertical = tagLong(tags, PGA_Freedom, LORIENT_HORIZ) == LORIENT_VERT;
-        break;
-    default:
-        break;
-    }
-    // Values out of range are held at the nearest bound, as GadTools does.
-    if (gs.kind == SLIDER_KIND) {
-        if (gs.value < gs.min) gs.value = gs.min;
-        if (gs.value > gs.max) gs.value = gs.max;
-    }
-    if (gs.kind == SCROLLER_KIND) {
-        int32_t last = gs.total > gs.visible ? gs.total - gs.visible : 0;
-        if (gs.value > last) gs.value = last;
-        if (gs.value < 0) gs.value = 0;
-    }
-    if ((gs.kind == CYCLE_KIND || gs.kind == MX_KIND) &&
-        (gs.value < 0 || gs.value >= static_cast<int32_t>(gs.choices.size())))
-        gs.value = 0;
-    if (gs.kind == PALETTE_KIND && (gs.value < 0 || gs.value >= (1 << gs.depth)))
-        gs.value = 0;
+    KindOf(gs).applyTags(gs, tags, creating);
 }
 
 } // namespace rt
@@ -433,7 +380,7 @@ amiga::Screen *LockPubScreen(CONST_STRPTR name)
     // The one public screen is the Workbench; another name is not there, as on the platform.
     if (name && std::strcmp(name, "Workbench") != 0)
         return nullptr;
-    return reinterpret_cast<amiga::Screen *>(HeadlessScreen());
+    return reinterpret_cast<amiga::Screen *>(rt::Workbench());
 }
 
 void UnlockPubScreen(UBYTE *, amiga::Screen *) {}
@@ -486,7 +433,7 @@ amiga::Gadget *CreateContext(amiga::Gadget **gListPtr)
 amiga::Gadget *CreateGadgetA(ULONG kind, amiga::Gadget *previous, struct NewGadget *ng,
                              struct TagItem *tagList)
 {
-    if (!previous || !ng || kind > TEXT_KIND || kind == 10)
+    if (!previous || !ng || !rt::MakesKind(kind))
         return nullptr;
     auto *gs = new (std::nothrow) GadgetState;
     if (!gs)
@@ -568,6 +515,9 @@ amiga::Window *OpenWindowTagList(struct NewWindow *, struct TagItem *tags)
     ws->port.mp_SigBit = 31;
     w.BorderLeft = screen->WBorLeft;
     w.BorderRight = screen->WBorRight;
+    // The sizing gadget takes the right border, which grows to its width.
+    if (w.Flags & WFLG_SIZEGADGET)
+        w.BorderRight = std::max<BYTE>(w.BorderRight, 14);
     w.BorderBottom = screen->WBorBottom;
     w.BorderTop = static_cast<BYTE>(screen->WBorTop + (screen->Font ? screen->Font->ta_YSize : 8) + 1);
     for (amiga::Gadget *g = w.FirstGadget; g; g = g->NextGadget) {
@@ -601,7 +551,7 @@ void CloseWindow(amiga::Window *window)
     if (rt::CurrentWindow() == ws)
         rt::setLastWindow(nullptr);
     rt::TerminalWindowClosed(*ws);
-    SetActiveWindow(HeadlessWindow());
+    SetActiveWindow(rt::WorkbenchWindow());
     delete ws;
 }
 
@@ -633,7 +583,8 @@ void DrawBevelBox(struct RastPort *rp, WORD left, WORD top, WORD width, WORD hei
         return;
     WindowState *ws = rt::stateOf(rp->window);
     rt::Drawn d{ rt::Drawn::BOX, static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
-                 static_cast<int>(height), rt::tagLong(tags.data(), GTBB_Recessed, 0) != 0, 0, "" };
+                 static_cast<int>(height), rt::tagLong(tags.data(), GTBB_Recessed, 0) != 0,
+                 static_cast<int>(rt::tagLong(tags.data(), GTBB_FrameType, 0)), "" };
     ws->drawn.push_back(d);
 }
 

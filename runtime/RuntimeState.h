@@ -69,6 +69,7 @@ struct GadgetState {
     int32_t value = 0;           // checked, active entry, level, top, number, colour
     int32_t min = 0, max = 15;   // slider bounds; scroller total and visible below
     int32_t total = 0, visible = 2;
+    int arrows = 0;              // scroller's arrow buttons' length, 0 for none
     std::vector<std::string> choices;  // cycle and mx labels
     std::string text;            // string, integer, text contents
     int maxChars = 64;
@@ -89,7 +90,7 @@ struct Drawn {
     enum Kind { BOX, TEXT } kind;
     int x, y, w, h;
     bool recessed;
-    int pen;
+    int pen;                     // a text's pen; a box's frame type (GTBB_FrameType)
     std::string text;
     int back = -1;               // a text's background pen when drawn over it (JAM2)
 };
@@ -111,6 +112,8 @@ struct WindowState {
 };
 
 WindowState *CurrentWindow();   // the window opened last, or none
+::Screen *Workbench();          // the screen programs open their windows on
+::Window *WorkbenchWindow();    // the active window while none of the program's is
 
 // Text of a list view's entries (the helper library's list), in order.
 std::vector<std::string> ListEntries(const GadgetState &gadget);

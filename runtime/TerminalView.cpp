@@ -5,6 +5,7 @@
 // so their easy and file requesters appear in front of it.
 #include "TerminalView.h"
 #include "MenuBar.h"
+#include "Kinds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -288,7 +289,7 @@ bool editKey(WindowState &window, GadgetState &g, int key, std::string &error)
     default:
         if (key < 0x20 || key >= 0x100 || key == 0x7F)
             return false;
-        if (g.kind == INTEGER_KIND && !(std::isdigit(key) || (key == '-' && view.edit.empty()))) {
+        if (!KindOf(g).accepts(view.edit, static_cast<char>(key))) {
             view.status = "an integer takes digits only";
             return false;
         }
@@ -304,8 +305,7 @@ bool windowKey(WindowState &window, int key, std::string &error)
 {
     GadgetState *g = focused(window);
     // Up and Down belong to gadgets that run down the window; Left and Right to the others.
-    const bool lists = g && (g->kind == LISTVIEW_KIND || g->kind == MX_KIND ||
-                             ((g->kind == SCROLLER_KIND || g->kind == SLIDER_KIND) && g->vertical));
+    const bool lists = g && KindOf(*g).runsDown(*g);
     if (key == KEY_CODE_TAB || (key == KEY_CODE_DOWN && !lists)) {
         moveFocus(window, 1);
         return false;
@@ -342,7 +342,7 @@ bool windowKey(WindowState &window, int key, std::string &error)
     if (key & KEY_CODE_ALT)
         return PressKey(window, std::string("Alt-") + static_cast<char>(key & 0xFF), error);
     if (g && (key == KEY_CODE_ENTER || key == ' ')) {
-        if (g->kind == STRING_KIND || g->kind == INTEGER_KIND) {
+        if (KindOf(*g).accepts) {
             startEditing(*g);
             return false;
         }
@@ -350,17 +350,8 @@ bool windowKey(WindowState &window, int key, std::string &error)
     }
     if (g && (key == KEY_CODE_LEFT || key == KEY_CODE_RIGHT || key == KEY_CODE_UP || key == KEY_CODE_DOWN)) {
         int step = (key == KEY_CODE_RIGHT || key == KEY_CODE_DOWN) ? 1 : -1;
-        std::string arg;
-        if (g->kind == CYCLE_KIND)
-            arg = step > 0 ? "next" : "back";
-        else if (g->kind == SLIDER_KIND || g->kind == SCROLLER_KIND || g->kind == PALETTE_KIND || g->kind == MX_KIND)
-            arg = std::to_string(g->value + step);
-        else if (g->kind == LISTVIEW_KIND)
-            arg = std::to_string(std::max(0, g->g.Selected + step));
-        // A vertical scroller or slider moves with Up and Down only.
-        const bool across = g->vertical && (g->kind == SCROLLER_KIND || g->kind == SLIDER_KIND) &&
-                            (key == KEY_CODE_LEFT || key == KEY_CODE_RIGHT);
-        if (arg.empty() || across)
+        const std::string arg = KindOf(*g).arrowArg(*g, step, key == KEY_CODE_UP || key == KEY_CODE_DOWN);
+        if (arg.empty())
             return false;
         return ClickGadget(window, *g, arg, error);
     }
@@ -372,50 +363,13 @@ bool windowKey(WindowState &window, int key, std::string &error)
 // A click of the select button on a gadget, at a cell of the window.
 bool clickGadget(WindowState &window, GadgetState &g, int wc, int wr, std::string &error)
 {
-    const Rect r = GadgetCells(g);
-    switch (g.kind) {
-    case STRING_KIND:
-    case INTEGER_KIND:
+    const GadgetKind &kind = KindOf(g);
+    if (kind.accepts) {
         startEditing(g);
         return false;
-    case LISTVIEW_KIND: {
-        const int rows = ListRows(g);
-        const int count = static_cast<int>(ListEntries(g).size());
-        const int at = wr - r.row - 1;
-        if (at < 0 || at >= rows) {                   // the frame: scrolls the list by a line
-            g.listTop = std::clamp(g.listTop + (at < 0 ? -1 : 1), 0, std::max(0, count - rows));
-            return false;
-        }
-        if (g.listTop + at >= count)
-            return false;
-        return ClickGadget(window, g, std::to_string(g.listTop + at), error);
     }
-    case MX_KIND: {
-        const int choice = ChoiceAt(g, wr);
-        return choice >= 0 && ClickGadget(window, g, std::to_string(choice), error);
-    }
-    case PALETTE_KIND: {
-        const int colour = (wc - r.col) / 3;
-        return colour < (1 << g.depth) && ClickGadget(window, g, std::to_string(colour), error);
-    }
-    case SLIDER_KIND:
-    case SCROLLER_KIND: {
-        const int32_t low = g.kind == SLIDER_KIND ? g.min : 0;
-        const int32_t high = g.kind == SLIDER_KIND ? g.max : std::max(0, g.total - g.visible);
-        const int along = g.vertical ? wr - r.row : wc - r.col;
-        const int length = g.vertical ? r.rows : r.cols;
-        long level;
-        if (along <= 0)
-            level = g.value - 1;                      // the arrows step
-        else if (along >= length - 1)
-            level = g.value + 1;
-        else
-            level = low + std::lround(static_cast<double>(along - 1) * (high - low) / std::max(1, length - 3));
-        return ClickGadget(window, g, std::to_string(std::clamp<long>(level, low, high)), error);
-    }
-    default:
-        return ClickGadget(window, g, "", error);
-    }
+    std::string arg;
+    return kind.cellClick(g, wc, wr, arg) && ClickGadget(window, g, arg, error);
 }
 
 bool windowClick(WindowState &window, int col, int row, std::string &error)

@@ -2,7 +2,8 @@
 # The front-end window in a real terminal (tmux on a private socket), used as a person would:
 # type a source and an output name and press C; press P on a bundled example and confirm the
 # scanner's project window with D; press E with EDITOR set to a script that records its
-# arguments; leave with X. Exits 77 (skipped) without tmux.
+# arguments; choose a file in the requester by mouse; leave with X. Exits 77 (skipped) without
+# tmux.
 #
 #   frontend_pty_test.sh BUILD_DIR SOURCE_DIR
 set -u
@@ -177,5 +178,71 @@ if kill -0 "$front" 2>/dev/null; then
 fi
 after=$(ls -A "$work/hangup"; ls -A "$work/ram-hangup" 2>/dev/null)
 [ "$before" = "$after" ] || fail "the hang-up left files behind: $(diff <(echo "$before") <(echo "$after"))"
+
+# The file requester by mouse, on a terminal type whose mouse reports the terminal library
+# reads in the classic form (one byte a coordinate, misread for row 27, the rest of the report
+# then arriving as typed keys). The front end asks for the extended form, which tmux then sends
+# (ESC [ < button ; column ; row, M pressed and m let go, counted from 1): a click on the
+# source field's ASL button, a name typed into the File field, a click on OK on that row; the
+# typed name is taken. First the list and buttons as they look, and the list's arrow keys.
+target=mouse
+tmx -f /dev/null new-session -d -s mouse -x 100 -y 30 \
+    "cd '$work/run' && env XDG_CONFIG_HOME='$work/config' FORMLOOM_RAM='$work/ram-mouse' TERM=screen \
+     '$build/bin/morphane'; sleep 30"
+wait_for "GENERATORPROGRAM=Dravik:C/Gleanor"
+[ "$(tmx display -p -t mouse '#{mouse_sgr_flag}')" = 1 ] || fail "the front end did not ask for extended mouse reports"
+click() {   # COLUMN ROW, counted from 0
+    tmx send-keys -t mouse -l "$(printf '\033[<0;%d;%dM' $(($1 + 1)) $(($2 + 1)))"
+    tmx send-keys -t mouse -l "$(printf '\033[<0;%d;%dm' $(($1 + 1)) $(($2 + 1)))"
+}
+place_of() {   # TEXT: the column and row of the first place the screen shows it (in characters)
+    local LC_ALL=C.UTF-8 line before n=0
+    while IFS= read -r line; do
+        if [[ $line == *"$1"* ]]; then
+            before=${line%%"$1"*}
+            echo "${#before} $n"
+            return
+        fi
+        n=$((n + 1))
+    done < <(screen)
+}
+
+# What a person sees: the tool types' list framed on all four sides, its first row below the
+# top side; the buttons of one column alike, their captions starting in one column.
+read -r list_col list_row < <(place_of "CTEMPLATEFILE=")
+[ -n "${list_row:-}" ] || fail "no tool types shown"
+framed() {   # ROW COLUMN TEXT: the screen shows TEXT at that place
+    local LC_ALL=C.UTF-8 line
+    line=$(screen | sed -n "$(($1 + 1))p")
+    [ "${line:$2:${#3}}" = "$3" ]
+}
+framed "$((list_row - 1))" "$((list_col - 1))" "┌──" || fail "the tool types' list has no top side"
+framed "$list_row" "$((list_col - 1))" "│CTEMPLATEFILE=" || fail "the tool types' list has no left side"
+framed "$((list_row + 7))" "$((list_col - 1))" "└──" || fail "the tool types' list has no bottom side"
+screen | grep -qF "TEXTVIEWER=" && fail "the list shows all nine tool types in seven rows"
+for caption in "[ Make Project ]" "[ Edit Output  ]" "[ View Output  ]"; do
+    read -r col row < <(place_of "$caption")
+    [ -n "${row:-}" ] || fail "no $caption"
+    [ "$col" = "$(place_of "[ Make Project ]" | cut -d' ' -f1)" ] || fail "$caption is not in the column of Make Project"
+done
+# Its arrow keys scroll it: Tab to it (two fields, two ASL buttons, the list), then Down twice.
+keys Tab Tab Tab Tab Tab Down Down
+for ((i = 0; i < 50; i++)); do framed "$list_row" "$((list_col - 1))" "│GENERATORPROGRAM=" && break; sleep 0.1; done
+framed "$list_row" "$((list_col - 1))" "│GENERATORPROGRAM=" || fail "Down twice did not scroll the list by two"
+wait_for "TEXTVIEWER="
+keys Escape
+
+read -r col row < <(place_of "ASL")
+[ -n "${row:-}" ] || fail "no ASL button"
+click "$col" "$row"
+wait_for "Enter a File Name..."
+keys Tab Tab Tab
+type_text "picked.gui"
+read -r col row < <(place_of "OKAY!")
+[ "$row" = 26 ] || fail "OK is on row $row, not on row 26"
+click "$col" "$row"
+wait_gone "Enter a File Name..."
+screen | grep -F "Source File:" | grep -qF "picked.gui" || fail "the name typed in the requester is not the source"
+tmx kill-session -t mouse
 
 echo "OK: the front end in a terminal"

@@ -184,7 +184,7 @@ protected:
         const std::string header = "'" + stem.substr(stem.rfind(':') + 1) + "Locale.h'";
         const Result r = shell("LC_ALL=C awk -v guard=LOCALE_H -f '" + kSource + "/amiga/cd2header.awk' " +
                                quoted + ".cd > " + header + " && cc -std=c99 -fsyntax-only -w -I '" + kSource +
-                               "/tests/amiga' -I '" + include + "' -I . " + quoted + ".c");
+                               "/runtime/include' -I '" + include + "' -I . " + quoted + ".c");
         EXPECT_EQ(r.status, 0) << stem << " does not compile:\n" << r.out << r.err;
         compiled++;
     }

@@ -94,6 +94,7 @@ enum Which { PROJECT_WINDOW, FRONT_END };
 class WindowLayout : public testing::Test {
 protected:
     gleanortest::TempDir dir;
+    List *toolList = nullptr;                  // the front end's tool types, when given
 
     // Shows the window on a screen of cols x rows after the input queued so far, and gives
     // how it was laid out the last time it was shown.
@@ -111,6 +112,10 @@ protected:
             return wincore::LastLayout();
         }
         EXPECT_EQ(Morphane::SetupProgram(), 0);
+        if (toolList) {
+            const TagItem labels[] = { { GTLV_Labels, reinterpret_cast<uintptr_t>(toolList) }, { TAG_DONE, 0 } };
+            GT_SetGadgetAttrsA(Morphane::PSGadgets[Morphane::ToolsLV], Morphane::PSWnd, nullptr, labels);
+        }
         if (QueuedMessages() == 0)
             ScreenText();
         Morphane::HandlePSIDCMP();
@@ -154,6 +159,147 @@ TEST_F(WindowLayout, BothWindowsFitWithNothingCoveredAndEveryLabelWhole)
         EXPECT_EQ(boxes, c.window == PROJECT_WINDOW ? 1 : 2);
         EXPECT_EQ(layoutFaults(items, screen), std::vector<std::string>{});
     }
+}
+
+// The gadget of the last layout drawn with the focus: reversed cells, or the text cursor.
+std::string focusedGadget(const std::vector<LaidOut> &items)
+{
+    const wincore::Canvas &canvas = wincore::HeadlessLastCanvas();
+    for (const LaidOut &item : items) {
+        if (item.kind != LaidOut::GADGET)
+            continue;
+        const Rect &r = item.rect;
+        if (r.contains(canvas.cursorCol, canvas.cursorRow))
+            return item.text;
+        for (int row = r.row; row < r.row + r.rows; row++)
+            for (int col = r.col; col < r.col + r.cols; col++)
+                if (canvas.cells[static_cast<size_t>(row) * canvas.cols + col].attr & wincore::AT_REVERSE)
+                    return item.text;
+    }
+    return "";
+}
+
+TEST_F(WindowLayout, FrontEndTabGoesInReadingOrder)
+{
+    const std::vector<std::string> expected = {
+        "Source File:", "ASL", "Save to File:", "ASL", "Program ToolTypes:", "Make Project", "Output C Source",
+        "Edit Output", "Generate SMakeFile", "Edit MakeFile", "View Output", "Generate Locale", "Edit Locale",
+        "Exit Program", "Output Dravik Source", "Source File:",
+    };
+    std::vector<std::string> order;
+    for (size_t tabs = 1; tabs <= expected.size(); tabs++) {
+        ResetHeadless();
+        for (size_t k = 0; k < tabs; k++)
+            QueueKey(KEY_CODE_TAB);
+        order.push_back(focusedGadget(show(FRONT_END, 80, 24)));
+    }
+    EXPECT_EQ(order, expected);
+}
+
+// Buttons of one column are drawn alike: the same cells across, each caption centred in its
+// brackets, and where there is room a blank on either side, so the captions start together.
+TEST_F(WindowLayout, FrontEndButtonsOfAColumnAreAlike)
+{
+    const std::vector<std::vector<std::string>> columns = {
+        { "Make Project", "Edit Output", "View Output" }, { "Edit MakeFile", "Edit Locale" }, { "ASL", "ASL" },
+    };
+    for (int size : { 80, 200 }) {
+        SCOPED_TRACE(size);
+        ResetHeadless();
+        const std::vector<LaidOut> items = show(FRONT_END, size, size * 3 / 10);
+        const std::vector<std::string> screen = screenLines();
+        for (const std::vector<std::string> &column : columns) {
+            std::vector<Rect> cells;
+            for (const std::string &caption : column) {
+                for (const LaidOut &item : items) {
+                    if (item.kind != LaidOut::GADGET || item.text != caption)
+                        continue;
+                    if (cells.size() == 1 && caption == "ASL" && item.rect.row == cells[0].row)
+                        continue;                  // the second ASL button, the one below
+                    cells.push_back(item.rect);
+                    break;
+                }
+            }
+            ASSERT_EQ(cells.size(), column.size());
+            for (size_t i = 0; i < column.size(); i++) {
+                SCOPED_TRACE(column[i]);
+                EXPECT_EQ(cells[i].col, cells[0].col);
+                EXPECT_EQ(cells[i].cols, cells[0].cols);
+                const std::string &row = screen[static_cast<size_t>(cells[i].row)];
+                const int length = static_cast<int>(column[i].size());
+                const int start = cells[i].col + 1 + (cells[i].cols - 2 - length) / 2;
+                EXPECT_EQ(row.substr(static_cast<size_t>(cells[i].col), 1), "[") << row;
+                EXPECT_EQ(row.substr(static_cast<size_t>(cells[i].col + cells[i].cols - 1), 1), "]") << row;
+                EXPECT_EQ(row.substr(static_cast<size_t>(start), column[i].size()), column[i]) << row;
+                if (column[0] != "Edit MakeFile") {
+                    EXPECT_EQ(start, cells[i].col + 2) << row;   // a blank either side
+                }
+            }
+        }
+    }
+}
+
+// The tool types' list has its four sides clear of the boxes below it; it shows seven of nine
+// tool types, and its arrow keys and a click on its scroll bar move them.
+TEST_F(WindowLayout, FrontEndToolTypesListIsFramedAndScrolls)
+{
+    List tools;
+    NewList(&tools);
+    std::vector<std::string> names;
+    std::vector<Node> nodes(9);
+    for (int i = 0; i < 9; i++)
+        names.push_back("TOOL" + std::to_string(i) + "=value");
+    for (int i = 0; i < 9; i++) {
+        nodes[static_cast<size_t>(i)].ln_Name = &names[static_cast<size_t>(i)][0];
+        AddTail(&tools, &nodes[static_cast<size_t>(i)]);
+    }
+    toolList = &tools;
+    const struct {
+        std::vector<int> keys;
+        bool clickBar;
+        const char *first, *last;
+    } cases[] = {
+        { {}, false, "TOOL0=", "TOOL6=" },
+        { { KEY_CODE_DOWN, KEY_CODE_DOWN }, false, "TOOL2=", "TOOL8=" },
+        { { KEY_CODE_END, KEY_CODE_UP }, false, "TOOL1=", "TOOL7=" },
+        { {}, true, "TOOL2=", "TOOL8=" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        ResetHeadless();
+        // Where the list lies, from a first showing.
+        Rect list;
+        for (const LaidOut &item : show(FRONT_END, 80, 24))
+            if (item.kind == LaidOut::GADGET && item.text == "Program ToolTypes:")
+                list = item.rect;
+        ASSERT_GE(list.rows, 3);
+        ResetHeadless();
+        for (int tab = 0; tab < 5 && !c.keys.empty(); tab++)
+            QueueKey(KEY_CODE_TAB);
+        for (int key : c.keys)
+            QueueKey(key);
+        if (c.clickBar)
+            QueueClick(list.col + list.cols - 1, list.row + list.rows - 2);
+        const std::vector<LaidOut> items = show(FRONT_END, 80, 24);
+        const std::vector<std::string> screen = screenLines();
+        const wincore::Canvas &canvas = wincore::HeadlessLastCanvas();
+        auto at = [&canvas](int col, int row) { return canvas.cells[static_cast<size_t>(row) * canvas.cols + col].ch; };
+        const int right = list.col + list.cols - 1, bottom = list.row + list.rows - 1;
+        EXPECT_EQ(at(list.col, list.row), wincore::LC_UL);
+        EXPECT_EQ(at(right, list.row), wincore::LC_UR);
+        EXPECT_EQ(at(list.col, bottom), wincore::LC_LL);
+        EXPECT_EQ(at(right, bottom), wincore::LC_LR);
+        for (const LaidOut &item : items) {
+            if (item.kind == LaidOut::BOX) {
+                EXPECT_FALSE(item.rect.overlaps(list)) << describe(item);
+            }
+        }
+        const std::string &firstRow = screen[static_cast<size_t>(list.row + 1)];
+        const std::string &lastRow = screen[static_cast<size_t>(bottom - 1)];
+        EXPECT_EQ(firstRow.find(c.first), static_cast<size_t>(list.col + 1)) << firstRow;
+        EXPECT_EQ(lastRow.find(c.last), static_cast<size_t>(list.col + 1)) << lastRow;
+    }
+    toolList = nullptr;
 }
 
 // A terminal that changes size shows the window where a fresh start at the new size would.

@@ -300,33 +300,46 @@ bool listGet(const GadgetRec &g, uint32_t tag, uintptr_t &value)
     return true;
 }
 
+// A list view is framed on all four sides like GadTools' own; its right side is the scroll
+// bar, with marks where more entries lie above or below. A list too low for a frame shows
+// entries on every row, the scroll bar in its right column.
+bool listFramed(const Rect &r) { return r.rows >= 3 && r.cols >= 3; }
+int listRows(const GadgetRec &g) { return listFramed(g.rect) ? g.rect.rows - 2 : g.rect.rows; }
+
 void listDraw(const GadgetRec &g, DrawContext &c)
 {
     auto &rec = const_cast<GadgetRec &>(g);
     const std::vector<const char *> entries = ListEntries(g.list);
     const long count = static_cast<long>(entries.size());
-    const int rows = c.rect.rows, width = std::max(1, c.rect.cols - 1);
+    const Rect &r = c.rect;
+    const bool framed = listFramed(r);
+    const int rows = framed ? r.rows - 2 : r.rows;
+    const int left = framed ? r.col + 1 : r.col, first = framed ? r.row + 1 : r.row;
+    const int width = std::max(1, framed ? r.cols - 2 : r.cols - 1);
+    const int bar = r.col + r.cols - 1;
     rec.top = std::max(0L, std::min(rec.top, count - rows));
-    for (int r = 0; r < rows; r++) {
-        const long index = rec.top + r;
+    if (framed)
+        c.canvas.frame(r, 0);
+    for (int i = 0; i < rows; i++) {
+        const long index = rec.top + i;
         const uint16_t attr = index == g.selected ? AT_REVERSE : 0;
-        c.canvas.fill(Rect{ c.rect.col, c.rect.row + r, width, 1 }, ' ', attr);
+        c.canvas.fill(Rect{ left, first + i, width, 1 }, ' ', attr);
         if (index < count)
-            c.canvas.text(c.rect.col, c.rect.row + r, entries[static_cast<size_t>(index)], width, attr);
-        // The right column is the scroll bar: marks show that more entries lie above or below.
+            c.canvas.text(left, first + i, entries[static_cast<size_t>(index)], width, attr);
         uint32_t mark = LC_V;
-        if (r == 0 && rec.top > 0)
+        if (i == 0 && rec.top > 0)
             mark = '^';
-        else if (r == rows - 1 && rec.top + rows < count)
+        else if (i == rows - 1 && rec.top + rows < count)
             mark = 'v';
-        c.canvas.put(c.rect.col + width, c.rect.row + r, mark, c.focused ? AT_REVERSE : 0);
+        c.canvas.put(bar, first + i, mark, c.focused ? AT_REVERSE : 0);
     }
 }
 
 void listKey(GadgetRec &g, int key, GadgetReply &reply)
 {
     const long count = static_cast<long>(ListEntries(g.list).size());
-    const long page = std::max(1, g.rect.rows - 1);
+    const int rows = listRows(g);
+    const long page = std::max(1, rows - 1);
     long step = 0;
     switch (key) {
     case KEY_CODE_UP: step = -1; break;
@@ -346,14 +359,14 @@ void listKey(GadgetRec &g, int key, GadgetReply &reply)
     }
     reply.handled = true;
     if (g.readOnly || count == 0) {
-        g.top = std::max(0L, std::min(g.top + step, count - g.rect.rows));
+        g.top = std::max(0L, std::min(g.top + step, count - rows));
         return;
     }
     g.selected = std::max(0L, std::min(g.selected + step, count - 1));
     if (g.selected < g.top)
         g.top = g.selected;
-    if (g.selected >= g.top + g.rect.rows)
-        g.top = g.selected - g.rect.rows + 1;
+    if (g.selected >= g.top + rows)
+        g.top = g.selected - rows + 1;
     reply.up = true;
     reply.code = static_cast<uint16_t>(g.selected);
 }
@@ -361,12 +374,16 @@ void listKey(GadgetRec &g, int key, GadgetReply &reply)
 void listClick(GadgetRec &g, int column, int row, GadgetReply &reply)
 {
     const long count = static_cast<long>(ListEntries(g.list).size());
+    const int rows = listRows(g);
+    const int first = listFramed(g.rect) ? 1 : 0;
     if (column == g.rect.cols - 1) {                   // the scroll bar: upper half up, lower down
-        g.top = std::max(0L, std::min(g.top + (row < g.rect.rows / 2 ? -1 : 1) * std::max(1, g.rect.rows - 1),
-                                      count - g.rect.rows));
+        const long page = std::max(1, rows - 1);
+        g.top = std::max(0L, std::min(g.top + (row < g.rect.rows / 2 ? -page : page), count - rows));
         return;
     }
-    const long index = g.top + row;
+    if (row < first || row >= first + rows)
+        return;                                        // the frame
+    const long index = g.top + row - first;
     if (g.readOnly || index >= count)
         return;
     g.selected = index;

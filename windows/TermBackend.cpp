@@ -43,6 +43,7 @@ public:
     bool ended = false;
     bool suspended = false;
     bool pendingResize = false;            // the size changed while another program ran
+    bool mouse = false;                    // the terminal reports mouse buttons
 
     bool start(std::string *note)
     {
@@ -74,8 +75,9 @@ public:
         set_escdelay(25);
         // A button acts when it is let go, as on the Amiga: acting on the press could end the
         // program before the release arrives, and the release would land on the shell.
-        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED, nullptr);
+        mouse = mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED, nullptr) != 0;
         mouseinterval(0);
+        extendedMouse(true);
         if (has_colors()) {
             colour = start_color() == OK;
             use_default_colors();
@@ -107,10 +109,26 @@ public:
         return true;
     }
 
+    // Mouse reports in their extended form, ESC [ < button ; column ; row and M (pressed) or m
+    // (let go), read by translate(): the classic form gives each coordinate as one byte, which
+    // the terminal library misreads for row 27 (";"), and the rest of such a report then came
+    // as typed keys, into a field being edited or as a window's shortcut keys.
+    void extendedMouse(bool on)
+    {
+        if (!mouse)
+            return;
+        const char *mode = on ? "\033[?1006h" : "\033[?1006l";
+        std::fflush(stdout);
+        if (write(STDOUT_FILENO, mode, std::strlen(mode)) < 0)
+            return;                                    // the terminal is gone: nothing to set
+    }
+
     void stop()
     {
         if (!screen)
             return;
+        if (!suspended)
+            extendedMouse(false);
         endwin();
         delscreen(screen);
         screen = nullptr;
@@ -163,6 +181,7 @@ public:
         if (!screen || suspended)
             return;
         def_prog_mode();
+        extendedMouse(false);
         endwin();
         std::fflush(stderr);
         if (savedStderr >= 0)
@@ -179,6 +198,7 @@ public:
         if (errors)
             dup2(fileno(errors), STDERR_FILENO);
         reset_prog_mode();
+        extendedMouse(true);
         winsize ws{};
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
             (ws.ws_col != cols || ws.ws_row != rows)) {
@@ -284,7 +304,14 @@ public:
         case 27: {
             // Escape with a character right behind it, in the same burst, is that key with Alt.
             nodelay(stdscr, TRUE);
-            const int after = getch();
+            int after = getch();
+            if (after == '[') {
+                const int next = getch();
+                if (next == '<')
+                    return extendedReport();
+                if (next != ERR)
+                    ungetch(next);
+            }
             if (after > ' ' && after < 127) {
                 e.key = KEY_CODE_ALT | after;
                 break;
@@ -300,6 +327,38 @@ public:
             e.key = key;
             break;
         }
+        return e;
+    }
+
+    // The rest of an extended mouse report after its "ESC [ <": a click when the select or the
+    // menu button is let go; anything else (a press, a wheel, a report cut short) is nothing.
+    InputEvent extendedReport()
+    {
+        int numbers[3] = { 0, 0, 0 };
+        int at = 0, digits = 0, end = ERR;
+        wtimeout(stdscr, 50);                          // the report comes in one piece
+        for (int n = 0; n < 24; n++) {
+            const int ch = getch();
+            if (ch >= '0' && ch <= '9' && digits < 6) {
+                numbers[at] = numbers[at] * 10 + (ch - '0');
+                digits++;
+            } else if (ch == ';' && at < 2 && digits > 0) {
+                at++;
+                digits = 0;
+            } else {
+                end = ch;
+                break;
+            }
+        }
+        nodelay(stdscr, TRUE);
+        InputEvent e;
+        const int button = numbers[0] & ~(4 | 8 | 16);   // without Shift, Alt and Ctrl
+        if (end != 'm' || at != 2 || digits == 0 || (button != 0 && button != 2) || numbers[1] < 1 || numbers[2] < 1)
+            return e;
+        e.type = InputEvent::CLICK;
+        e.col = numbers[1] - 1;
+        e.row = numbers[2] - 1;
+        e.button = button == 0 ? 1 : 3;
         return e;
     }
 

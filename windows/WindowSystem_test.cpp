@@ -57,8 +57,8 @@ std::ostream &operator<<(std::ostream &out, const Message &m)
 
 constexpr uint32_t UP = IDCMP_GADGETUP, DOWN = IDCMP_GADGETDOWN, KEY = IDCMP_VANILLAKEY;
 
-// A window of 400 x 200 with a string field (id 0), a check box (1), a button (2), a read-only
-// list of 40 entries (3) and a text display (4).
+// A window of 400 x 240 with a string field (id 0), a check box (1), a button (2), a read-only
+// list of 40 entries showing three (3) and a text display (4).
 class GadgetWindow : public ::testing::Test {
 protected:
     Gadget *glist = nullptr;
@@ -90,7 +90,7 @@ protected:
             { STRING_KIND, 100, 30, 160, 20, "_Name:", PLACETEXT_LEFT },
             { CHECKBOX_KIND, 100, 60, 26, 11, "_Check", PLACETEXT_RIGHT },
             { BUTTON_KIND, 100, 90, 80, 20, "_Go", PLACETEXT_IN },
-            { LISTVIEW_KIND, 20, 130, 200, 60, "List", PLACETEXT_ABOVE },
+            { LISTVIEW_KIND, 20, 130, 200, 100, "List", PLACETEXT_ABOVE },
             { TEXT_KIND, 250, 130, 100, 20, "Text", PLACETEXT_ABOVE },
         };
         for (int i = 0; i < 5; i++) {
@@ -301,6 +301,53 @@ TEST_F(GadgetWindow, ReadOnlyListScrollsAndSendsNothing)
     EXPECT_EQ(top, 3u);                        // a page (two of its three rows), then one more
     EXPECT_NE(ScreenText().find("entry 3"), std::string::npos);
     EXPECT_EQ(ScreenText().find("entry 0 "), std::string::npos);
+}
+
+// The list's frame has all four sides, its right side the scroll bar; keys and clicks on the
+// bar scroll it, a click on an entry row picks that entry when the list is not read-only, and
+// a click on the frame does nothing.
+TEST_F(GadgetWindow, ListViewIsFramedAndScrollsByKeysAndClicks)
+{
+    open("", 20, UP | DOWN | KEY | IDCMP_MOUSEBUTTONS);
+    ScreenText();
+    const wincore::Rect r = wincore::RecordOf(gadgets[3])->rect;
+    ASSERT_EQ(r.rows, 5);
+    const wincore::Canvas &canvas = wincore::HeadlessLastCanvas();
+    auto at = [&canvas](int col, int row) { return canvas.cells[static_cast<size_t>(row) * canvas.cols + col].ch; };
+    const int right = r.col + r.cols - 1, bottom = r.row + r.rows - 1;
+    EXPECT_EQ(at(r.col, r.row), wincore::LC_UL);
+    EXPECT_EQ(at(right, r.row), wincore::LC_UR);
+    EXPECT_EQ(at(r.col, bottom), wincore::LC_LL);
+    EXPECT_EQ(at(right, bottom), wincore::LC_LR);
+    for (int row = r.row + 1; row < bottom; row++)
+        EXPECT_EQ(at(r.col, row), wincore::LC_V) << row;
+    EXPECT_EQ(at(r.col + 1, r.row), wincore::LC_H);
+    EXPECT_EQ(at(r.col + 1, bottom), wincore::LC_H);
+    EXPECT_EQ(at(right, bottom - 1), static_cast<uint32_t>('v'));   // more below
+    EXPECT_EQ(at(r.col + 1, r.row + 1), static_cast<uint32_t>('e'));  // "entry 0" inside the frame
+
+    auto top = [this] {
+        uintptr_t value = 0;
+        TagItem tags[] = { { GTLV_Top, reinterpret_cast<uintptr_t>(&value) }, { TAG_DONE, 0 } };
+        GT_GetGadgetAttrsA(gadgets[3], window, nullptr, tags);
+        return static_cast<long>(value);
+    };
+    QueueClick(right, bottom - 1);             // the lower half of the bar: a page down
+    QueueKey(KEY_CODE_DOWN);                   // the click gave the list the focus
+    QueueClick(r.col + 2, r.row);              // the top side: nothing
+    QueueClick(r.col + 2, r.row + 1);          // an entry of a read-only list: nothing
+    EXPECT_EQ(drain(), std::vector<Message>{});
+    EXPECT_EQ(top(), 3);
+    EXPECT_EQ(at(right, r.row + 1), static_cast<uint32_t>('^'));
+
+    wincore::HeadlessClear();                  // input again after the queue ran out
+    const TagItem pickable[] = { { GTLV_ReadOnly, 0 }, { TAG_DONE, 0 } };
+    GT_SetGadgetAttrsA(gadgets[3], window, nullptr, pickable);
+    QueueClick(r.col + 2, r.row + 2);          // the second entry shown
+    QueueClick(r.col + 2, bottom);             // the bottom side: nothing
+    QueueClick(right, r.row + 1);              // the upper half of the bar: a page up
+    EXPECT_EQ(drain(), (std::vector<Message>{ { UP, 4, 3 } }));
+    EXPECT_EQ(top(), 1);
 }
 
 TEST_F(GadgetWindow, ClicksPressButtonsToggleBoxesAndEditFields)
@@ -642,6 +689,57 @@ TEST_F(FileRequesterTest, ChosenWithTheKeyboard)
     EXPECT_FALSE(RunFileRequester(settings, drawer, file));
     QueueHangup();
     EXPECT_FALSE(RunFileRequester(settings, drawer, file));
+}
+
+// A click while a field is being edited ends the editing and acts at once.
+TEST_F(FileRequesterTest, AClickWhileAFieldIsEditedActs)
+{
+    touch("a.gui");
+    FileRequestSettings settings;
+    settings.drawer = dir;
+    settings.doPatterns = true;
+    settings.positive = " OKAY! ";
+    settings.negative = " CANCEL! ";
+    std::string drawer, file;
+    QueueKey(KEY_CODE_ESC);
+    ASSERT_FALSE(RunFileRequester(settings, drawer, file));
+    // Where the OK and Cancel buttons and the entry a.gui are.
+    std::istringstream lines(LastScreenText());
+    int ok[2] = { -1, -1 }, cancel[2] = { -1, -1 }, entry[2] = { -1, -1 };
+    int row = 0;
+    for (std::string line; std::getline(lines, line); row++) {
+        for (auto [text, at] : { std::pair<const char *, int *>{ "OKAY!", ok }, { "CANCEL!", cancel }, { " a.gui", entry } }) {
+            const size_t col = line.find(text);
+            if (col != std::string::npos) {
+                at[0] = static_cast<int>(col) + 1;
+                at[1] = row;
+            }
+        }
+    }
+    ASSERT_GE(ok[1], 0);
+    ASSERT_GE(cancel[1], 0);
+    ASSERT_GE(entry[1], 0);
+
+    const struct {
+        std::vector<const int *> clicks;
+        bool chosen;
+        const char *file;
+    } cases[] = {
+        { { ok }, true, "typed.gui" },
+        { { entry, ok }, true, "a.gui" },      // the click on the entry is not lost
+        { { cancel }, false, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        for (int i = 0; i < 3; i++)
+            QueueKey(KEY_CODE_TAB);            // pattern, drawer, file: editing it
+        QueueText("typed.gui");
+        for (const int *at : c.clicks)
+            QueueClick(at[0], at[1]);
+        file.clear();
+        EXPECT_EQ(RunFileRequester(settings, drawer, file), c.chosen);
+        EXPECT_EQ(file, c.file);
+    }
 }
 
 // The front end asks a 640-pixel screen for a box of 190 pixels: too narrow for names, so it

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Compile check of one generated program: runs morphane on a GUI description with the default
 # template, makes the locale header from the catalog description, and compiles the C source
-# - with -fsyntax-only against the stand-in AmigaOS headers (tests/amiga), and
+# - with -fsyntax-only against the stand-in AmigaOS headers (runtime/include), and
 # - when FORMLOOM_AROS names a folder holding the unpacked AROS trees (i386/include and
 #   m68k/include): with "gcc -m32 -std=c99 -fsyntax-only" against the i386 tree and with
 #   "m68k-linux-gnu-gcc-12 -std=c99 -c" against the m68k tree, which must give a 68k object.
@@ -83,14 +83,14 @@ report() {   # report LOG WHAT STATUS
 }
 
 "$cc" -std=c99 "${quiet[@]}" -fsyntax-only \
-      -I "$source_dir/tests/amiga" -I "$include" -I . "$source" > cc.log 2>&1
+      -I "$source_dir/runtime/include" -I "$include" -I . "$source" > cc.log 2>&1
 report cc.log "against the stand-in headers" $?
 
 # With the preview runtime (FORMLOOM_PREVIEW_RUNTIME, its archive) the program also links: with
 # gold when the compiler takes it (a third of the default linker's time), else with the
 # compiler's own linker.
 if [ -n "${FORMLOOM_PREVIEW_RUNTIME:-}" ]; then
-    "$cc" -std=c99 -w -I "$source_dir/tests/amiga" -I "$include" -I . -c -o "$base.host.o" "$source" \
+    "$cc" -std=c99 -w -I "$source_dir/runtime/include" -I "$include" -I . -c -o "$base.host.o" "$source" \
           > link.log 2>&1
     status=$?
     if [ $status -eq 0 ]; then

@@ -297,22 +297,23 @@ TEST_F(Preview, PictureShowsTheWindowAtItsDesignSize)
     std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr));
     std::fclose(f);
-    // 450 x 200 design size, plus the borders (4 + 4 across, 11 + 2 down).
+    // 450 x 200 design size, plus the borders of the Amiga's Workbench (4 + 4 across, 15 + 4
+    // down: the title bar and the bottom border).
     EXPECT_EQ(image.width, 458u);
-    EXPECT_EQ(image.height, 213u);
+    EXPECT_EQ(image.height, 219u);
     auto rgb = [&](int x, int y) {
         size_t i = (static_cast<size_t>(y) * image.width + x) * 3;
         return (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
     };
     const int white = 0xFFFFFF, black = 0x000000, grey = 0xAAAAAA;
     EXPECT_EQ(rgb(0, 0), white) << "window border";
-    EXPECT_EQ(rgb(457, 212), black) << "window border, shadow side";
+    EXPECT_EQ(rgb(457, 218), black) << "window border, shadow side";
     // The recessed bevel box at design (8, 4): dark top-left edge, light bottom-right one.
-    EXPECT_EQ(rgb(4 + 8, 11 + 4), black) << "bevel box edge";
-    EXPECT_EQ(rgb(4 + 8 + 431, 11 + 4 + 95), white) << "bevel box edge";
+    EXPECT_EQ(rgb(4 + 8, 15 + 4), black) << "bevel box edge";
+    EXPECT_EQ(rgb(4 + 8 + 431, 15 + 4 + 95), white) << "bevel box edge";
     // The Save button at design (8, 168) 90 x 14: raised edge and grey face.
-    EXPECT_EQ(rgb(4 + 8, 11 + 168), white) << "button edge";
-    EXPECT_EQ(rgb(4 + 8 + 2, 11 + 168 + 2), grey) << "button face";
+    EXPECT_EQ(rgb(4 + 8, 15 + 168), white) << "button edge";
+    EXPECT_EQ(rgb(4 + 8 + 2, 15 + 168 + 2), grey) << "button face";
 }
 
 TEST_F(Preview, ControlCharactersInTextsNeverReachTheTerminal)
@@ -424,12 +425,12 @@ TEST_F(Preview, PicturesOfSeveralWindowsAreNumbered)
     Outcome r = run(TWO_WINDOWS + " --png shot.png");
     ASSERT_EQ(r.status, 0) << r.err;
     // Main is 310 x 134 and About 220 x 80, each with the borders.
-    EXPECT_EQ(size("shot.png"), "318x147");
-    EXPECT_EQ(size("shot-2.png"), "228x93");
+    EXPECT_EQ(size("shot.png"), "318x153");
+    EXPECT_EQ(size("shot-2.png"), "228x99");
     EXPECT_EQ(r.out, "window 1 of 2: Main (shot.png)\nwindow 2 of 2: About (shot-2.png)\n");
     r = run(TWO_WINDOWS + " --png about.png --window About");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(size("about.png"), "228x93");
+    EXPECT_EQ(size("about.png"), "228x99");
     EXPECT_EQ(size("about-2.png"), "missing");
 }
 
