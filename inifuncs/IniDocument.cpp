@@ -78,6 +78,26 @@ constexpr size_t FIRST_BLOCK = size_t(16) << 10;
 // From this size on a block is mapped whole rather than taken from the heap.
 constexpr size_t LAST_BLOCK = size_t(2) << 20;
 
+// Numbers a new block; false when the table of blocks cannot grow.
+bool addBlock(IniLineStore *store, char *block)
+{
+    if (store->blockCount == store->blockCapacity) {
+        if (store->blockCapacity >= IniLineStore::MAX_BLOCKS)
+            return false;
+        const uint64_t capacity = store->blockCapacity ? store->blockCapacity * 2 : 64;
+        auto **table = static_cast<char **>(AllocVecClear(capacity * sizeof(char *)));
+        if (!table)
+            return false;
+        if (store->blockCount)
+            memcpy(table, store->blockTable, store->blockCount * sizeof(char *));
+        FreeVecMem(store->blockTable);
+        store->blockTable = table;
+        store->blockCapacity = capacity;
+    }
+    store->blockTable[store->blockCount++] = block;
+    return true;
+}
+
 // Space for a line of at most 511 characters, or none without memory.
 char *lineRoom(IniLineStore *store)
 {
@@ -87,6 +107,10 @@ char *lineRoom(IniLineStore *store)
     void *block = AllocVecClear(size);
     if (!block)
         return nullptr;
+    if (!addBlock(store, static_cast<char *>(block))) {
+        FreeVecMem(block);
+        return nullptr;
+    }
     *static_cast<void **>(block) = store->blocks;
     store->blocks = block;
     store->room = static_cast<char *>(block) + sizeof(void *);
@@ -96,22 +120,23 @@ char *lineRoom(IniLineStore *store)
     return store->room;
 }
 
-// Ends the line of length bytes written at lineRoom and takes its space.
-char *takeRoom(IniLineStore *store, size_t length)
+// Ends the line of length bytes written at lineRoom, takes its space and gives its place.
+uint64_t takeRoom(IniLineStore *store, size_t length)
 {
     char *line = store->room;
     line[length] = '\0';
     line[length + 1] = '\0';
     store->room += length + 2;
     store->roomLeft -= length + 2;
-    return line;
+    const uint64_t block = store->blockCount - 1;
+    return (block << IniLineStore::OFFSET_BITS) | static_cast<uint64_t>(line - store->blockTable[block]);
 }
 
-bool pageFor(char ***pages, int32_t index)
+bool pageFor(IniLinePage **pages, int32_t index)
 {
-    char ***page = &pages[index >> IniLineStore::PAGE_BITS];
+    IniLinePage **page = &pages[index >> IniLineStore::PAGE_BITS];
     if (!*page)
-        *page = static_cast<char **>(AllocVecClear(IniLineStore::PAGE_LINES * sizeof(char *)));
+        *page = static_cast<IniLinePage *>(AllocVecClear(sizeof(IniLinePage)));
     return *page != nullptr;
 }
 
@@ -120,7 +145,7 @@ bool commitLine(IniLineStore *store, size_t length)
 {
     if (store->count >= INI_MAX_LINES || !pageFor(store->pages, store->count))
         return false;
-    entry(store->pages, store->count++) = takeRoom(store, length);
+    setPlace(store->pages, store->count++, takeRoom(store, length));
     ++store->version;
     return true;
 }
@@ -155,7 +180,7 @@ IniLineStore *newStore()
     return store;
 }
 
-void freePages(char **const *pages, int32_t count)
+void freePages(IniLinePage *const *pages, int32_t count)
 {
     for (int32_t p = 0; p < IniLineStore::MAX_PAGES && p * IniLineStore::PAGE_LINES < count; ++p)
         FreeVecMem(pages[p]);
@@ -171,6 +196,7 @@ void freeStore(IniLineStore *store)
         FreeVecMem(block);
         block = previous;
     }
+    FreeVecMem(store->blockTable);
     FreeVecMem(store);
 }
 
@@ -186,7 +212,7 @@ bool pushLine(IniLineStore *store, const char *text)
 
 bool setLine(IniLineStore *store, int32_t index, const char *text)
 {
-    char *&line = entry(store->pages, index);
+    char *line = lineData(store, index);
     const size_t length = text ? strnlen(text, MAX_LINE_LENGTH) : 0;
     // In place only when the new text leaves room for its own spare byte.
     if (length + 2 <= lineBytes(line)) {
@@ -197,7 +223,7 @@ bool setLine(IniLineStore *store, int32_t index, const char *text)
         if (!room)
             return false;
         memcpy(room, text, length);
-        line = takeRoom(store, length);
+        setPlace(store->pages, index, takeRoom(store, length));
     }
     ++store->version;
     return true;
@@ -208,7 +234,7 @@ bool insertLine(IniLineStore *store, int32_t index, const char *text)
     const int32_t count = store->count;
     if (count >= INI_MAX_LINES)
         return false;
-    char **fresh[IniLineStore::MAX_PAGES] = {};
+    IniLinePage *fresh[IniLineStore::MAX_PAGES] = {};
     for (int32_t p = 0; p * IniLineStore::PAGE_LINES <= count; ++p) {
         if (!pageFor(fresh, p * IniLineStore::PAGE_LINES)) {
             freePages(fresh, count + 1);
@@ -223,10 +249,10 @@ bool insertLine(IniLineStore *store, int32_t index, const char *text)
     const size_t length = strnlen(text, MAX_LINE_LENGTH);
     memcpy(room, text, length);
     for (int32_t i = 0; i < index; ++i)
-        entry(fresh, i) = entry(store->pages, i);
-    entry(fresh, index) = takeRoom(store, length);
+        setPlace(fresh, i, placeOf(store->pages, i));
+    setPlace(fresh, index, takeRoom(store, length));
     for (int32_t i = index; i < count; ++i)
-        entry(fresh, i + 1) = entry(store->pages, i);
+        setPlace(fresh, i + 1, placeOf(store->pages, i));
     freePages(store->pages, count);
     memcpy(store->pages, fresh, sizeof fresh);
     store->count = count + 1;
@@ -382,7 +408,7 @@ ListViewMem *iniGetListViewMem(IniDocument *doc)
         return nullptr;
     for (int32_t i = 0; i < store->count; ++i)
         StringNCopy(reinterpret_cast<char *>(doc->listView->lvm_NodeStrs) + static_cast<size_t>(i) * INI_LINE_SIZE,
-                    entry(store->pages, i), MAX_LINE_LENGTH);
+                    lineData(store, i), MAX_LINE_LENGTH);
     SetupList(&doc->displayList, doc->listView);
     doc->listViewVersion = store->version;
     return doc->listView;

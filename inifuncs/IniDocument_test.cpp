@@ -1,5 +1,9 @@
 #include "IniTestSupport.h"
 
+#include <memory>
+
+#include "IniStore.h"
+
 namespace {
 
 using namespace ini_test;
@@ -205,6 +209,28 @@ TEST_F(IniTest, NoMemoryAtAnyStepFailsCleanly)
         EXPECT_EQ(currentErrorNumber, INI_NO_MEMORY) << "allocation " << n;
     }
     FAIL() << "the open never succeeded";
+}
+
+// A line's place (its block's number and offset) is kept in five bytes: every bit of it must
+// come back, past 32 bits too, where a text of more than 4 GB puts its lines.
+TEST(IniLineStoreTest, LinePlacesKeepAllFortyBits)
+{
+    auto page = std::make_unique<IniLinePage>();
+    IniLinePage *const pages[1] = {page.get()};
+    const uint64_t places[] = {0, 8, (uint64_t(1) << 21) - 1, uint64_t(1) << 21, 0xFFFFFFFFu,
+                               uint64_t(1) << 32, (uint64_t(0x5A) << 32) | 0xA5C3E1F7u,
+                               (uint64_t(1) << 40) - 1};
+    const int32_t lines[] = {0, 1, 4097, IniLineStore::PAGE_LINES - 1};
+    for (int32_t line : lines) {
+        for (uint64_t place : places) {
+            ini_internal::setPlace(pages, line, place);
+            EXPECT_EQ(ini_internal::placeOf(pages, line), place) << "line " << line;
+        }
+    }
+    // Setting one line leaves its neighbours alone.
+    ini_internal::setPlace(pages, 1, 7);
+    ini_internal::setPlace(pages, 0, (uint64_t(1) << 40) - 1);
+    EXPECT_EQ(ini_internal::placeOf(pages, 1), 7u);
 }
 
 const std::string TOO_MANY = "too many lines (limit " + std::to_string(INI_MAX_LINES) + ")";

@@ -54,7 +54,7 @@ int32_t writeLines(IniDocument *doc, FILE *file, bool showRequester)
     if (count > 0)
         ++doc->lineStore->version;
     for (int32_t i = 0; i < count; ++i) {
-        char *line = entry(doc->lineStore->pages, i);
+        char *line = lineData(doc->lineStore, i);
         const int length = StringLength(line);
         if (length <= 1)
             continue;

@@ -127,8 +127,10 @@ char *iniGetItemValue(IniDocument *doc, int32_t index)
         ++at;
     while (delimiter[static_cast<unsigned char>(*at)])
         ++at;
-    StringNCopy(itemValueBuffer, at, MAX_LINE_LENGTH);
-    StringNCopy(currentItemValue, itemValueBuffer, MAX_LINE_LENGTH);
+    const size_t length = strnlen(at, MAX_LINE_LENGTH);
+    memcpy(itemValueBuffer, at, length);
+    itemValueBuffer[length] = '\0';
+    memcpy(currentItemValue, itemValueBuffer, length + 1);
     stringType = 1;
     currentLineNumber = index < 2 ? 2 : index;
     return itemValueBuffer;

@@ -6,27 +6,43 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "IniFuncs.h"
 #include "StringFuncs.h"
 
 // ---- The line store ------------------------------------------------------------------------
 // Each line is kept as its bytes, a terminator and one spare byte, in text blocks that never
-// move; an index of pages of line pointers finds line i at once. The spare byte lets saving end
-// a line with its newline where it stands. Lines that an edit makes longer move to fresh space;
-// their old bytes stay unused until the document is released.
+// move; an index of pages finds line i at once. The spare byte lets saving end a line with its
+// newline where it stands. Lines that an edit makes longer move to fresh space; their old bytes
+// stay unused until the document is released.
+// A line's place is five bytes, its block's number and its offset in the block (blocks are at
+// most 2 MB), rather than an eight-byte pointer: the index of a description of millions of
+// lines is a third of its memory beside the text.
+struct IniLinePage;
+
 struct IniLineStore {
     static constexpr int PAGE_BITS = 14;
     static constexpr int32_t PAGE_LINES = int32_t(1) << PAGE_BITS;
     static constexpr int32_t MAX_PAGES = INI_MAX_LINES / PAGE_LINES + 1;
+    static constexpr int OFFSET_BITS = 21;                      // a block holds at most 2 MB
+    static constexpr uint64_t MAX_BLOCKS = uint64_t(1) << (40 - OFFSET_BITS);
 
-    char    **pages[MAX_PAGES];
+    IniLinePage *pages[MAX_PAGES];
     int32_t   count;
     uint32_t  version;          // changes with every change of a line, for the list view
     void     *blocks;           // newest text block; each begins with a pointer to the one before
     char     *room;             // free bytes of the newest block
     size_t    roomLeft;
     size_t    nextBlockSize;
+    char    **blockTable;       // every block by its number
+    uint64_t  blockCount;
+    uint64_t  blockCapacity;
+};
+
+struct IniLinePage {
+    uint32_t low[IniLineStore::PAGE_LINES];     // the low 32 bits of each line's place
+    uint8_t  high[IniLineStore::PAGE_LINES];    // and its top 8 bits
 };
 
 namespace ini_internal {
@@ -42,7 +58,7 @@ const char *CMsg(long id, const char *defaultText);
 
 IniLineStore *newStore();
 void          freeStore(IniLineStore *store);
-void          freePages(char **const *pages, int32_t count);
+void          freePages(IniLinePage *const *pages, int32_t count);
 // Appends a line: the text cut to 511 characters.
 bool          pushLine(IniLineStore *store, const char *text);
 // Replaces line index by the text (cut to 511 characters); false without memory.
@@ -51,9 +67,31 @@ bool          setLine(IniLineStore *store, int32_t index, const char *text);
 // store stays as it was.
 bool          insertLine(IniLineStore *store, int32_t index, const char *text);
 
-inline char *&entry(char **const *pages, int32_t index)
+inline uint64_t placeOf(IniLinePage *const *pages, int32_t index)
 {
-    return pages[index >> IniLineStore::PAGE_BITS][index & (IniLineStore::PAGE_LINES - 1)];
+    const IniLinePage *page = pages[index >> IniLineStore::PAGE_BITS];
+    const int32_t at = index & (IniLineStore::PAGE_LINES - 1);
+    return page->low[at] | (uint64_t(page->high[at]) << 32);
+}
+
+inline void setPlace(IniLinePage *const *pages, int32_t index, uint64_t place)
+{
+    IniLinePage *page = pages[index >> IniLineStore::PAGE_BITS];
+    const int32_t at = index & (IniLineStore::PAGE_LINES - 1);
+    page->low[at] = static_cast<uint32_t>(place);
+    page->high[at] = static_cast<uint8_t>(place >> 32);
+}
+
+inline char *textAt(const IniLineStore *store, uint64_t place)
+{
+    return store->blockTable[place >> IniLineStore::OFFSET_BITS] +
+           (place & ((uint64_t(1) << IniLineStore::OFFSET_BITS) - 1));
+}
+
+// The bytes of line index of the store (which must hold it).
+inline char *lineData(const IniLineStore *store, int32_t index)
+{
+    return textAt(store, placeOf(store->pages, index));
 }
 
 // ---- Line store access ----------------------------------------------------------------------
@@ -71,7 +109,7 @@ inline bool inStore(const IniDocument *doc, int32_t index)
 
 inline const char *lineAt(IniDocument *doc, int32_t index)
 {
-    return inStore(doc, index) ? entry(doc->lineStore->pages, index) : "";
+    return inStore(doc, index) ? lineData(doc->lineStore, index) : "";
 }
 
 // The lines that searches and saving see: numberOfElements, never more than the store holds
@@ -93,8 +131,9 @@ inline bool lineBeginsWith(const char *line, const char *name, int nameLength)
 {
     if (!name)
         return false;
+    // Most lines differ at their first byte; the rest are compared by the C library.
     if (caseSensitive == 1)
-        return StringNComp(line, name, nameLength) == 0;
+        return nameLength <= 0 || (line[0] == name[0] && strncmp(line, name, static_cast<size_t>(nameLength)) == 0);
     return StringIComp(line, name) == 0;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <deque>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -49,9 +50,38 @@ struct PropRecord {
     size_t                depth;    // stack depth of the group that owns it
 };
 
-struct ItemRecord {
-    CollectionItem        ci;
-    std::vector<uint8_t>  data;
+// Where a group keeps the data of its collection items: small chunks side by side in blocks
+// that never move (one allocation for many chunks, and no header per chunk), larger ones each in
+// their own buffer, grown only as their bytes arrive.
+class ChunkArena {
+public:
+    static constexpr size_t BLOCK = 65536;
+
+    // Room for size bytes that stays where it is until the arena ends.
+    uint8_t *smallRoom(size_t size)
+    {
+        if (size > left_) {
+            blocks_.push_back(std::make_unique<uint8_t[]>(BLOCK));
+            room_ = blocks_.back().get();
+            left_ = BLOCK;
+        }
+        uint8_t *at = room_;
+        room_ += size;
+        left_ -= size;
+        return at;
+    }
+
+    std::vector<uint8_t> &largeBuffer()
+    {
+        large_.emplace_back();
+        return large_.back();
+    }
+
+private:
+    std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+    std::deque<std::vector<uint8_t>>        large_;
+    uint8_t *room_ = nullptr;
+    size_t   left_ = 0;
 };
 
 struct Registration {
@@ -61,6 +91,11 @@ struct Registration {
     PropRecord     *visibleProp = nullptr;
     CollectionItem *visibleItems = nullptr;
     size_t          itemsDepth = 0;     // stack depth of the group that added the newest item
+};
+
+struct GroupItems {
+    std::deque<CollectionItem> records;    // grows without moving the records handed out
+    ChunkArena                 data;
 };
 
 // What a group changed in a registration's item chain, to be undone when the group ends.
@@ -76,7 +111,7 @@ struct Context {
     uint64_t end;           // stream offset at which the group's data ends
     bool     padAfter;      // an odd-sized group followed by a pad byte in its parent
     std::vector<std::unique_ptr<PropRecord>> props;
-    std::vector<std::unique_ptr<ItemRecord>> items;
+    std::unique_ptr<GroupItems> items;     // made with the group's first collection item
     std::vector<ItemsUndo> itemsUndo;
 };
 
@@ -158,22 +193,33 @@ void StoreProp(IFFState &st, Registration &reg, std::vector<uint8_t> &&data)
     rec->sp.sp_Data = DataPointer(rec->data);
 }
 
-void StoreItem(IFFState &st, Registration &reg, std::vector<uint8_t> &&data)
+// Reads a collection chunk of size bytes into the current group and makes it the newest item
+// of the registration.
+bool ReadItem(IFFState &st, Registration &reg, uint32_t size)
 {
     Context &top = st.stack.back();
+    if (!top.items)
+        top.items = std::make_unique<GroupItems>();
+    void *data = emptyData;
+    if (size > ChunkArena::BLOCK) {
+        std::vector<uint8_t> &buffer = top.items->data.largeBuffer();
+        if (!ReadData(st, size, buffer))
+            return false;
+        data = buffer.data();
+    } else if (size > 0) {
+        uint8_t *room = top.items->data.smallRoom(size);
+        if (!ReadExact(st, room, size))
+            return false;
+        data = room;
+    }
     const size_t depth = st.stack.size();
-    auto rec = std::make_unique<ItemRecord>();
-    rec->data = std::move(data);
-    rec->ci.ci_Next = reg.visibleItems;
-    rec->ci.ci_Size = int32_t(rec->data.size());
-    rec->ci.ci_Data = DataPointer(rec->data);
-    rec->ci.ci_Number = ++st.itemsStored;
     if (reg.itemsDepth != depth) {
         top.itemsUndo.push_back(ItemsUndo{&reg, reg.visibleItems, reg.itemsDepth});
         reg.itemsDepth = depth;
     }
-    reg.visibleItems = &rec->ci;
-    top.items.push_back(std::move(rec));
+    top.items->records.push_back(CollectionItem{reg.visibleItems, int32_t(size), data, ++st.itemsStored});
+    reg.visibleItems = &top.items->records.back();
+    return true;
 }
 
 void PopContext(IFFState &st)
@@ -263,15 +309,18 @@ long ScanToStop(IFFState &st)
         }
         Registration &reg = found->second;
         if (reg.prop || reg.collection) {
-            std::vector<uint8_t> data;
-            if (!ReadData(st, size, data))
+            if (reg.collection && !ReadItem(st, reg, size))
                 return IFFERR_READ;
-            if (reg.prop && reg.collection)
-                StoreItem(st, reg, std::vector<uint8_t>(data));
-            else if (reg.collection)
-                StoreItem(st, reg, std::move(data));
-            if (reg.prop)
+            if (reg.prop) {
+                std::vector<uint8_t> data;
+                if (reg.collection) {
+                    const auto *item = static_cast<const uint8_t *>(reg.visibleItems->ci_Data);
+                    data.assign(item, item + size);
+                } else if (!ReadData(st, size, data)) {
+                    return IFFERR_READ;
+                }
                 StoreProp(st, reg, std::move(data));
+            }
         } else if (!Skip(st, size)) {
             return IFFERR_READ;
         }

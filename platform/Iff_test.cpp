@@ -219,6 +219,27 @@ TEST(IffTest, CollectionsChainNewestFirstThroughEnclosingGroups)
     EXPECT_EQ(Join(r.stops), "a | b,a | c,b,a | d,c,b,a | e,b,a | f");
 }
 
+// Items are packed side by side in shared blocks, and a large one gets a buffer of its own:
+// every item must still read back whole at the group's last stop, whatever its size and
+// wherever a block ended.
+TEST(IffTest, CollectionItemsOfEverySizeStayIntactWhileInScope)
+{
+    std::string content;
+    std::string expected;
+    for (int i = 0; i < 600; ++i) {
+        const size_t size = i == 300 ? 200000 : size_t(i % 7 == 0 ? 1 : 97 + i % 251);
+        const std::string data(size, char('A' + i % 26));
+        content += Chunk("GADA", data);
+        expected = i == 0 ? data : data + "," + expected;
+    }
+    const ParseResult r = Parse(Form("GXUI", Form("GXGA", content)), [](IFFHandle *iff) {
+        return Items(iff, "GXGA", "GADA");
+    });
+    EXPECT_EQ(r.end, IFFERR_EOF);
+    ASSERT_EQ(r.stops.size(), 600u);
+    EXPECT_EQ(r.stops.back(), expected);
+}
+
 TEST(IffTest, PairRegisteredAsPropertyAndCollection)
 {
     const std::string file = Form("TEST", Chunk("DATA", "1") + Chunk("DATA", "22"));

@@ -51,12 +51,9 @@ struct Input {
 };
 std::vector<Input> inputs;
 
-// The input that the file at host path is, or null: a file that does not exist yet is none.
-const Input *inputAt(const std::string &host)
+// The input that the existing file of st is, or null.
+const Input *inputOf(const struct stat &st)
 {
-    struct stat st;
-    if (inputs.empty() || stat(host.c_str(), &st) != 0)
-        return nullptr;
     for (const Input &input : inputs)
         if (input.device == st.st_dev && input.inode == st.st_ino)
             return &input;
@@ -307,9 +304,14 @@ FILE *Create(const char *amigaPath)
     const std::string target = targetOf(amigaPath);
     if (target.empty())
         return nullptr;
+    // One look at the target serves both the check against the inputs and the choice of how to
+    // replace it: a window's output is made thousands of times in a scan.
+    struct stat st;
+    const bool exists = stat(target.c_str(), &st) == 0;
+    const int statError = exists ? 0 : errno;
     // Replacing a file the run reads would lose it: refused in every mode, so that --check
     // and --list-outputs agree with a real run.
-    if (const Input *input = inputAt(target)) {
+    if (const Input *input = exists ? inputOf(st) : nullptr) {
         fprintf(stderr, "Could NOT write %s: that file is the input %s!\n", amigaPath,
                 input->shown.c_str());
         errno = EEXIST;
@@ -324,9 +326,8 @@ FILE *Create(const char *amigaPath)
     if (runMode != Mode::Write)
         return createPrivate(target, amigaPath);
 
-    mode_t mode = creationMode();
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
+    mode_t mode;
+    if (exists) {
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;
             return nullptr;
@@ -341,8 +342,11 @@ FILE *Create(const char *amigaPath)
         if (access(target.c_str(), W_OK) != 0)
             return nullptr;
         mode = st.st_mode & 07777;
-    } else if (errno != ENOENT) {
+    } else if (statError != ENOENT) {
+        errno = statError;
         return nullptr;
+    } else {
+        mode = creationMode();
     }
 
     std::string pattern = folderOf(target) + "/." + namePart(target).substr(0, 100) + ".XXXXXX";
