@@ -336,10 +336,11 @@ void BM_TemplateStream(benchmark::State &state)
     silenceStderr();
     const std::string path = megabyteTemplate();
     const std::string out = workDir() + "/big.out";
+    const Run run = buildRun();
     for (auto _ : state) {
         FILE *in = std::fopen(path.c_str(), "rb");
         FILE *o = std::fopen(out.c_str(), "wb");
-        processTemplate(in, o);
+        processTemplate(in, o, run);
         std::fclose(o);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fileSize(path)));

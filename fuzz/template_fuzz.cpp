@@ -115,6 +115,7 @@ const char *const kDescription =
     "NM_SrcLabel = 0\n";
 
 FILE *sink = nullptr;
+Run   run;          // worked out once from the model loaded below
 
 } // namespace
 
@@ -135,11 +136,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fprintf(description, kDescription, dir);
     fclose(description);
 
-    if (SetupProgram(iniFile) != 0)
+    FILE *generated = nullptr;
+    ProgramOptions options;
+    if (SetupProgram(iniFile, &generated, &options) != 0)
         abort();
     // The model stays loaded for every input; the real output file is not needed.
-    myFClose(outFile, "fuzz");
-    outFile = nullptr;
+    myFClose(generated, "fuzz");
+    run = buildRun(options);
     output::DiscardAll();
     unlink(pFName);
     unlink(iniFile);
@@ -158,6 +161,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FILE *input = fmemopen(const_cast<uint8_t *>(data), size, "r");
     if (!input)
         return 0;
-    processTemplate(input, sink);         // closes input
+    processTemplate(input, sink, run);    // closes input
     return 0;
 }

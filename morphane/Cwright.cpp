@@ -1,4 +1,5 @@
 #include "Cwright.h"
+#include "CwrightEmit.h"
 #include "CwrightModel.h"
 #include "CwrightNames.h"
 #include "CwrightRun.h"
@@ -128,8 +129,6 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     output::ProtectInput(iniFile);
     output::ProtectInput(templateFile);
 
-    generateMakeFileFlg   = makeFlag;
-    generateLocaleFileFlg = localeFlag;
     resetModelCounts();
 
     if ((result = refuseFileName(iniFile, "the description's own name")) != 0)
@@ -137,40 +136,40 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     StringNCopy(sourceFileName, makeSourceName(iniFile), sizeof sourceFileName - 1);
     Trace("sourceFileName = %s\n", sourceFileName);
 
-    if ((result = SetupProgram(iniFile, outputDir)) != 0) {
+    FILE *outFile = nullptr;
+    ProgramOptions options;
+    if ((result = SetupProgram(iniFile, &outFile, &options, outputDir)) != 0) {
         // Closing the output before the shut-down writes the same trace and leaves no handle.
-        if (outFile) {
+        if (outFile)
             myFClose(outFile, "cwright()");
-            outFile = nullptr;
-        }
         ShutdownProgram();
         fprintf(stderr, "SetupProgram() Failed with %d!\n", result);
         return result;
     }
 
-    if (!(InputFP = myFOpen(templateFile, "r", "cwright()"))) {
+    FILE *templateInput = myFOpen(templateFile, "r", "cwright()");
+    if (!templateInput) {
         // Without memory for the stream the run ends as every out-of-memory run does.
         result = IoErr() == ENOMEM ? 103 : IoErr();
         fprintf(stderr, "cwright() Could NOT open %s for input!\n", templateFile ? templateFile : "");
         if (IsDravikPath(templateFile))
             fprintf(stderr, "%s\n", DravikNote().c_str());
         myFClose(outFile, "cwright()");
-        outFile = nullptr;
         ShutdownProgram();
         return result;
     }
 
-    const int templateWriteError = processTemplate(InputFP, outFile);
-    InputFP = nullptr;                     // processTemplate closed it
+    const Run run = buildRun(options);
+    // processTemplate closes the template.
+    const int templateWriteError = processTemplate(templateInput, outFile, run);
     Trace("processTemplate() File scan complete.\n");
 
     if (outFile != stdout) {
         const int closeError = myFClose(outFile, "cwright()");
         noteWriteFailure(templateWriteError ? templateWriteError : closeError, pFName, &result);
     }
-    outFile = nullptr;
 
-    if (generateMakeFileFlg == 1) {
+    if (makeFlag == 1) {
         std::string makeName;
         FILE *makeFile = openSideOutput("%s.smake", outputDir, &makeName, &result);
         if (!makeFile) {
@@ -180,7 +179,7 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
         int writeError;
         {
             Sink out(makeFile);
-            generateSMakeFile(out, projectFileName);
+            generateSMakeFile(out, run, projectFileName);
             out.flush();
             writeError = out.error();
         }
@@ -188,7 +187,7 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
         noteWriteFailure(writeError ? writeError : closeError, makeName.c_str(), &result);
     }
 
-    if (generateLocaleFileFlg == 1) {
+    if (localeFlag == 1) {
         // The description is read once: a FIFO or standard input has nothing left for a second
         // open, and a file changed meanwhile must not mix two versions into one run. Its
         // cursor starts where a fresh load would leave it.
@@ -202,7 +201,7 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
         int writeError;
         {
             Sink out(cdFile);
-            generateLocaleFile(aicopy, out, projectFileName);
+            generateLocaleFile(aicopy, out, run, projectFileName);
             out.flush();
             writeError = out.error();
         }
@@ -216,7 +215,7 @@ int32_t cwright(char *iniFile, const char *templateFile, int16_t makeFlag, int16
     return result;
 }
 
-int32_t SetupProgram(char *iniFile, const char *outputDir)
+int32_t SetupProgram(char *iniFile, FILE **output, ProgramOptions *options, const char *outputDir)
 {
     int32_t error;
 
@@ -237,7 +236,7 @@ int32_t SetupProgram(char *iniFile, const char *outputDir)
         return outOfMemory ? exitcode::NO_MEMORY : exitcode::DESCRIPTION_UNREADABLE;
     }
 
-    if ((error = setupProjectStuff(aicopy)) != 0) {
+    if ((error = setupProjectStuff(aicopy, options)) != 0) {
         fprintf(stderr, "setupProjectStuff() failed with %d\n", error);
         return error;
     }
@@ -247,7 +246,7 @@ int32_t SetupProgram(char *iniFile, const char *outputDir)
     const std::string sourcePath = outputPathFor(outputDir, pFName, &error);
     if (sourcePath.empty())
         return error;
-    if (!(outFile = myFOpen(sourcePath.c_str(), "w", "SetupProgram()"))) {
+    if (!(*output = myFOpen(sourcePath.c_str(), "w", "SetupProgram()"))) {
         error = IoErr();
         fprintf(stderr, "Could NOT open %s for output!\n", sourcePath.c_str());
         return error;
@@ -270,6 +269,15 @@ int32_t SetupProgram(char *iniFile, const char *outputDir)
     return 0;
 }
 
+Run buildRun(const ProgramOptions &options)
+{
+    Run run;
+    run.options         = options;
+    run.names           = buildProgramNames();
+    run.labelArrayOwner = labelArrayOwners();
+    return run;
+}
+
 void ShutdownProgram()
 {
     freeMultChoiceStrings();
@@ -287,21 +295,11 @@ void ShutdownProgram()
     }
 
     closeLibraries();
-
-    // A caller that set up without cwright() may still hold the run's streams.
-    if (InputFP) {
-        myFClose(InputFP, "ShutdownProgram()");
-        InputFP = nullptr;
-    }
-    if (outFile) {
-        myFClose(outFile, "ShutdownProgram()");
-        outFile = nullptr;
-    }
 }
 
 // ---- Project data -------------------------------------------------------------------------
 
-int32_t setupProjectStuff(IniDocument *doc)
+int32_t setupProjectStuff(IniDocument *doc, ProgramOptions *options)
 {
     const char *projectGroup = CMsg(60, "[ProjectDataTags]");
     const char *screenGroup  = CMsg(61, "[ScreenDataTags]");
@@ -342,7 +340,7 @@ int32_t setupProjectStuff(IniDocument *doc)
 
     iniFirstGroup(doc);
     iniFindGroup(doc, projectGroup);
-    if (setupProgramFlags(doc) != 0)
+    if (setupProgramFlags(doc, options) != 0)
         return exitcode::MISSING_ITEM;
 
     makeCatalogName(pFName);
@@ -360,17 +358,17 @@ int32_t setupProjectStuff(IniDocument *doc)
     return 0;
 }
 
-int32_t setupProgramFlags(IniDocument *doc)
+int32_t setupProgramFlags(IniDocument *doc, ProgramOptions *options)
 {
     iniFirstGroup(doc);
     iniFindGroup(doc, CMsg(60, "[ProjectDataTags]"));
 
-    if (!readFlag(doc, 74, "ProjectGenerateIconSupport", &useToolTypes)
-        || !readFlag(doc, 75, "ProjectGenerateASLSupport", &useASLReq)
-        || !readFlag(doc, 76, "ProjectGenerateActiveScreenCode", &useActiveScreen)
-        || !readFlag(doc, 78, "ProjectGenerateUnrolledGadgetLoop", &unrollGadgetLoop)
-        || !readFlag(doc, 80, "ProjectGeneratePragmas", &usePragmas)
-        || !readFlag(doc, 79, "ProjectGenerateImageCode", &useBoopsiImage))
+    if (!readFlag(doc, 74, "ProjectGenerateIconSupport", &options->useToolTypes)
+        || !readFlag(doc, 75, "ProjectGenerateASLSupport", &options->useASLReq)
+        || !readFlag(doc, 76, "ProjectGenerateActiveScreenCode", &options->useActiveScreen)
+        || !readFlag(doc, 78, "ProjectGenerateUnrolledGadgetLoop", &options->unrollGadgetLoop)
+        || !readFlag(doc, 80, "ProjectGeneratePragmas", &options->usePragmas)
+        || !readFlag(doc, 79, "ProjectGenerateImageCode", &options->useBoopsiImage))
         return exitcode::FAIL;
 
     return 0;

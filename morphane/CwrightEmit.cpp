@@ -51,32 +51,10 @@ bool hasLabelArray(int32_t gadget)
     return ngads[gadget].numChoices != 0 || tagsReferToLabels(gadget);
 }
 
-// Label arrays and their counts are named by kind and gadget ID (CY_<ID>Lbls, CY_<ID>_CNT):
-// the first gadget of a kind and ID with an array defines them and fills them from the
-// catalog, and a later gadget of that kind with the same ID uses that array, as it uses the
-// first one's catalog messages. A second definition would not compile, and a second fill
-// could run past the first one's array.
-std::vector<bool> labelArrayOwners()
+bool definesLabelArray(const Run &run, int32_t gadget)
 {
-    std::vector<bool> owners(ngads && gadgetCount > 0 ? static_cast<size_t>(gadgetCount) : 0);
-    std::unordered_set<uint64_t> named;      // kind and ID of each array defined so far
-    for (size_t i = 0; i < owners.size(); i++) {
-        const GadgetRecord &g = ngads[i];
-        const uint64_t key = (uint64_t{ static_cast<uint32_t>(g.kind) } << 32) | static_cast<uint16_t>(g.ng_GadgetID);
-        owners[i] = hasLabelArray(static_cast<int32_t>(i)) && named.insert(key).second;
-    }
-    return owners;
-}
-
-bool definesLabelArray(int32_t gadget)
-{
-    static std::vector<bool> kept;
-    static uint64_t keptFor = 0;
-    if (!modelPassId() || keptFor != modelPassId()) {
-        kept = labelArrayOwners();
-        keptFor = modelPassId();
-    }
-    return gadget >= 0 && static_cast<size_t>(gadget) < kept.size() && kept[static_cast<size_t>(gadget)];
+    const std::vector<bool> &owners = run.labelArrayOwner;
+    return gadget >= 0 && static_cast<size_t>(gadget) < owners.size() && owners[static_cast<size_t>(gadget)];
 }
 
 const char *orEmpty(const char *text)
@@ -84,13 +62,13 @@ const char *orEmpty(const char *text)
     return text ? text : "";
 }
 
-void choiceLocaleStrings(Sink &out, int gadget)
+void choiceLocaleStrings(Sink &out, const Run &run, int gadget)
 {
     const GadgetRecord &g = ngads[gadget];
     int n  = g.numChoices;
     int id = g.ng_GadgetID;
 
-    if (n == 0 || !definesLabelArray(gadget))
+    if (n == 0 || !definesLabelArray(run, gadget))
         return;
 
     switch (g.kind) {
@@ -180,14 +158,31 @@ constexpr WindowFlagName windowFlagNames[] = {
 
 } // namespace
 
-void genMultStrings(Sink &out, int kind)
+// Label arrays and their counts are named by kind and gadget ID (CY_<ID>Lbls, CY_<ID>_CNT):
+// the first gadget of a kind and ID with an array defines them and fills them from the
+// catalog, and a later gadget of that kind with the same ID uses that array, as it uses the
+// first one's catalog messages. A second definition would not compile, and a second fill
+// could run past the first one's array.
+std::vector<bool> labelArrayOwners()
+{
+    std::vector<bool> owners(ngads && gadgetCount > 0 ? static_cast<size_t>(gadgetCount) : 0);
+    std::unordered_set<uint64_t> named;      // kind and ID of each array defined so far
+    for (size_t i = 0; i < owners.size(); i++) {
+        const GadgetRecord &g = ngads[i];
+        const uint64_t key = (uint64_t{ static_cast<uint32_t>(g.kind) } << 32) | static_cast<uint16_t>(g.ng_GadgetID);
+        owners[i] = hasLabelArray(static_cast<int32_t>(i)) && named.insert(key).second;
+    }
+    return owners;
+}
+
+void genMultStrings(Sink &out, const Run &run, int kind)
 {
     int32_t index = 0;
 
     if (kind != MX_KIND && kind != CYCLE_KIND && kind != LISTVIEW_KIND)
         return;
 
-    const auto names = programNames();
+    const ProgramNames &names = run.names;
 
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         const GadgetRecord &g = ngads[i];
@@ -196,13 +191,13 @@ void genMultStrings(Sink &out, int kind)
 
         if (g.kind != kind || (n == 0 && !tagsReferToLabels(i)))
             continue;
-        if (!definesLabelArray(i)) {
+        if (!definesLabelArray(run, i)) {
             // Its list and list memory are its own all the same (when its name is).
             if (kind == LISTVIEW_KIND) {
-                if (names->listDefined[i])
-                    out.print("PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
-                if (names->listMemOwner[i])
-                    out.print("PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
+                if (names.listDefined[i])
+                    out.print("PRIVATE struct List         %s   = { 0, };\n", names.listName[i].c_str());
+                if (names.listMemOwner[i])
+                    out.print("PRIVATE struct ListViewMem *%s = NULL;\n\n", names.listMemName[i].c_str());
             }
             index += n;
             continue;
@@ -218,10 +213,10 @@ void genMultStrings(Sink &out, int kind)
             // <label>List and <label><ID>_lvm, each defined once (CwrightIdents.h).
             out.print("#define LV%d_NUM_ELEMENTS  %d\n#define ELEMENT_SIZE       %d\n\n",
                     id, n + 1, CHOICE_SLOT_SIZE);
-            if (names->listDefined[i])
-                out.print("PRIVATE struct List         %s   = { 0, };\n", names->listName[i].c_str());
-            if (names->listMemOwner[i])
-                out.print("PRIVATE struct ListViewMem *%s = NULL;\n\n", names->listMemName[i].c_str());
+            if (names.listDefined[i])
+                out.print("PRIVATE struct List         %s   = { 0, };\n", names.listName[i].c_str());
+            if (names.listMemOwner[i])
+                out.print("PRIVATE struct ListViewMem *%s = NULL;\n\n", names.listMemName[i].c_str());
             out.print("#define LV_%d_CNT %d\n\n", id, n + 1);
             out.print("PRIVATE UBYTE *LV_%dLbls[ LV_%d_CNT ] = {\n\n", id, id);
         }
@@ -236,12 +231,12 @@ void genMultStrings(Sink &out, int kind)
 
 }
 
-void outputChoiceLocaleStrings(Sink &out, int gadget)
+void outputChoiceLocaleStrings(Sink &out, const Run &run, int gadget)
 {
     if (!ngads || gadget < 0 || gadget >= gadgetCount)
         return;
 
-    choiceLocaleStrings(out, gadget);
+    choiceLocaleStrings(out, run, gadget);
 }
 
 void outputITextLocaleStrings(Sink &out)
@@ -261,7 +256,7 @@ void outputITextLocaleStrings(Sink &out)
     }
 }
 
-void LocaleStrings(Sink &out)
+void LocaleStrings(Sink &out, const Run &run)
 {
     out.print("   ScrTitle = CMsg( MSG_%s_STITLE, MSG_%s_STITLE_STR ); // WA_ScreenTitle\n",
             projectName, projectName);
@@ -273,7 +268,7 @@ void LocaleStrings(Sink &out)
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         const GadgetRecord &g = ngads[i];
 
-        choiceLocaleStrings(out, i);
+        choiceLocaleStrings(out, run, i);
 
         // The catalog description names a gadget's label by its source label; without one
         // there is no message to look up.

@@ -1,4 +1,5 @@
 #include "CwrightEmit.h"
+#include "Cwright.h"
 #include "CwrightModel.h"
 #include "CwrightRun.h"
 #include "OutputSink.h"
@@ -141,7 +142,7 @@ TEST_F(CwrightEmitTest, MxArraysReadTheirChoicesFromTheRunningPoolIndex)
                 {MX_KIND, 2, 1, "Pick", "pick"}});
     setPool(MX_KIND, 3, {"One", "Two", "Alpha"});
 
-    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, MX_KIND); }),
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, buildRun(), MX_KIND); }),
               "#define MX_0_CNT   3\n\n"
               "PRIVATE UBYTE *MX_0Lbls[ MX_0_CNT ] = {\n\n"
               "   \"One\",\n"
@@ -155,8 +156,8 @@ TEST_F(CwrightEmitTest, MxArraysReadTheirChoicesFromTheRunningPoolIndex)
               "};\n");
 
     // No cycle gadgets, and kinds without choices, write nothing.
-    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, CYCLE_KIND); }), "");
-    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, 3); }), "");
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, buildRun(), CYCLE_KIND); }), "");
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, buildRun(), 3); }), "");
 }
 
 // A cycle or MX gadget without choices whose tag list points at its labels gets the array
@@ -171,9 +172,9 @@ TEST_F(CwrightEmitTest, LabelArrayWithoutChoicesWhenTheTagsReferToIt)
     char *tags[] = {cy7, none, mx17, nullptr};
     gtags = tags;
 
-    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, CYCLE_KIND); }),
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, buildRun(), CYCLE_KIND); }),
               "#define CY_7_CNT   1\n\nPRIVATE UBYTE *CY_7Lbls[ CY_7_CNT ] = {\n\n   NULL\n};\n");
-    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, MX_KIND); }),
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, buildRun(), MX_KIND); }),
               "#define MX_17_CNT   1\n\nPRIVATE UBYTE *MX_17Lbls[ MX_17_CNT ] = {\n\n   NULL\n};\n");
     gtags = nullptr;
 }
@@ -185,7 +186,7 @@ TEST_F(CwrightEmitTest, ListViewDeclarationsOnlyForListViewsWithChoices)
                 {LISTVIEW_KIND, 4, 1, "Anon", nullptr}});
     setPool(LISTVIEW_KIND, 4, {"a", "b", "c", "d"});
 
-    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, LISTVIEW_KIND); }),
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, buildRun(), LISTVIEW_KIND); }),
               "#define LV3_NUM_ELEMENTS  4\n#define ELEMENT_SIZE       80\n\n"
               "PRIVATE struct List         fileListList   = { 0, };\n"
               "PRIVATE struct ListViewMem *fileList3_lvm = NULL;\n\n"
@@ -213,7 +214,7 @@ TEST_F(CwrightEmitTest, CycleChoicesAreEscapedAndMissingSlotsAreEmpty)
     setGadgets({{CYCLE_KIND, 7, 3, "Say", "say"}, {CYCLE_KIND, 8, 2, "More", "more"}});
     setPool(CYCLE_KIND, 2, {"Say \"hi\"", "C:\\dir\tx"});
 
-    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, CYCLE_KIND); }),
+    EXPECT_EQ(capture([](Sink &s) { genMultStrings(s, buildRun(), CYCLE_KIND); }),
               "#define CY_7_CNT   4\n\n"
               "PRIVATE UBYTE *CY_7Lbls[ CY_7_CNT ] = {\n\n"
               "   \"Say \\\"hi\\\"\",\n"
@@ -246,7 +247,7 @@ TEST_F(CwrightEmitTest, LocaleBlockWithTextsGadgetsAndMenus)
               {0, nullptr, nullptr, nullptr},        // counted but never filled
               {2, "Redo", "0\r", "redo"}});          // a key read from a CRLF file
 
-    EXPECT_EQ(capture([](Sink &s) { LocaleStrings(s); }),
+    EXPECT_EQ(capture([](Sink &s) { LocaleStrings(s, buildRun()); }),
               "   ScrTitle = CMsg( MSG_Demo_STITLE, MSG_Demo_STITLE_STR ); // WA_ScreenTitle\n"
               "   DemoWdt  = CMsg( MSG_Demo_WTITLE, MSG_Demo_WTITLE_STR ); // WA_Title\n\n"
               "   DemoIT.IText = (UBYTE *) CMsg( MSG_ITXT_Demo0, MSG_ITXT_Demo0_STR );\n\n"
@@ -278,7 +279,7 @@ TEST_F(CwrightEmitTest, LocaleBlockWithTextsGadgetsAndMenus)
 
 TEST_F(CwrightEmitTest, LocaleBlockOfAnEmptyWindow)
 {
-    EXPECT_EQ(capture([](Sink &s) { LocaleStrings(s); }),
+    EXPECT_EQ(capture([](Sink &s) { LocaleStrings(s, buildRun()); }),
               "   ScrTitle = CMsg( MSG_Demo_STITLE, MSG_Demo_STITLE_STR ); // WA_ScreenTitle\n"
               "   DemoWdt  = CMsg( MSG_Demo_WTITLE, MSG_Demo_WTITLE_STR ); // WA_Title\n\n"
               "\n   // ---- Menu Strings (if any): -------------------------------- \n"
@@ -306,12 +307,12 @@ TEST_F(CwrightEmitTest, ChoiceLocaleLinesOfOneGadget)
 {
     setGadgets({{LISTVIEW_KIND, 1, 12, "L", "lv"}, {1, 2, 0, "B", "b"}, {CYCLE_KIND, 11, 0, "C", "c"}});
 
-    std::string text = capture([](Sink &s) { outputChoiceLocaleStrings(s, 0); });
+    std::string text = capture([](Sink &s) { outputChoiceLocaleStrings(s, buildRun(), 0); });
     EXPECT_NE(text.find("   LV_1Lbls[11] = CMsg( MSG_GAD_111_LVLBL, MSG_GAD_111_LVLBL_STR );\n"
                         "   // LV_1Lbls[12] = NULL;\n\n"), std::string::npos);
     EXPECT_EQ(text.rfind("   LV_1Lbls[0] = CMsg( MSG_GAD_10_LVLBL, MSG_GAD_10_LVLBL_STR );\n", 0), 0u);
-    EXPECT_EQ(capture([](Sink &s) { outputChoiceLocaleStrings(s, 1); }), "");
-    EXPECT_EQ(capture([](Sink &s) { outputChoiceLocaleStrings(s, 2); }), "");
+    EXPECT_EQ(capture([](Sink &s) { outputChoiceLocaleStrings(s, buildRun(), 1); }), "");
+    EXPECT_EQ(capture([](Sink &s) { outputChoiceLocaleStrings(s, buildRun(), 2); }), "");
 }
 
 TEST_F(CwrightEmitTest, IDCMPLine)

@@ -358,35 +358,3 @@ ProgramNames buildProgramNames()
     }
     return names;
 }
-
-namespace {
-uint64_t passCount = 0;
-uint64_t currentPass = 0;
-int passDepth = 0;                   // a pass within a pass is part of it
-} // namespace
-
-ModelPass::ModelPass()
-{
-    if (passDepth++ == 0)
-        currentPass = ++passCount;
-}
-
-ModelPass::~ModelPass()
-{
-    if (--passDepth == 0)
-        currentPass = 0;
-}
-
-uint64_t modelPassId() { return currentPass; }
-
-std::shared_ptr<const ProgramNames> programNames()
-{
-    static std::shared_ptr<const ProgramNames> kept;
-    static uint64_t keptFor = 0;
-    if (currentPass && kept && keptFor == currentPass)
-        return kept;
-    auto names = std::make_shared<const ProgramNames>(buildProgramNames());
-    kept = currentPass ? names : nullptr;
-    keptFor = currentPass;
-    return names;
-}

@@ -60,20 +60,3 @@ struct ProgramNames {
     std::vector<bool>        menuDefines;
 };
 ProgramNames buildProgramNames();
-
-// While a ModelPass lives the model holds still (the template is read over it once), so what is
-// worked out from the model alone may be kept for the rest of the pass: an emitter called for
-// every gadget must not work it out again each time. modelPassId() is unique to the pass, or 0
-// when there is none (emitters called one by one, as the tests do, then see the model as it
-// stands at each call).
-class ModelPass {
-public:
-    ModelPass();
-    ~ModelPass();
-    ModelPass(const ModelPass &) = delete;
-    ModelPass &operator=(const ModelPass &) = delete;
-};
-uint64_t modelPassId();
-
-// buildProgramNames(), built once per ModelPass.
-std::shared_ptr<const ProgramNames> programNames();

@@ -1,4 +1,5 @@
 #include "CwrightEmit.h"
+#include "Cwright.h"
 #include "CwrightModel.h"
 #include "CwrightNames.h"
 #include "CwrightRun.h"
@@ -599,7 +600,7 @@ TEST_F(ModelTest, ChoicesCutByTheDescriptionsEndKeepTheirSlots)
     EXPECT_STREQ(getChoiceString(CYCLE_KIND, 21), "Beta");
 
     Sink out;
-    genMultStrings(out, CYCLE_KIND);
+    genMultStrings(out, buildRun(), CYCLE_KIND);
     const std::string arrays = out.text();
     EXPECT_NE(arrays.find("PRIVATE UBYTE *CY_1Lbls[ CY_1_CNT ] = {\n\n   \"Alpha\",\n   \"Beta\",\n   NULL\n};\n"),
               std::string::npos) << arrays;

@@ -21,14 +21,9 @@ char     screenFontName[80]     = "helvetica";
 int32_t  screenFontSize         = 13;
 char     catalogName[80]        = "";
 char     sourceFileName[512]    = "";
-int16_t  useToolTypes = 0, useASLReq = 0, useActiveScreen = 1, unrollGadgetLoop = 0,
-         usePragmas = 0, useBoopsiImage = 0;
 uint16_t winLeft = 0, winTop = 0, winWidth = 0, winHeight = 0;
 uint32_t windowIDCMP = 0, windowFlags = 0;
-int16_t  generateMakeFileFlg = 0, generateLocaleFileFlg = 0;
 IniDocument *aicopy      = nullptr;
-FILE        *outFile     = nullptr;
-FILE        *InputFP     = nullptr;
 Catalog     *scanCatalog = nullptr;
 
 namespace {

@@ -1,11 +1,14 @@
-// CwrightRun: the state of one generation run (the project data and options read from the
-// description, the description itself, the run's streams and catalog) and the stream, memory
-// and catalog helpers every module of the generator shares. Valid for one run at a time; the
-// driver (Cwright.h) sets it up and releases it.
+// CwrightRun: the state of one generation run (the project data read from the description, the
+// description itself and the run's catalog; the options and what the emitters share in a Run
+// value) and the stream, memory and catalog helpers every module of the generator shares. Valid
+// for one run at a time; the driver (Cwright.h) sets it up and releases it.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#include "CwrightIdents.h"
 
 struct IniDocument;
 struct Catalog;
@@ -21,15 +24,27 @@ extern char     screenFontName[80];
 extern int32_t  screenFontSize;
 extern char     catalogName[80];
 extern char     sourceFileName[512];
-extern int16_t  useToolTypes, useASLReq, useActiveScreen, unrollGadgetLoop, usePragmas,
-                useBoopsiImage;
 extern uint16_t winLeft, winTop, winWidth, winHeight;
 extern uint32_t windowIDCMP, windowFlags;
-extern int16_t  generateMakeFileFlg, generateLocaleFileFlg;
 extern IniDocument *aicopy;
-extern FILE    *outFile;
-extern FILE    *InputFP;
 extern Catalog *scanCatalog;
+
+// The generated program's options, from the description's project group (an option is on
+// exactly when its value reads as the number 1).
+struct ProgramOptions {
+    int16_t useToolTypes = 0, useASLReq = 0, useActiveScreen = 1, unrollGadgetLoop = 0,
+            usePragmas = 0, useBoopsiImage = 0;
+};
+
+// What the emitters share: the program's options, and what is worked out from the loaded model
+// once for the whole template (the names the program's gadgets and menu entries form, and which
+// gadgets define their kind's label array). Built after the model is loaded (buildRun,
+// Cwright.h) and handed with the output sink to every emitter that needs it.
+struct Run {
+    ProgramOptions    options;
+    ProgramNames      names;
+    std::vector<bool> labelArrayOwner;
+};
 
 // ---- The run's catalog, streams and memory ---------------------------------------------------
 FILE   *myFOpen(const char *path, const char *mode, const char *caller);

@@ -139,6 +139,12 @@ const char *const kProjectTemplate =
     "/* $SourceFileName for $ProjectName $ProjectVersion by $ProjectAuthorName */\n"
     "font $ScreenFontName $ScreenFontSize catalog $CatalogName\n";
 
+// The option lines kDescription's flags give.
+const char *const kOptionDefines =
+    "#define USE_TOOLTYPES      1\n"
+    "#define USE_PRAGMA_HEADERS 1\n"
+    "#define UNROLL_GADGET_LOOP 1\n";
+
 // Every identifier the processor knows; a template of all of them exercises the whole model.
 const char *const kIdentifiers[] = {
     "$DateToday", "$ProjectName", "$SourceFileName", "$ProjectFileName", "$ProjectVersion",
@@ -241,6 +247,15 @@ protected:
         std::ofstream(name, std::ios::binary) << text;
     }
 
+    // The option lines a run of description writes (through "$ProgramOptionDefines").
+    std::string optionDefines(const std::string &description)
+    {
+        write("o.template", "$ProgramOptionDefines");
+        std::string err;
+        EXPECT_EQ(run(description, "o.template", 0, 0, &err), 0) << err;
+        return read("MyProg.c");
+    }
+
     static std::string read(const std::string &name)
     {
         std::ifstream in(name, std::ios::binary);
@@ -282,8 +297,6 @@ protected:
             *err = captured;
         // Whatever happened, the run holds nothing afterwards.
         EXPECT_EQ(aicopy, nullptr);
-        EXPECT_EQ(outFile, nullptr);
-        EXPECT_EQ(InputFP, nullptr);
         EXPECT_EQ(scanCatalog, nullptr);
         EXPECT_EQ(ngads, nullptr);
         EXPECT_EQ(nmenus, nullptr);
@@ -312,12 +325,6 @@ TEST_F(CwrightTest, RunReadsProjectDataAndFillsTemplate)
     EXPECT_EQ(screenFontSize, 15);
     EXPECT_STREQ(catalogName, "MyProg.catalog");
     EXPECT_STREQ(sourceFileName, "MyGUI.c");
-    EXPECT_EQ(useToolTypes, 1);
-    EXPECT_EQ(useASLReq, 0);
-    EXPECT_EQ(useActiveScreen, 0);
-    EXPECT_EQ(unrollGadgetLoop, 1);
-    EXPECT_EQ(usePragmas, 1);
-    EXPECT_EQ(useBoopsiImage, 0);
 
     EXPECT_EQ(read("MyProg.c"),
               "/* MyGUI.c for Demo 2.5 by Jane Doe */\n"
@@ -334,6 +341,8 @@ TEST_F(CwrightTest, RunReadsProjectDataAndFillsTemplate)
         "processTemplate() File scan complete.\n"
         "fclose( 0xSTREAM ); called from cwright()\n";
     EXPECT_EQ(normalised(err), expected);
+
+    EXPECT_EQ(optionDefines("MyGUI.ini"), kOptionDefines);
 }
 
 TEST_F(CwrightTest, TraceLinesShowTheStreamsLow32Bits)
@@ -554,8 +563,6 @@ TEST_F(CwrightTest, SideOutputsOnlyForFlagsOfExactlyOne)
         remove("MyProg.smake");
         remove("MyProg.cd");
         EXPECT_EQ(run("MyGUI.ini", "t.template", c.make, c.locale), 0);
-        EXPECT_EQ(generateMakeFileFlg, c.make);
-        EXPECT_EQ(generateLocaleFileFlg, c.locale);
         EXPECT_EQ(exists("MyProg.smake"), c.smake);
         EXPECT_EQ(exists("MyProg.cd"), c.cd);
     }
@@ -632,9 +639,7 @@ TEST_F(CwrightTest, LaterLookupsStartAgainFromTheGroupHeader)
         EXPECT_EQ(screenFontSize, 15);
         EXPECT_STREQ(screenFontName, "Times New Roman");
         EXPECT_STREQ(projectVersion, "2.5");
-        EXPECT_EQ(useToolTypes, 1);
-        EXPECT_EQ(usePragmas, 1);
-        EXPECT_EQ(useActiveScreen, 0);
+        EXPECT_EQ(optionDefines("MyGUI.ini"), kOptionDefines);
     }
 }
 
@@ -649,8 +654,8 @@ TEST_F(CwrightTest, FlagIsOnExactlyForTheNumberOne)
         SCOPED_TRACE(c.value);
         write("MyGUI.ini", withLine(kDescription, "ProjectGenerateIconSupport",
                                     std::string("ProjectGenerateIconSupport = ") + c.value));
-        ASSERT_EQ(run("MyGUI.ini", "t.template", 0, 0), 0);
-        EXPECT_EQ(useToolTypes, c.flag);
+        EXPECT_EQ(optionDefines("MyGUI.ini").find("#define USE_TOOLTYPES") != std::string::npos,
+                  c.flag == 1);
     }
 }
 

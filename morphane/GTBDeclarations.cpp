@@ -130,25 +130,25 @@ void outputGUIVars(Sink &out)
     out.print("PRIVATE UBYTE *ScrTitle = NULL;   // WA_ScreenTitle\n");
 }
 
-void outputPgmOptions(Sink &out)
+void outputPgmOptions(Sink &out, const Run &run)
 {
-    if (useActiveScreen == 1)
+    if (run.options.useActiveScreen == 1)
         out.print("#define USE_ACTIVE_SCREEN  1\n");
-    if (useToolTypes == 1)
+    if (run.options.useToolTypes == 1)
         out.print("#define USE_TOOLTYPES      1\n");
-    if (useBoopsiImage == 1)
+    if (run.options.useBoopsiImage == 1)
         out.print("#define USE_BOOPSI_IMAGE   1\n");
-    if (useASLReq == 1)
+    if (run.options.useASLReq == 1)
         out.print("#define USE_ASL_REQ        1\n");
-    if (usePragmas == 1)
+    if (run.options.usePragmas == 1)
         out.print("#define USE_PRAGMA_HEADERS 1\n");
-    if (unrollGadgetLoop == 1)
+    if (run.options.unrollGadgetLoop == 1)
         out.print("#define UNROLL_GADGET_LOOP 1\n");
 }
 
-void outputPragmaHeaders(Sink &out)
+void outputPragmaHeaders(Sink &out, const Run &run)
 {
-    if (usePragmas == 1) {
+    if (run.options.usePragmas == 1) {
         out.print("#include <pragmas/exec_pragmas.h>\n");
         out.print("#include <pragmas/intuition_pragmas.h>\n");
         out.print("#include <pragmas/gadtools_pragmas.h>\n");
@@ -157,22 +157,22 @@ void outputPragmaHeaders(Sink &out)
     }
 }
 
-void outputGadgetIDs(Sink &out)
+void outputGadgetIDs(Sink &out, const Run &run)
 {
     if (gadgetCount <= 0 || !ngads) {
         return;
     }
 
-    const auto names = programNames();
+    const ProgramNames &names = run.names;
 
     // Gadgets whose ID macros come out equal share the first one's.
     for (int32_t i = 0; i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
 
-        if (!names->idDefined[i])
+        if (!names.idDefined[i])
             continue;
         if (g.ng_UserData)
-            out.print("#define ID_%s \t%d\n", names->idSuffix[i].c_str(), i);
+            out.print("#define ID_%s \t%d\n", names.idSuffix[i].c_str(), i);
         else
             out.print("#define ID_%d \t%d\n", g.ng_GadgetID, i);
     }
@@ -209,9 +209,9 @@ void outputITextArray(Sink &out)
     out.print("\n};\n");
 }
 
-void outputMenuFuncDecls(Sink &out)
+void outputMenuFuncDecls(Sink &out, const Run &run)
 {
-    const auto names = programNames();
+    const ProgramNames &names = run.names;
 
     for (int32_t i = 0; nmenus && i < menuCount; i++) {
         MenuRecord &m = nmenus[i];
@@ -222,12 +222,12 @@ void outputMenuFuncDecls(Sink &out)
 
         if (!m.nm_UserData)
             out.print("// Menu item %d has NO User-Defined Action (BAR_LABEL?\?)! ------------ \n", i);
-        else if (names->menuDefines[i])
-            out.print("PRIVATE int %s( void );\n", names->menuHandler[i].c_str());
+        else if (names.menuDefines[i])
+            out.print("PRIVATE int %s( void );\n", names.menuHandler[i].c_str());
     }
 }
 
-void outputMenuArray(Sink &out)
+void outputMenuArray(Sink &out, const Run &run)
 {
     if (menuCount <= 0 || !nmenus) {
         return;
@@ -235,7 +235,7 @@ void outputMenuArray(Sink &out)
 
     out.print("PRIVATE struct NewMenu %sNMenu[ %d ] = {\n\n", projectName, menuCount + 1);
 
-    const auto names = programNames();
+    const ProgramNames &names = run.names;
 
     for (int32_t i = 0; i < menuCount; i++) {
         MenuRecord &m = nmenus[i];
@@ -243,7 +243,7 @@ void outputMenuArray(Sink &out)
         const char *action = nullptr;
 
         if (m.nm_UserData && StringLength(stripOffBadChars(m.nm_UserData)) >= 2)
-            action = names->menuHandler[i].c_str();
+            action = names.menuHandler[i].c_str();
 
         const char *key = (m.nm_Type == NM_END || m.nm_Type == NM_TITLE) ? "" : decodeCommKey(m.nm_CommKey);
         unsigned    flags = m.nm_Flags;
@@ -350,21 +350,21 @@ void outputGadgetTypesArray(Sink &out)
 }
 
 // A gadget's handler is <action name>Clicked (CwrightIdents.h has the whole rule).
-void outputGadgetFuncDecls(Sink &out)
+void outputGadgetFuncDecls(Sink &out, const Run &run)
 {
-    const auto names = programNames();
+    const ProgramNames &names = run.names;
 
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
 
         if (!g.ng_UserData)
             out.print("// Gadget %d has NO User-defined Action! ----------------- \n", i);
-        else if (names->gadgetDefines[i])
-            out.print("PRIVATE int %s( void );\n", names->gadgetHandler[i].c_str());
+        else if (names.gadgetDefines[i])
+            out.print("PRIVATE int %s( void );\n", names.gadgetHandler[i].c_str());
     }
 }
 
-void outputGadgetArray(Sink &out)
+void outputGadgetArray(Sink &out, const Run &run)
 {
     if (gadgetCount <= 0 || !ngads) {
         return;
@@ -372,14 +372,14 @@ void outputGadgetArray(Sink &out)
 
     out.print("PRIVATE struct NewGadget %sNGad[ %s_CNT ] = {\n\n", projectName, projectName);
 
-    const auto names = programNames();
+    const ProgramNames &names = run.names;
 
     for (int32_t i = 0; i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
         // decodeGadgetFlags answers in one buffer; keep a copy for the call's arguments.
         std::string   flags   = decodeGadgetFlags(g.ng_Flags);
-        const char   *id      = names->idSuffix[i].c_str();
-        const char   *handler = names->gadgetHandler[i].c_str();
+        const char   *id      = names.idSuffix[i].c_str();
+        const char   *handler = names.gadgetHandler[i].c_str();
 
         // A source label whose action name comes out empty has no handler to point at.
         if (hasText(g.ng_GadgetText)) {
@@ -426,38 +426,38 @@ void outputGadgetTagsArray(Sink &out)
     out.print("\n};\n");
 }
 
-void outputLocaleStrs(Sink &out)
+void outputLocaleStrs(Sink &out, const Run &run)
 {
-    LocaleStrings(out);
+    LocaleStrings(out, run);
 }
 
-void outputGadgetFuncDefs(Sink &out)
+void outputGadgetFuncDefs(Sink &out, const Run &run)
 {
-    const auto names = programNames();
+    const ProgramNames &names = run.names;
 
     for (int32_t i = 0; ngads && i < gadgetCount; i++) {
         GadgetRecord &g = ngads[i];
 
-        if (!names->gadgetDefines[i])
+        if (!names.gadgetDefines[i])
             continue;
 
-        out.print("PRIVATE int %s( void )\n", names->gadgetHandler[i].c_str());
+        out.print("PRIVATE int %s( void )\n", names.gadgetHandler[i].c_str());
         out.print("{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n",
                 commentText(g.ng_UserData).c_str());
     }
 }
 
-void outputMenuFuncDefs(Sink &out)
+void outputMenuFuncDefs(Sink &out, const Run &run)
 {
-    const auto names = programNames();
+    const ProgramNames &names = run.names;
 
     for (int32_t i = 0; nmenus && i < menuCount; i++) {
         MenuRecord &m = nmenus[i];
 
-        if (!names->menuDefines[i])
+        if (!names.menuDefines[i])
             continue;
 
-        out.print("PRIVATE int %s( void )\n", names->menuHandler[i].c_str());
+        out.print("PRIVATE int %s( void )\n", names.menuHandler[i].c_str());
         out.print("{\n   // Action for %s:\n\n   return( TRUE );\n}\n\n",
                 commentText(m.nm_UserData).c_str());
     }

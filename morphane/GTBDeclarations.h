@@ -7,22 +7,23 @@
 #include <cstdint>
 
 class Sink;
+struct Run;
 
 // ---- Declaration emitters -----------------------------------------------------------------
 void outputGUIVars(Sink &out);
-void outputPgmOptions(Sink &out);
-void outputPragmaHeaders(Sink &out);
-void outputGadgetIDs(Sink &out);
+void outputPgmOptions(Sink &out, const Run &run);
+void outputPragmaHeaders(Sink &out, const Run &run);
+void outputGadgetIDs(Sink &out, const Run &run);
 void outputITextArray(Sink &out);
-void outputMenuFuncDecls(Sink &out);
-void outputMenuArray(Sink &out);
+void outputMenuFuncDecls(Sink &out, const Run &run);
+void outputMenuArray(Sink &out, const Run &run);
 void outputGadgetTypesArray(Sink &out);
-void outputGadgetFuncDecls(Sink &out);
-void outputGadgetArray(Sink &out);
+void outputGadgetFuncDecls(Sink &out, const Run &run);
+void outputGadgetArray(Sink &out, const Run &run);
 void outputGadgetTagsArray(Sink &out);
-void outputLocaleStrs(Sink &out);
-void outputGadgetFuncDefs(Sink &out);
-void outputMenuFuncDefs(Sink &out);
+void outputLocaleStrs(Sink &out, const Run &run);
+void outputGadgetFuncDefs(Sink &out, const Run &run);
+void outputMenuFuncDefs(Sink &out, const Run &run);
 const char *drawModeToStr(uint32_t mode);
 const char *decodeCommKey(const char *key);         // in a module buffer
 const char *decodeGadgetFlags(uint32_t flags);      // in a module buffer

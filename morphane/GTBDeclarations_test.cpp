@@ -1,4 +1,5 @@
 #include "CwrightModel.h"
+#include "Cwright.h"
 #include "CwrightRun.h"
 #include "GTBDeclarations.h"
 
@@ -11,13 +12,18 @@
 
 #include "OutputSink.h"
 
+#include <type_traits>
+
 namespace {
 
 template <typename F>
-std::string emitted(F emit)
+std::string emitted(F emit, const ProgramOptions &options = {})
 {
     Sink out;
-    emit(out);
+    if constexpr (std::is_invocable_v<F, Sink &, const Run &>)
+        emit(out, buildRun(options));
+    else
+        emit(out);
     return out.text();
 }
 
@@ -55,8 +61,6 @@ protected:
     {
         strcpy(projectName, "Demo");
         windowIDCMP = windowFlags = 0;
-        useActiveScreen = useToolTypes = useBoopsiImage = useASLReq = usePragmas =
-            unrollGadgetLoop = 0;
         ngads = nullptr;
         gtags = nullptr;
         nmenus = nullptr;
@@ -184,15 +188,17 @@ TEST_F(DeclarationsTest, GUIVariables)
 
 TEST_F(DeclarationsTest, OptionDefinesAndPragmas)
 {
-    useActiveScreen = useToolTypes = useBoopsiImage = useASLReq = usePragmas = unrollGadgetLoop = 1;
-    EXPECT_EQ(emitted(outputPgmOptions),
+    ProgramOptions options;
+    options.useActiveScreen = options.useToolTypes = options.useBoopsiImage = options.useASLReq =
+        options.usePragmas = options.unrollGadgetLoop = 1;
+    EXPECT_EQ(emitted(outputPgmOptions, options),
               "#define USE_ACTIVE_SCREEN  1\n"
               "#define USE_TOOLTYPES      1\n"
               "#define USE_BOOPSI_IMAGE   1\n"
               "#define USE_ASL_REQ        1\n"
               "#define USE_PRAGMA_HEADERS 1\n"
               "#define UNROLL_GADGET_LOOP 1\n");
-    EXPECT_EQ(emitted(outputPragmaHeaders),
+    EXPECT_EQ(emitted(outputPragmaHeaders, options),
               "#include <pragmas/exec_pragmas.h>\n"
               "#include <pragmas/intuition_pragmas.h>\n"
               "#include <pragmas/gadtools_pragmas.h>\n"
@@ -200,20 +206,23 @@ TEST_F(DeclarationsTest, OptionDefinesAndPragmas)
               "#include <pragmas/utility_pragmas.h>\n");
 
     // Only the value 1 switches an option on.
-    useActiveScreen = useToolTypes = useBoopsiImage = useASLReq = usePragmas = 2;
-    unrollGadgetLoop = -1;
-    EXPECT_EQ(emitted(outputPgmOptions), "");
-    EXPECT_EQ(emitted(outputPragmaHeaders), "");
-    useASLReq = 1;
-    EXPECT_EQ(emitted(outputPgmOptions), "#define USE_ASL_REQ        1\n");
+    options.useActiveScreen = options.useToolTypes = options.useBoopsiImage = options.useASLReq =
+        options.usePragmas = 2;
+    options.unrollGadgetLoop = -1;
+    EXPECT_EQ(emitted(outputPgmOptions, options), "");
+    EXPECT_EQ(emitted(outputPragmaHeaders, options), "");
+    options.useASLReq = 1;
+    EXPECT_EQ(emitted(outputPgmOptions, options), "#define USE_ASL_REQ        1\n");
 }
 
 TEST_F(DeclarationsTest, GadgetEmittersWithoutGadgetsWriteNothing)
 {
-    for (void (*emit)(Sink &) : {outputGadgetIDs, outputGadgetTypesArray, outputGadgetFuncDecls,
-                           outputGadgetArray, outputGadgetTagsArray, outputGadgetFuncDefs,
-                           outputITextArray, outputMenuFuncDecls, outputMenuArray,
-                           outputMenuFuncDefs})
+    for (void (*emit)(Sink &) : {outputGadgetTypesArray, outputGadgetTagsArray, outputITextArray})
+        EXPECT_EQ(emitted(emit), "");
+    for (void (*emit)(Sink &, const ::Run &) : {outputGadgetIDs, outputGadgetFuncDecls,
+                                              outputGadgetArray, outputGadgetFuncDefs,
+                                              outputMenuFuncDecls, outputMenuArray,
+                                              outputMenuFuncDefs})
         EXPECT_EQ(emitted(emit), "");
 }
 

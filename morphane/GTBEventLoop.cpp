@@ -180,7 +180,7 @@ void outputIDCMPCode(Sink &out)
     out.print("   return( running );\n}\n");
 }
 
-void outputOpenGUIs(Sink &out)
+void outputOpenGUIs(Sink &out, const Run &run)
 {
     const char *P = projectName;
 
@@ -192,17 +192,17 @@ void outputOpenGUIs(Sink &out)
     if (listviewGCount > 0)
     {
         // <N>List and <N><I>_lvm: the list view's names (CwrightIdents.h), N its action name.
-        const auto names = programNames();
+        const ProgramNames &names = run.names;
 
         for (int i = 0; i < gadgetCount; i++)
         {
             // A list view with choices fills its list memory, the first of the name only.
-            if (!names->listMemOwner[i])
+            if (!names.listMemOwner[i])
                 continue;
 
-            const char *N   = names->listName[i].c_str();
-            const char *M   = names->listMemName[i].c_str();
-            const char *ID  = names->idSuffix[i].c_str();
+            const char *N   = names.listName[i].c_str();
+            const char *M   = names.listMemName[i].c_str();
+            const char *ID  = names.idSuffix[i].c_str();
             int         I   = ngads[i].ng_GadgetID;
 
             out.print("\n");
@@ -220,7 +220,7 @@ void outputOpenGUIs(Sink &out)
 
 }
 
-void outputCloseGUIs(Sink &out)
+void outputCloseGUIs(Sink &out, const Run &run)
 {
     const char *P = projectName;
 
@@ -229,11 +229,11 @@ void outputCloseGUIs(Sink &out)
 
     if (listviewGCount > 0)
     {
-        const auto names = programNames();
+        const ProgramNames &names = run.names;
 
         for (int i = 0; i < gadgetCount; i++)
-            if (names->listMemOwner[i])
-                out.print("   Guarded_FreeLV( %s );\n", names->listMemName[i].c_str());
+            if (names.listMemOwner[i])
+                out.print("   Guarded_FreeLV( %s );\n", names.listMemName[i].c_str());
     }
 
 }

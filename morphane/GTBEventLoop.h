@@ -5,11 +5,12 @@
 #include <cstdint>
 
 class Sink;
+struct Run;
 
 // ---- Event-loop emitters ------------------------------------------------------------------
 void     outputIDCMPHandlers(Sink &out);
 void     outputIDCMPCode(Sink &out);
-void     outputOpenGUIs(Sink &out);
-void     outputCloseGUIs(Sink &out);
+void     outputOpenGUIs(Sink &out, const Run &run);
+void     outputCloseGUIs(Sink &out, const Run &run);
 uint32_t genVerifyHandler(Sink &out, uint32_t mask);
 void     outputTheIDCMPs(Sink &out, uint32_t mask);

@@ -1,4 +1,5 @@
 // Event-loop emitters: whole generated texts for hand-built run states and models.
+#include "Cwright.h"
 #include "CwrightModel.h"
 #include "CwrightRun.h"
 #include "GTBEventLoop.h"
@@ -164,7 +165,7 @@ TEST_F(EventLoop, StartUpOpensScreenAndWindow)
 {
     addGadget(0, 1, "Ok", 0);
 
-    outputOpenGUIs(out);
+    outputOpenGUIs(out, buildRun());
 
     expectEmitterGolden("eventloop/open-guis.c", output());
 }
@@ -180,14 +181,14 @@ TEST_F(EventLoop, StartUpFillsEachListViewWithChoices)
     addGadget(9, LISTVIEW_KIND, "More-LV", 2);
     addGadget(3, LISTVIEW_KIND, "FilesLV", 1);
 
-    outputOpenGUIs(out);
+    outputOpenGUIs(out, buildRun());
 
     expectEmitterGolden("eventloop/open-guis-lists.c", output());
 }
 
 TEST_F(EventLoop, ShutDownFreesListsAfterWindowAndScreen)
 {
-    outputCloseGUIs(out);
+    outputCloseGUIs(out, buildRun());
     expectEmitterGolden("eventloop/close-guis.c", output());
 
     restart();
@@ -196,7 +197,7 @@ TEST_F(EventLoop, ShutDownFreesListsAfterWindowAndScreen)
     addGadget(9, LISTVIEW_KIND, "More-LV", 2);
     addGadget(3, LISTVIEW_KIND, "FilesLV", 1);
 
-    outputCloseGUIs(out);
+    outputCloseGUIs(out, buildRun());
     expectEmitterGolden("eventloop/close-guis-lists.c", output());
 }
 
@@ -204,16 +205,16 @@ TEST_F(EventLoop, ShutDownFreesListsAfterWindowAndScreen)
 TEST_F(EventLoop, NoListViewCountNoListBlocks)
 {
     addGadget(6, 1, "Ok", 0);
-    outputOpenGUIs(out);
-    outputCloseGUIs(out);
+    outputOpenGUIs(out, buildRun());
+    outputCloseGUIs(out, buildRun());
     const std::string withoutLists = output();
 
     restart();
     addGadget(3, LISTVIEW_KIND, "FilesLV", 3);
     listviewGCount = 0;
 
-    outputOpenGUIs(out);
-    outputCloseGUIs(out);
+    outputOpenGUIs(out, buildRun());
+    outputCloseGUIs(out, buildRun());
 
     EXPECT_EQ(output(), withoutLists);
 }

@@ -14,7 +14,6 @@
 #include "StringFuncs.h"
 
 int16_t needLocale = 0;
-char    codeFileName[512];
 
 namespace {
 
@@ -80,31 +79,30 @@ char *FileNamePart(char *path)
     return const_cast<char *>(FileNamePart(static_cast<const char *>(path)));
 }
 
-char *clipOffExtension(char *text)
+std::string clipOffExtension(char *text)
 {
-    codeFileName[0] = '\0';
     if (!text)
-        return codeFileName;
+        return {};
     for (size_t i = strlen(text); i-- > 1;) {
         if (text[i] == '.') {
             text[i] = '\0';
             break;
         }
     }
-    StringNCopy(codeFileName, text, 511);
-    return codeFileName;
+    return std::string(text, strnlen(text, 511));
 }
 
 // ---- Make file ----------------------------------------------------------------------------
 
-static void outputMakeHeader(Sink &out)
+// codeFileName: the program's base name, which every target of the make file is named after.
+static void outputMakeHeader(Sink &out, const Run &run, const char *codeFileName)
 {
     out.print("####################################################################\n#\n");
     out.print("#             MAKEFILE FOR %s program(s)\n#\n", codeFileName);
     out.print("####################################################################\n#\nCOPTS    = opt optsize strmer cpu=68040 ignore=100,225,304,147,315 nostkchk idir=Include:\n#\n");
     out.print("LIBS     = LIB:scm.lib,LIB:sc.lib,LIB:Amiga.lib\n#\nDOPTS    = DEBUG=SYMBOL nostkchk ansi strmer cpu=68040 ignore=51,147,100,225 idir=INCLUDE:\n");
     out.print("#\nGLO      = CPGM:GlobalObjects/\n#\n");
-    if (useBoopsiImage == 1)
+    if (run.options.useBoopsiImage == 1)
         out.print("GLOB     = $(GLO)Corvane.o $(GLO)boopsi.o\n#\n");
     else
         out.print("GLOB     = $(GLO)Corvane.o\n#\n");
@@ -112,10 +110,8 @@ static void outputMakeHeader(Sink &out)
     out.print("PPCLIBS  = -lm -lstringfuncs -lamiga -lauto\n#\nPPCGLOB  = GlobalObjects/CorvanePPC.o\n#\n");
 }
 
-static void outputMakeTargets(Sink &out)
+static void outputMakeTargets(Sink &out, const char *n)
 {
-    const char *n = codeFileName;
-
     out.print("clean :\n\tDelete *.o QUIET\n#\nall   :\n");
     // A name ending in a backslash would join the next line to this one; a blank after it
     // keeps the line whole and the name as it is.
@@ -157,7 +153,7 @@ static void outputMakeTargets(Sink &out)
                 n, n);
 }
 
-static void outputMakeLocale(Sink &out)
+static void outputMakeLocale(Sink &out, const char *codeFileName)
 {
     if (needLocale == 0)
         return;
@@ -166,7 +162,7 @@ static void outputMakeLocale(Sink &out)
             codeFileName, codeFileName, codeFileName);
 }
 
-int generateSMakeFile(Sink &out, const char *projectFileName)
+int generateSMakeFile(Sink &out, const Run &run, const char *projectFileName)
 {
     // Cutting the caller's text would change the .cd file's name and its #header line, which
     // are formed from projectFileName after this.
@@ -174,12 +170,12 @@ int generateSMakeFile(Sink &out, const char *projectFileName)
 
     StringNCopy(projectCopy, projectFileName, 511);
     clipOffExtension(FileNamePart(projectCopy));
-    clipOffExtension(sourceFileName);
+    const std::string codeFileName = clipOffExtension(sourceFileName);
     if (catalogName[0] != '\0')
         needLocale = 1;
-    outputMakeHeader(out);
-    outputMakeTargets(out);
-    outputMakeLocale(out);
+    outputMakeHeader(out, run, codeFileName.c_str());
+    outputMakeTargets(out, codeFileName.c_str());
+    outputMakeLocale(out, codeFileName.c_str());
     return 0;
 }
 
@@ -250,7 +246,7 @@ static void outputLocaleHeader(Sink &out, const char *projectFileName)
             cdComment(projectAuthorEMail).c_str());
     out.print("; ------------------------------------------------------------------\n;\n");
     StringNCopy(projectCopy, projectFileName, 511);
-    out.print("#header %sLOCALE\n;\n", clipOffExtension(FileNamePart(projectCopy)));
+    out.print("#header %sLOCALE\n;\n", clipOffExtension(FileNamePart(projectCopy)).c_str());
 }
 
 // A failed find leaves currentItemValue as it was; that text is written all the same.
@@ -379,18 +375,19 @@ static void outputMiscStrings(Sink &out)
     out.put("MSG_FMT_NOGUI_ERR (//80)\nCould NOT open a %s GUI (error # %d)!\\n\n;\n");
 }
 
-int generateLocaleFile(IniDocument *document, Sink &out, const char *projectFileName)
+int generateLocaleFile(IniDocument *document, Sink &out, const Run &run,
+                       const char *projectFileName)
 {
     messagesWritten.clear();
     outputLocaleHeader(out, projectFileName);
     outputTitleStrings(document, out);
 
-    if (useToolTypes == 1) {
+    if (run.options.useToolTypes == 1) {
         out.print(";\n; ------------- %s Icon ToolTypes: -------------------\n;\n", cdComment(sourceFileName).c_str());
         if (firstMessage(std::string("MSG_") + projectName + "_TT_SAVEPATH"))
             out.print("MSG_%s_TT_SAVEPATH (//32)\nSAVEPATH\n;\n", projectName);
     }
-    if (useASLReq == 1) {
+    if (run.options.useASLReq == 1) {
         out.print(";\n; -------------- %s ASL Requester: -------------------\n;\n", cdComment(sourceFileName).c_str());
         out.print("MSG_ASL_RTITLE (//80)\nEnter a File Name...\n;\n");
         out.print("MSG_ASL_OKAY_BT (//20)\n OKAY! \n;\n");

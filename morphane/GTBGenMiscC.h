@@ -4,21 +4,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct IniDocument;
 class Sink;
+struct Run;
 
 // Set when a make file is written for a run with a catalog name; never cleared.
 extern int16_t needLocale;
-// The base-name buffer that clipOffExtension fills (at most 511 characters).
-extern char    codeFileName[512];
 
 // Writes the make file; cuts sourceFileName's extension in place (the .cd comments show it),
 // but leaves projectFileName alone. Returns 0.
-int   generateSMakeFile(Sink &out, const char *projectFileName);
+int   generateSMakeFile(Sink &out, const Run &run, const char *projectFileName);
 // Writes the catalog description, reading the two window titles from document (which it
 // navigates). Returns 0.
-int   generateLocaleFile(IniDocument *document, Sink &out, const char *projectFileName);
+int   generateLocaleFile(IniDocument *document, Sink &out, const Run &run,
+                         const char *projectFileName);
 char *filterMenuLabel(const char *label);           // in a module buffer
 // The key part of a MSG_MENUKEY_ name: a character other than a letter, digit or underscore
 // becomes its two upper-case hex digits ("?" gives "3F"). In a module buffer.
@@ -27,6 +28,6 @@ const char *menuKeyMsgName(const char *key);
 // separates. An absent path gives the empty text.
 const char *FileNamePart(const char *path);
 char       *FileNamePart(char *path);
-// Cuts text in place at its last dot (not its first character), copies the result into
-// codeFileName and returns that buffer.
-char *clipOffExtension(char *text);
+// Cuts text in place at its last dot (not its first character) and gives back the result, cut
+// to 511 characters (the program's base name).
+std::string clipOffExtension(char *text);

@@ -47,7 +47,6 @@ protected:
         StringNCopy(projectAuthorEMail, "jane@example.org", 79);
         StringNCopy(catalogName, "Demo.catalog", 79);
         StringNCopy(sourceFileName, "Demo.c", 511);
-        useToolTypes = useASLReq = useBoopsiImage = 0;
         needLocale = 0;
         gadgetCount = menuCount = itextCount = 0;
         cycleGCount = mxGCount = listviewGCount = 0;
@@ -72,7 +71,6 @@ protected:
         numCycleStrings = numMxStrings = numListStrings = 0;
         projectName[0] = projectFileName[0] = projectAuthorName[0] = projectAuthorEMail[0] = '\0';
         catalogName[0] = sourceFileName[0] = '\0';
-        useToolTypes = useASLReq = useBoopsiImage = 0;
         needLocale = 0;
     }
 
@@ -91,16 +89,25 @@ protected:
 
     std::string makeFile()
     {
-        EXPECT_EQ(generateSMakeFile(output, projectFileName), 0);
+        EXPECT_EQ(generateSMakeFile(output, withOptions(), projectFileName), 0);
         return output.text();
     }
 
     std::string localeFile()
     {
-        EXPECT_EQ(generateLocaleFile(document, output, projectFileName), 0);
+        EXPECT_EQ(generateLocaleFile(document, output, withOptions(), projectFileName), 0);
         return output.text();
     }
 
+    // The side outputs read only the options of the run.
+    ::Run withOptions() const
+    {
+        ::Run run;
+        run.options = options;
+        return run;
+    }
+
+    ProgramOptions options;
     Sink         output;
     IniDocument *document = nullptr;
     std::string  iniPath;
@@ -156,17 +163,15 @@ TEST(GTBGenMiscCNames, ClipOffExtension)
     for (const auto &c : cases) {
         char text[64];
         StringNCopy(text, c.name, 63);
-        EXPECT_EQ(clipOffExtension(text), codeFileName);
-        EXPECT_STREQ(codeFileName, c.base) << c.name;
+        EXPECT_EQ(clipOffExtension(text), c.base) << c.name;
         EXPECT_STREQ(text, c.base) << "cut in place: " << c.name;
     }
-    EXPECT_STREQ(clipOffExtension(nullptr), "");
+    EXPECT_EQ(clipOffExtension(nullptr), "");
 
     std::string longName(600, 'n');
     longName += ".c";
     std::string copy = longName;
-    clipOffExtension(&copy[0]);
-    EXPECT_EQ(std::string(codeFileName), std::string(511, 'n'));
+    EXPECT_EQ(clipOffExtension(&copy[0]), std::string(511, 'n'));
 }
 
 TEST(GTBGenMiscCNames, FilterMenuLabel)
@@ -207,7 +212,7 @@ TEST(GTBGenMiscCNames, MenuKeyMsgName)
 
 TEST_F(GTBGenMiscC, MakeFileLocalisedWithImages)
 {
-    useBoopsiImage = 1;
+    options.useBoopsiImage = 1;
     expectEmitterGolden("genmisc/make-localised-images.smake", makeFile());
     EXPECT_EQ(needLocale, 1);
     EXPECT_STREQ(sourceFileName, "Demo");
@@ -224,7 +229,7 @@ TEST_F(GTBGenMiscC, MakeFilePlain)
 TEST_F(GTBGenMiscC, NeedLocaleIsNeverCleared)
 {
     Sink first;
-    generateSMakeFile(first, projectFileName);
+    generateSMakeFile(first, withOptions(), projectFileName);
 
     catalogName[0] = '\0';
     std::string text = makeFile();
@@ -247,7 +252,7 @@ TEST_F(GTBGenMiscC, MultiDotNames)
 
     openDescription(DESCRIPTION);
     Sink cd;
-    generateLocaleFile(document, cd, projectFileName);
+    generateLocaleFile(document, cd, withOptions(), projectFileName);
     std::string text = cd.text();
     EXPECT_NE(text.find("\n#header myLOCALE\n;\n"), std::string::npos);
     EXPECT_NE(text.find("; ------------- Misc ERROR Strings for my.prog: "), std::string::npos);
@@ -302,7 +307,7 @@ TEST_F(GTBGenMiscC, LocaleFileWithModel)
 {
     openDescription(DESCRIPTION);
     StringNCopy(sourceFileName, "Demo", 511);
-    useToolTypes = useASLReq = 1;
+    options.useToolTypes = options.useASLReq = 1;
 
     static char project[] = "Project", open[] = "Open...", saveAs[] = "Save As...",
                 loadSave[] = "Load/Save", quit[] = "Quit", printAll[] = "Print All",

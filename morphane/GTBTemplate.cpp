@@ -20,13 +20,6 @@ namespace {
 
 constexpr int IDENT_MAX = 255;
 
-char dollarString[IDENT_MAX + 2];          // "$" plus at most 255 identifier characters
-
-// Whether the text a placeholder wrote ends in a backslash. Right before the template's line
-// end that backslash would splice the next line onto this one, and in a comment or a #define
-// the next line of code would vanish into it.
-bool endsInBackslash = false;
-
 bool isIdentChar(int ch)
 {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')
@@ -74,7 +67,7 @@ bool prefix(const char *name, const char *identifier)
 
 } // namespace
 
-int processTemplate(FILE *input, FILE *output)
+int processTemplate(FILE *input, FILE *output, const Run &run)
 {
     if (!input)
         input = stdin;
@@ -84,7 +77,7 @@ int processTemplate(FILE *input, FILE *output)
     int writeError;
     {
         Sink out(output);
-        TranslateFile(input, out);
+        TranslateFile(input, out, run);
         out.flush();
         writeError = out.error();
     }
@@ -94,46 +87,42 @@ int processTemplate(FILE *input, FILE *output)
     return writeError;
 }
 
-void TranslateFile(FILE *input, Sink &out)
+void TranslateFile(FILE *input, Sink &out, const Run &run)
 {
-    const ModelPass pass;
     int ch;
-    endsInBackslash = false;
+    out.endsInBackslash = false;
     while ((ch = getc(input)) != EOF) {
         if (ch != '$') {
-            if (endsInBackslash && (ch == '\n' || ch == '\r'))
+            if (out.endsInBackslash && (ch == '\n' || ch == '\r'))
                 out.put('.');
-            endsInBackslash = false;
+            out.endsInBackslash = false;
             out.put(static_cast<char>(ch));
             continue;
         }
-        decodeDollarIdent(out, getDollarString(input));
+        decodeDollarIdent(out, run, getDollarString(input).c_str());
     }
-    if (endsInBackslash)
+    if (out.endsInBackslash)
         out.put('.');
-    endsInBackslash = false;
+    out.endsInBackslash = false;
 }
 
-char *getDollarString(FILE *input)
+std::string getDollarString(FILE *input)
 {
-    int length = 0;
-    dollarString[length++] = '$';
-
+    std::string name(1, '$');
     int ch;
-    while (length <= IDENT_MAX && (ch = getc(input)) != EOF) {
+    while (name.size() <= IDENT_MAX && (ch = getc(input)) != EOF) {
         if (!isIdentChar(ch)) {
             ungetc(ch, input);
             break;
         }
-        dollarString[length++] = static_cast<char>(ch);
+        name += static_cast<char>(ch);
     }
-    dollarString[length] = '\0';
-    return dollarString;
+    return name;
 }
 
 namespace {
 
-void writeMassagedFontName(Sink &out, const char *)
+void writeMassagedFontName(Sink &out, const Run &, const char *)
 {
     outputStr(out, fontIdentifier().c_str());
 }
@@ -150,21 +139,21 @@ void writeLiteralText(Sink &out, const char *text)
     outputStr(out, EscapeCString(text).c_str());
 }
 
-void writeLocaleHeader(Sink &out, const char *)
+void writeLocaleHeader(Sink &out, const Run &, const char *)
 {
     char text[512];
     snprintf(text, sizeof text, "#include \"%sLocale.h\"", FileNamePart(projectFileName));
     outputStr(out, text);
 }
 
-void writeScreenFontSize(Sink &out, const char *)
+void writeScreenFontSize(Sink &out, const Run &, const char *)
 {
     char text[32];
     snprintf(text, sizeof text, "%d", screenFontSize);
     outputStr(out, text);
 }
 
-void writeMainSettings(Sink &out, const char *)
+void writeMainSettings(Sink &out, const Run &, const char *)
 {
     char text[512];
     snprintf(text, sizeof text, "   SetNotifyWindow( %sWnd );\n\n   (void) Handle%sIDCMP();\n",
@@ -176,56 +165,56 @@ using PM = PlaceholderMatch;
 
 // Dispatch order matters: the prefix rows come before any longer name that begins with them.
 constexpr Placeholder placeholderTable[] = {
-    { "$DateToday", PM::Exact, [](Sink &out, const char *) { outputDate(out); } },
+    { "$DateToday", PM::Exact, [](Sink &out, const Run &, const char *) { outputDate(out); } },
     { "$ProjectName", PM::Prefix,
-      [](Sink &out, const char *name) {
+      [](Sink &out, const Run &, const char *name) {
           outputStr(out, projectName);
           outputStr(out, name + StringLength("$ProjectName"));
       } },
-    { "$SourceFileName", PM::Prefix, [](Sink &out, const char *) { writeCommentText(out, sourceFileName); } },
-    { "$ProjectFileName", PM::Prefix, [](Sink &out, const char *) { writeCommentText(out, projectFileName); } },
-    { "$ProjectVersion", PM::Exact, [](Sink &out, const char *) { writeCommentText(out, projectVersion); } },
-    { "$ProjectAuthorName", PM::Exact, [](Sink &out, const char *) { writeCommentText(out, projectAuthorName); } },
-    { "$MXStrings", PM::Exact, [](Sink &out, const char *) { genMultStrings(out, MX_KIND); } },
-    { "$CycleStrings", PM::Exact, [](Sink &out, const char *) { genMultStrings(out, CYCLE_KIND); } },
-    { "$ListViewStrings", PM::Exact, [](Sink &out, const char *) { genMultStrings(out, LISTVIEW_KIND); } },
-    { "$ScreenFontName", PM::Exact, [](Sink &out, const char *) { writeLiteralText(out, screenFontName); } },
+    { "$SourceFileName", PM::Prefix, [](Sink &out, const Run &, const char *) { writeCommentText(out, sourceFileName); } },
+    { "$ProjectFileName", PM::Prefix, [](Sink &out, const Run &, const char *) { writeCommentText(out, projectFileName); } },
+    { "$ProjectVersion", PM::Exact, [](Sink &out, const Run &, const char *) { writeCommentText(out, projectVersion); } },
+    { "$ProjectAuthorName", PM::Exact, [](Sink &out, const Run &, const char *) { writeCommentText(out, projectAuthorName); } },
+    { "$MXStrings", PM::Exact, [](Sink &out, const Run &run, const char *) { genMultStrings(out, run, MX_KIND); } },
+    { "$CycleStrings", PM::Exact, [](Sink &out, const Run &run, const char *) { genMultStrings(out, run, CYCLE_KIND); } },
+    { "$ListViewStrings", PM::Exact, [](Sink &out, const Run &run, const char *) { genMultStrings(out, run, LISTVIEW_KIND); } },
+    { "$ScreenFontName", PM::Exact, [](Sink &out, const Run &, const char *) { writeLiteralText(out, screenFontName); } },
     { "$MassagedScreenFontName", PM::Exact, writeMassagedFontName },
     { "$LocaleHeader", PM::Exact, writeLocaleHeader },
-    { "$CatalogName", PM::Exact, [](Sink &out, const char *) { writeLiteralText(out, catalogName); } },
+    { "$CatalogName", PM::Exact, [](Sink &out, const Run &, const char *) { writeLiteralText(out, catalogName); } },
     { "$IncludeCorvane", PM::Exact,
-      [](Sink &out, const char *) { outputStr(out, "#include \"CPGM:GlobalObjects/Corvane.h\""); } },
-    { "$GUIVariables", PM::Exact, [](Sink &out, const char *) { outputGUIVars(out); } },
-    { "$WindowIDCMPFlags", PM::Exact, [](Sink &out, const char *) { outputW_IDCMPFlags(out); } },
-    { "$WindowFlags", PM::Exact, [](Sink &out, const char *) { outputW_Flags(out); } },
-    { "$ActiveScreenSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_ACTIVE_SCREEN"); } },
-    { "$IconSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_TOOLTYPES"); } },
-    { "$ImageSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_BOOPSI_IMAGE"); } },
-    { "$ASLSupport", PM::Exact, [](Sink &out, const char *) { outputStr(out, "USE_ASL_REQ"); } },
+      [](Sink &out, const Run &, const char *) { outputStr(out, "#include \"CPGM:GlobalObjects/Corvane.h\""); } },
+    { "$GUIVariables", PM::Exact, [](Sink &out, const Run &, const char *) { outputGUIVars(out); } },
+    { "$WindowIDCMPFlags", PM::Exact, [](Sink &out, const Run &, const char *) { outputW_IDCMPFlags(out); } },
+    { "$WindowFlags", PM::Exact, [](Sink &out, const Run &, const char *) { outputW_Flags(out); } },
+    { "$ActiveScreenSupport", PM::Exact, [](Sink &out, const Run &, const char *) { outputStr(out, "USE_ACTIVE_SCREEN"); } },
+    { "$IconSupport", PM::Exact, [](Sink &out, const Run &, const char *) { outputStr(out, "USE_TOOLTYPES"); } },
+    { "$ImageSupport", PM::Exact, [](Sink &out, const Run &, const char *) { outputStr(out, "USE_BOOPSI_IMAGE"); } },
+    { "$ASLSupport", PM::Exact, [](Sink &out, const Run &, const char *) { outputStr(out, "USE_ASL_REQ"); } },
     { "$ScreenFontSize", PM::Exact, writeScreenFontSize },
-    { "$ProgramOptionDefines", PM::Exact, [](Sink &out, const char *) { outputPgmOptions(out); } },
-    { "$IncludePragmas", PM::Exact, [](Sink &out, const char *) { outputPragmaHeaders(out); } },
-    { "$GadgetIDs", PM::Exact, [](Sink &out, const char *) { outputGadgetIDs(out); } },
-    { "$IntuiTextArray", PM::Exact, [](Sink &out, const char *) { outputITextArray(out); } },
-    { "$MenuFunctionNames", PM::Exact, [](Sink &out, const char *) { outputMenuFuncDecls(out); } },
-    { "$MenuArray", PM::Exact, [](Sink &out, const char *) { outputMenuArray(out); } },
-    { "$GadgetTypesArray", PM::Exact, [](Sink &out, const char *) { outputGadgetTypesArray(out); } },
-    { "$GadgetFunctionNames", PM::Exact, [](Sink &out, const char *) { outputGadgetFuncDecls(out); } },
-    { "$GadgetsArray", PM::Exact, [](Sink &out, const char *) { outputGadgetArray(out); } },
-    { "$GadgetTagsArray", PM::Exact, [](Sink &out, const char *) { outputGadgetTagsArray(out); } },
-    { "$LocaleStrings", PM::Exact, [](Sink &out, const char *) { outputLocaleStrs(out); } },
-    { "$GadgetFunctions", PM::Exact, [](Sink &out, const char *) { outputGadgetFuncDefs(out); } },
-    { "$MenuFunctions", PM::Exact, [](Sink &out, const char *) { outputMenuFuncDefs(out); } },
-    { "$BevelBoxRenderFunction", PM::Exact, [](Sink &out, const char *) { outputBBoxDefn(out); } },
-    { "$IntuiTextRenderFunction", PM::Exact, [](Sink &out, const char *) { outputITextDefn(out); } },
-    { "$SetupScreenCode", PM::Exact, [](Sink &out, const char *) { outputSetupScreenCode(out); } },
-    { "$CloseScreenCode", PM::Exact, [](Sink &out, const char *) { outputCloseScreen(out); } },
-    { "$CloseWindowCode", PM::Exact, [](Sink &out, const char *) { outputCloseWindow(out); } },
-    { "$OpenWindowDefn", PM::Exact, [](Sink &out, const char *) { outputOpenWindowCode(out); } },
-    { "$IDCMPHandlers", PM::Exact, [](Sink &out, const char *) { outputIDCMPHandlers(out); } },
-    { "$IDCMPCode", PM::Exact, [](Sink &out, const char *) { outputIDCMPCode(out); } },
-    { "$CloseGUI", PM::Exact, [](Sink &out, const char *) { outputCloseGUIs(out); } },
-    { "$OpenGUI", PM::Exact, [](Sink &out, const char *) { outputOpenGUIs(out); } },
+    { "$ProgramOptionDefines", PM::Exact, [](Sink &out, const Run &run, const char *) { outputPgmOptions(out, run); } },
+    { "$IncludePragmas", PM::Exact, [](Sink &out, const Run &run, const char *) { outputPragmaHeaders(out, run); } },
+    { "$GadgetIDs", PM::Exact, [](Sink &out, const Run &run, const char *) { outputGadgetIDs(out, run); } },
+    { "$IntuiTextArray", PM::Exact, [](Sink &out, const Run &, const char *) { outputITextArray(out); } },
+    { "$MenuFunctionNames", PM::Exact, [](Sink &out, const Run &run, const char *) { outputMenuFuncDecls(out, run); } },
+    { "$MenuArray", PM::Exact, [](Sink &out, const Run &run, const char *) { outputMenuArray(out, run); } },
+    { "$GadgetTypesArray", PM::Exact, [](Sink &out, const Run &, const char *) { outputGadgetTypesArray(out); } },
+    { "$GadgetFunctionNames", PM::Exact, [](Sink &out, const Run &run, const char *) { outputGadgetFuncDecls(out, run); } },
+    { "$GadgetsArray", PM::Exact, [](Sink &out, const Run &run, const char *) { outputGadgetArray(out, run); } },
+    { "$GadgetTagsArray", PM::Exact, [](Sink &out, const Run &, const char *) { outputGadgetTagsArray(out); } },
+    { "$LocaleStrings", PM::Exact, [](Sink &out, const Run &run, const char *) { outputLocaleStrs(out, run); } },
+    { "$GadgetFunctions", PM::Exact, [](Sink &out, const Run &run, const char *) { outputGadgetFuncDefs(out, run); } },
+    { "$MenuFunctions", PM::Exact, [](Sink &out, const Run &run, const char *) { outputMenuFuncDefs(out, run); } },
+    { "$BevelBoxRenderFunction", PM::Exact, [](Sink &out, const Run &, const char *) { outputBBoxDefn(out); } },
+    { "$IntuiTextRenderFunction", PM::Exact, [](Sink &out, const Run &, const char *) { outputITextDefn(out); } },
+    { "$SetupScreenCode", PM::Exact, [](Sink &out, const Run &, const char *) { outputSetupScreenCode(out); } },
+    { "$CloseScreenCode", PM::Exact, [](Sink &out, const Run &, const char *) { outputCloseScreen(out); } },
+    { "$CloseWindowCode", PM::Exact, [](Sink &out, const Run &, const char *) { outputCloseWindow(out); } },
+    { "$OpenWindowDefn", PM::Exact, [](Sink &out, const Run &run, const char *) { outputOpenWindowCode(out, run); } },
+    { "$IDCMPHandlers", PM::Exact, [](Sink &out, const Run &, const char *) { outputIDCMPHandlers(out); } },
+    { "$IDCMPCode", PM::Exact, [](Sink &out, const Run &, const char *) { outputIDCMPCode(out); } },
+    { "$CloseGUI", PM::Exact, [](Sink &out, const Run &run, const char *) { outputCloseGUIs(out, run); } },
+    { "$OpenGUI", PM::Exact, [](Sink &out, const Run &run, const char *) { outputOpenGUIs(out, run); } },
     { "$MainSettings", PM::Exact, writeMainSettings },
 };
 
@@ -250,15 +239,15 @@ const Placeholder *findPlaceholder(const char *name)
     return nullptr;
 }
 
-void decodeDollarIdent(Sink &out, const char *name)
+void decodeDollarIdent(Sink &out, const Run &run, const char *name)
 {
     if (!name)
         return;
     if (const Placeholder *row = findPlaceholder(name)) {
         // A code block writes past the text before it, so that text's backslash no longer
         // ends what was written; only outputStr says again whether the last text does.
-        endsInBackslash = false;
-        row->write(out, name);
+        out.endsInBackslash = false;
+        row->write(out, run, name);
     }
     else
         outputStr(out, name);     // not a placeholder: copied as it stands, "$VER" and a lone "$" too
@@ -269,6 +258,6 @@ void outputStr(Sink &out, const char *text)
     if (text && *text) {
         const size_t length = StringLength(text);
         out.write(text, length);
-        endsInBackslash = text[length - 1] == '\\';
+        out.endsInBackslash = text[length - 1] == '\\';
     }
 }

@@ -6,15 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class Sink;
+struct Run;
 
 // ---- Template processor -------------------------------------------------------------------
 // Closes input (not stdin). 0, or the system's error code when a write to output failed.
-int   processTemplate(FILE *input, FILE *output);
-void  TranslateFile(FILE *input, Sink &out);
-char *getDollarString(FILE *input);                 // "$" + identifier, in a module buffer
-void  decodeDollarIdent(Sink &out, const char *name);
+int   processTemplate(FILE *input, FILE *output, const Run &run);
+void  TranslateFile(FILE *input, Sink &out, const Run &run);
+std::string getDollarString(FILE *input);           // "$" + identifier (at most 255 characters)
+void  decodeDollarIdent(Sink &out, const Run &run, const char *name);
 void  outputStr(Sink &out, const char *text);
 
 // One row of the placeholder table: an exact row takes only its own name; a prefix row takes
@@ -23,7 +25,7 @@ enum class PlaceholderMatch { Exact, Prefix };
 struct Placeholder {
     const char *identifier;             // with its "$"
     PlaceholderMatch match;
-    void (*write)(Sink &out, const char *name);
+    void (*write)(Sink &out, const Run &run, const char *name);
 };
 // The table in dispatch order (the first matching row decides); *count gets its length.
 const Placeholder *placeholderRows(size_t *count);

@@ -1,4 +1,5 @@
 #include "CwrightRun.h"
+#include "Cwright.h"
 #include "GTBTemplate.h"
 #include "OutputSink.h"
 
@@ -33,7 +34,7 @@ protected:
         fwrite(text.data(), 1, text.size(), in);
         rewind(in);
         testing::internal::CaptureStderr();
-        const int result = processTemplate(in, out);     // closes in
+        const int result = processTemplate(in, out, buildRun());     // closes in
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, 0);
         EXPECT_EQ(err.rfind("fclose( 0x", 0), 0u) << err;
@@ -166,7 +167,7 @@ TEST_F(TemplateTest, IdentifiersEndAfter255Characters)
     FILE *in = tmpfile();
     fputs((letters + "!").c_str(), in);
     rewind(in);
-    EXPECT_EQ(std::string(getDollarString(in)), "$" + letters.substr(0, 255));
+    EXPECT_EQ(getDollarString(in), "$" + letters.substr(0, 255));
     EXPECT_EQ(getc(in), 'a');
     fclose(in);
 }
@@ -176,7 +177,7 @@ TEST_F(TemplateTest, TheIdentifierEndsBeforeItsTerminator)
     FILE *in = tmpfile();
     fputs("Name_1-rest", in);
     rewind(in);
-    EXPECT_STREQ(getDollarString(in), "$Name_1");
+    EXPECT_EQ(getDollarString(in), "$Name_1");
     EXPECT_EQ(getc(in), '-');
     fclose(in);
 }
@@ -202,7 +203,7 @@ TEST_F(TemplateTest, DateTodayFollowsSourceDateEpoch)
 TEST_F(TemplateTest, NullNameWritesNothing)
 {
     Sink out;
-    decodeDollarIdent(out, nullptr);
+    decodeDollarIdent(out, ::Run{}, nullptr);
     outputStr(out, nullptr);
     EXPECT_EQ(out.text(), "");
 }

@@ -218,18 +218,18 @@ void outputUnrolledGadgets(Sink &out)
     out.print("}\n");
 }
 
-void genSetupGadgetCalls(Sink &out)
+void genSetupGadgetCalls(Sink &out, const Run &run)
 {
-    const auto names = programNames();
+    const ProgramNames &names = run.names;
 
     for (int i = 0; ngads && i < gadgetCount; i++)
     {
         out.print("         // Customize the width & height here:\n");
         // A gadget that shares an earlier gadget's ID macro is built from its own place in
         // the tables, not from the first one's.
-        if (names->idDefined[i])
+        if (names.idDefined[i])
             out.print("      if (!(g = SetupGadget( g, ID_%s, %d, %d ))) // == NULL\n",
-                    names->idSuffix[i].c_str(), ngads[i].ng_Width, ngads[i].ng_Height);
+                    names.idSuffix[i].c_str(), ngads[i].ng_Width, ngads[i].ng_Height);
         else
             out.print("      if (!(g = SetupGadget( g, %d, %d, %d ))) // == NULL\n",
                     i, ngads[i].ng_Width, ngads[i].ng_Height);
@@ -255,17 +255,17 @@ void outputWindowTags(Sink &out)
     genWindowTags(out);
 }
 
-void outputOpenWindowCode(Sink &out)
+void outputOpenWindowCode(Sink &out, const Run &run)
 {
     const char *P = projectName;
 
-    if (unrollGadgetLoop == 1)
+    if (run.options.unrollGadgetLoop == 1)
         outputUnrolledGadgets(out);
 
     out.print("PRIVATE int Open%sWindow( void )\n{\n", P);
     out.print("   struct NewGadget  ng;\n   struct Gadget    *g;\n");
 
-    if (unrollGadgetLoop == 1)
+    if (run.options.unrollGadgetLoop == 1)
         out.print("   UWORD             tc;\n");
     else
         out.print("   UWORD             lc, tc;\n");
@@ -280,8 +280,8 @@ void outputOpenWindowCode(Sink &out)
 
     // Without gadgets there is no gadget table (<P>_CNT, <P>NGad ...) for the loop to walk;
     // the unrolled variant writes no calls then either.
-    if (unrollGadgetLoop == 1)
-        genSetupGadgetCalls(out);
+    if (run.options.unrollGadgetLoop == 1)
+        genSetupGadgetCalls(out, run);
     else if (gadgetCount > 0)
     {
         out.print("   for (lc = 0, tc = 0; lc < %s_CNT; lc++)\n", P);
@@ -292,7 +292,7 @@ void outputOpenWindowCode(Sink &out)
         out.print("      ng.ng_LeftEdge   = CFont.OffX + ComputeX( CFont.FontX, ng.ng_LeftEdge );\n");
         out.print("      ng.ng_TopEdge    = CFont.OffY + ComputeY( CFont.FontY, ng.ng_TopEdge );\n\n");
 
-        if (useBoopsiImage == 1)
+        if (run.options.useBoopsiImage == 1)
         {
             out.print("      if (%sGTypes[ lc ] != GENERIC_KIND)\n", P);
             out.print("         {\n");
@@ -310,7 +310,7 @@ void outputOpenWindowCode(Sink &out)
 
         // A gadget that could not be created must not be dereferenced: the loop returns -2
         // for it only after this block.
-        if (useBoopsiImage == 1)
+        if (run.options.useBoopsiImage == 1)
         {
             out.print("      if (g && %sGTypes[ lc ] == GENERIC_KIND)\n", P);
             out.print("         {\n");

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Sink;
+struct Run;
 
 // ---- Screen and window code emitters ------------------------------------------------------
 void outputSetupScreenCode(Sink &out);
@@ -13,9 +14,9 @@ void outputCloseScreen(Sink &out);
 void outputCloseWindow(Sink &out);
 void outputBBoxDefn(Sink &out);
 void outputITextDefn(Sink &out);
-void outputOpenWindowCode(Sink &out);
+void outputOpenWindowCode(Sink &out, const Run &run);
 void outputUnrolledGadgets(Sink &out);
-void genSetupGadgetCalls(Sink &out);
+void genSetupGadgetCalls(Sink &out, const Run &run);
 void outputW_IDCMPFlags(Sink &out);
 void outputW_Flags(Sink &out);
 void outputWindowTags(Sink &out);

@@ -1,4 +1,5 @@
 // Screen and window code emitters: whole generated texts for hand-built run states and models.
+#include "Cwright.h"
 #include "CwrightModel.h"
 #include "CwrightRun.h"
 #include "GTBWindowCode.h"
@@ -17,6 +18,8 @@ namespace {
 
 class WindowCode : public ::testing::Test {
 protected:
+    ProgramOptions options;
+
     Sink out;
 
     void SetUp() override
@@ -30,7 +33,6 @@ protected:
         bbox             = nullptr;
         aicopy           = nullptr;
         windowIDCMP      = windowFlags = 0;
-        useBoopsiImage   = unrollGadgetLoop = 0;
     }
 
     void TearDown() override
@@ -159,14 +161,14 @@ TEST_F(WindowCode, SeveralTextsAreRenderedInALoop)
 TEST_F(WindowCode, WindowWithCreationLoopImagesMenusBoxesAndTexts)
 {
     addGadget(0, 1, "Ok-Button", 80, 14);
-    useBoopsiImage = 1;
+    options.useBoopsiImage = 1;
     windowIDCMP    = 0x00000360;
     windowFlags    = 0x0000100F;
     menuCount      = 2;
     bboxCount      = 1;
     itextCount     = 2;
 
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun(options));
 
     expectEmitterGolden("windowcode/open-window-loop.c", output());
 }
@@ -178,12 +180,12 @@ TEST_F(WindowCode, WindowWithUnrolledGadgetCalls)
     std::strcpy(projectVersion, "2.5");
     addGadget(0, 1, "Ok-Button", 80, 14);
     addGadget(7, 12, nullptr, 120, 30);
-    unrollGadgetLoop = 1;
+    options.unrollGadgetLoop = 1;
     windowIDCMP      = 0x00000360;
     windowFlags      = 0x0001100F;
     menuCount        = 2;
 
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun(options));
 
     expectEmitterGolden("windowcode/open-window-unrolled.c", output());
 }
@@ -192,12 +194,12 @@ TEST_F(WindowCode, WindowWithUnrolledGadgetCalls)
 // neither SetupGadget nor calls. Both keep the gadget context and the rest of the function.
 TEST_F(WindowCode, WindowWithoutGadgetsHasNoCreationCode)
 {
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun(options));
     expectEmitterGolden("windowcode/open-window-no-gadgets.c", output());
 
     restart();
-    unrollGadgetLoop = 1;
-    outputOpenWindowCode(out);
+    options.unrollGadgetLoop = 1;
+    outputOpenWindowCode(out, buildRun(options));
     std::string unrolled = output();
 
     EXPECT_EQ(unrolled.find("SetupGadget"), std::string::npos);
@@ -223,7 +225,7 @@ TEST_F(WindowCode, MenuStripCodeOnlyWithMenus)
         windowFlags = c.flags;
         menuCount   = c.menus;
 
-        outputOpenWindowCode(out);
+        outputOpenWindowCode(out, buildRun(options));
         std::string text = output();
 
         for (const char *call : { "CreateMenus", "LayoutMenus", "SetMenuStrip" })
@@ -236,9 +238,9 @@ TEST_F(WindowCode, MenuStripCodeOnlyWithMenus)
 TEST_F(WindowCode, UnrollFlagOtherThanOneKeepsTheLoopAndItsCounters)
 {
     addGadget(0, 1, "Ok", 80, 14);
-    unrollGadgetLoop = 2;
+    options.unrollGadgetLoop = 2;
 
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun(options));
     std::string text = output();
 
     EXPECT_NE(text.find("   UWORD             lc, tc;\n"), std::string::npos);
@@ -255,9 +257,9 @@ TEST_F(WindowCode, ImageBlocksOfTheCreationLoopOnlyWithImageSupport)
 
     for (int16_t flag : { 0, 1, 2, -1 }) {
         restart();
-        useBoopsiImage = flag;
+        options.useBoopsiImage = flag;
 
-        outputOpenWindowCode(out);
+        outputOpenWindowCode(out, buildRun(options));
         std::string text = output();
 
         EXPECT_EQ(text.find("      if (DemoGTypes[ lc ] != GENERIC_KIND)\n") != std::string::npos, flag == 1) << flag;
@@ -286,7 +288,7 @@ TEST_F(WindowCode, SetupGadgetCallsInArrayOrder)
     addGadget(4, 1, "Go", 60, 14);
     addGadget(9, 2, nullptr, 26, 11);
 
-    genSetupGadgetCalls(out);
+    genSetupGadgetCalls(out, buildRun(options));
 
     EXPECT_EQ(output(),
               "         // Customize the width & height here:\n"
@@ -331,7 +333,7 @@ TEST_F(WindowCode, WindowTagsFollowTheFlagsInsideTheOpenCall)
     aicopy = iniOpenFile(&path[0], 1, "= &|");
     ASSERT_NE(aicopy, nullptr);
 
-    outputOpenWindowCode(out);
+    outputOpenWindowCode(out, buildRun(options));
     std::string text = output();
     iniExit(aicopy);
     aicopy = nullptr;

@@ -15,7 +15,8 @@ int32_t generatorOutputNames(char *iniFile, int16_t makeFlag, int16_t localeFlag
         fprintf(stderr, "iniOpenFile() returned a NULL!\n");
         return exitcode::DESCRIPTION_UNREADABLE;
     }
-    const int32_t error = setupProjectStuff(document);
+    ProgramOptions options;             // not needed for the names
+    const int32_t error = setupProjectStuff(document, &options);
     iniExit(document);
     if (error != 0) {
         fprintf(stderr, "setupProjectStuff() failed with %d\n", error);

@@ -30,6 +30,11 @@ public:
     std::string text();
     void clear();
 
+    // Whether the last text the template processor placed ends in a backslash (only it sets
+    // this): before the template's line end that backslash would splice the next line onto
+    // this one, and in a comment or a #define the next line of code would vanish into it.
+    bool endsInBackslash = false;
+
 private:
     static constexpr size_t BLOCK = size_t(1) << 20;
 
