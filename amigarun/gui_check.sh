@@ -35,7 +35,9 @@ if [ $# -gt 0 ]; then
     (cd "$work" && "$bin/gleanor" --batch --author gui_check --email - "$@" "$gui" "$name.ini") \
         > "$work/scan.log" 2>&1 || { cat "$work/scan.log"; echo "FAIL: gleanor $* could not scan $gui"; exit 1; }
 fi
-"$bin/formloom-amiga" "$input" -o "$work" --png "$pictures/$name/$name.png" --timeout 60 > "$work/log" 2>&1
+# A run takes 10 to 20 s on an idle machine; the emulator slows down a great deal when ctest runs
+# several of them beside the compile sweeps, and a run cut short there says nothing of the program.
+"$bin/formloom-amiga" "$input" -o "$work" --png "$pictures/$name/$name.png" --timeout 180 > "$work/log" 2>&1
 status=$?
 cat "$work/log"
 built=$(grep -c '^wrote ' "$work/log")
