@@ -43,11 +43,10 @@ fi
 stage "sanitizer build and test"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFORMLOOM_SANITIZE=ON -DFORMLOOM_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-# The slow, emulator and sweep tiers spend their time in the 68k compiler and the emulator, which
-# the sanitizers do not look into; our own code in them runs here through the other tiers and the
-# fuzzers.
+# The emulator tier spends its time in the emulated Amiga, which the sanitizers do not look
+# into; the sweeps run here without the compilers (the pipeline alone, under the sanitizers).
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE "slow|amiga|sweep"
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE amiga
 
 if command -v clang++ >/dev/null 2>&1; then
     stage "fuzz targets, ${FUZZ_SECONDS:-30}s each"

@@ -722,7 +722,13 @@ TEST_F(Preview, ADamagedCacheEntryIsBuiltAgain)
         EXPECT_NE(r.out.find("Player Preferences"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("payload"), std::string::npos) << r.out;
         EXPECT_EQ(compilerCalls(*this), calls + 1);
-        EXPECT_EQ(slurp(entry), whole);
+        // Replaced by a whole entry (not compared byte for byte: a sanitizer build writes the
+        // private folder's name into the program), which the next run takes without a build.
+        const std::string rebuilt = slurp(entry);
+        EXPECT_TRUE(rebuilt != d.bytes && rebuilt.size() > 1000) << rebuilt.size() << " bytes";
+        r = run(DIALOG + " --cc ./rec.sh --script close.txt");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(compilerCalls(*this), calls + 1);
     }
 }
 
